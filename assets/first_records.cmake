@@ -1,0 +1,20 @@
+# Writes the records files of a fresh installation, only where none exist: a rebuild never
+# touches a player's records. my.dat: 24 lines, "0" on each but the empty name line 3.
+# name.dat: 255 empty lines. Both CR LF (plain ASCII, so CP932 as it stands).
+if(NOT EXISTS "${DAT}/my.dat")
+  set(text "")
+  foreach(line RANGE 1 24)
+    if(line EQUAL 3)
+      string(APPEND text "\r\n")
+    else()
+      string(APPEND text "0\r\n")
+    endif()
+  endforeach()
+  file(WRITE "${DAT}/my.dat.tmp" "${text}")
+  file(RENAME "${DAT}/my.dat.tmp" "${DAT}/my.dat")
+endif()
+if(NOT EXISTS "${DAT}/name.dat")
+  string(REPEAT "\r\n" 255 text)
+  file(WRITE "${DAT}/name.dat.tmp" "${text}")
+  file(RENAME "${DAT}/name.dat.tmp" "${DAT}/name.dat")
+endif()

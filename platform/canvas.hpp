@@ -1,0 +1,111 @@
+// canvas.hpp -- software 2-D canvas with a persistent pen, brush and font.
+//
+// Boxes are half-open: (x1, y1)-(x2, y2) covers x1 <= x < x2, y1 <= y < y2.
+// Every operation clips to the canvas. Colours are 0x00RRGGBB.
+#pragma once
+
+#include <string_view>
+
+#include "platform/bitmap.hpp"
+
+namespace karnea {
+
+class FontLibrary;
+
+enum class BrushStyle { kSolid, kClear };
+enum class FontFace { kPGothic, kGothic };  // proportional, fixed pitch
+
+struct Pen {
+    Color color = 0x000000;
+    int width = 1;  // 0 draws like 1
+};
+
+struct Brush {
+    Color color = 0xFFFFFF;
+    BrushStyle style = BrushStyle::kSolid;
+};
+
+struct FontSpec {
+    FontFace face = FontFace::kPGothic;
+    int height_px = 16;  // character (em) height in pixels
+    Color color = 0x000000;
+    bool bold = false;
+    bool italic = false;
+    bool antialias = false;  // play-field surfaces stay binary so OR composites are exact
+};
+
+// Points to pixels at 96 dots per inch, rounded as the platform's MulDiv does (12 pt = 16 px).
+int PointsToPixels(int points);
+
+class Canvas {
+public:
+    Canvas() = default;
+    Canvas(int width, int height) { Resize(width, height); }
+
+    void Resize(int width, int height);
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    const Bitmap& image() const { return image_; }
+    Bitmap& image() { return image_; }
+    Color Pixel(int x, int y) const { return image_.at(x, y); }
+
+    // Drawing state; it persists between calls and frames.
+    void SetPenColor(Color c) { pen_.color = c; }
+    void SetPenWidth(int w) {
+        if (w >= 0) pen_.width = w;
+    }
+    void SetBrushColor(Color c) {
+        brush_.color = c;
+        brush_.style = BrushStyle::kSolid;
+    }
+    void SetBrushStyle(BrushStyle s) {
+        brush_.style = s;
+        if (s == BrushStyle::kClear) brush_.color = 0xFFFFFF;
+    }
+    void SetFontFace(FontFace f) { font_.face = f; }
+    void SetFontSize(int points) { font_.height_px = PointsToPixels(points); }
+    void SetFontHeight(int pixels) { font_.height_px = pixels; }
+    void SetFontColor(Color c) { font_.color = c; }
+    void SetFontBold(bool b) { font_.bold = b; }
+    void SetFontItalic(bool i) { font_.italic = i; }
+    void SetFontAntialias(bool a) { font_.antialias = a; }
+    void SetFontLibrary(FontLibrary* fonts) { fonts_ = fonts; }
+    const Pen& pen() const { return pen_; }
+    const Brush& brush() const { return brush_; }
+    const FontSpec& font() const { return font_; }
+    FontLibrary* fonts() const { return fonts_; }
+
+    // Operations.
+    void FillRect(int x1, int y1, int x2, int y2);
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y) {
+        cur_x_ = x;
+        cur_y_ = y;
+    }
+    void LineTo(int x, int y);
+    int current_x() const { return cur_x_; }
+    int current_y() const { return cur_y_; }
+    // UTF-8 text, cell top-left at (x, y); the cell is filled first when the brush is solid.
+    void TextOut(int x, int y, std::string_view utf8);
+    int TextWidth(std::string_view utf8) const;
+    int TextHeight() const;  // the cell height of the current font
+    void Draw(int x, int y, const Bitmap& sprite);
+    void OrDraw(int x, int y, const Bitmap& sprite);  // dst |= src over the sprite's box
+    void OrCopy(const Canvas& src);                   // whole-surface dst |= src at (0, 0)
+    // Nearest-neighbour copy of a source box onto a destination box; source pixels
+    // outside the source picture read as black.
+    void StretchCopy(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
+                     int sx2, int sy2);
+
+private:
+    Bitmap image_;
+    Pen pen_;
+    Brush brush_;
+    FontSpec font_;
+    FontLibrary* fonts_ = nullptr;
+    int cur_x_ = 0;
+    int cur_y_ = 0;
+};
+
+}  // namespace karnea

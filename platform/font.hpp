@@ -1,0 +1,46 @@
+// font.hpp -- FreeType text rasteriser with synthesised bold and italic and a glyph cache.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/canvas.hpp"
+
+namespace karnea {
+
+// One rendered glyph: coverage 0..255 per pixel (binary fonts use only 0 and 255).
+struct GlyphImage {
+    int width = 0;
+    int height = 0;
+    int left = 0;     // offset from the pen position to the image's left edge
+    int top = 0;      // offset from the cell top to the image's top edge
+    int advance = 0;  // pen advance in pixels
+    const unsigned char* coverage = nullptr;
+};
+
+class FontLibrary {
+public:
+    // Opens the proportional and the fixed-pitch face. A face that fails to open draws
+    // nothing and measures zero; ok() tells whether both opened.
+    FontLibrary(const std::string& pgothic_path, const std::string& gothic_path);
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    bool ok() const;
+    // The glyph for one code point in this font; the pointer stays valid for the
+    // library's life (glyphs are cached).
+    const GlyphImage* Glyph(const FontSpec& font, char32_t code_point);
+    int CellHeight(const FontSpec& font);
+    int Ascent(const FontSpec& font);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Decodes one UTF-8 code point from text at pos and advances pos; bad bytes yield U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& pos);
+
+}  // namespace karnea
