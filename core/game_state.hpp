@@ -1,0 +1,182 @@
+// game_state.hpp -- the one process-wide state of the game: player record, pools, ring, counters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "media/sprite_slots.hpp"
+#include "platform/rng.hpp"
+
+namespace karnea {
+
+using i32 = std::int32_t;
+
+// The player record: the cat in play, the run in progress and the persistent records.
+// Fields in their declared order.
+struct tmy {
+    std::string name;
+    i32 score_rate = 0;
+    i32 friction = 0;
+    i32 best_stage = 0;
+    i32 play_count = 0;
+    i32 best_combo = 0;
+    i32 miss_count = 0;
+    i32 shot_count = 0;
+    i32 exp = 0;
+    i32 kept_8 = 0;
+    i32 energy_max = 0;
+    i32 hp = 0;
+    i32 energy = 0;
+    i32 power = 0;
+    i32 kept_4 = 0;
+    i32 kept_5 = 0;
+    i32 kept_3 = 0;
+    i32 kept_6 = 0;
+    i32 kept_7 = 0;
+    i32 kept_2 = 0;
+    i32 kept_1 = 0;
+    i32 best_lv_bonus = 0;
+    i32 barrier = 0;
+    i32 combo_grace = 0;
+    i32 speed_max = 0;
+    i32 shot_speed = 0;
+    i32 lv_rate = 0;
+    i32 lv = 0;
+    i32 km = 0;
+    i32 invuln = 0;
+    i32 kept_9 = 0;
+    i32 kept_10 = 0;
+    i32 kept_11 = 0;
+    i32 hi_score = 0;
+    i32 score = 0;
+    i32 stage = 0;
+    i32 x = 0;
+    i32 y = 0;
+    i32 vx = 0;
+    i32 vy = 0;
+    i32 awake_cat0 = 0;
+    i32 awake_cat2 = 0;
+    i32 awake_cat1 = 0;
+};
+
+// A pool record: fourteen integer slots and a text slot. Slot 3 is x, 4 is y and 11 is
+// alive (in use, and the age of timed scripts) in every pool.
+struct te {
+    std::array<i32, 14> slots{};
+    std::string text;
+
+    i32& operator[](int slot) { return slots[static_cast<std::size_t>(slot)]; }
+    i32 operator[](int slot) const { return slots[static_cast<std::size_t>(slot)]; }
+    i32& x() { return slots[3]; }
+    i32& y() { return slots[4]; }
+    i32& alive() { return slots[11]; }
+    i32 alive() const { return slots[11]; }
+};
+
+// Slot names of each pool.
+namespace es {  // EnemyPool
+enum : int { tough = 0, boss = 1, kind = 2, x = 3, y = 4, dx = 5, size = 9, hp = 10, alive = 11 };
+}
+namespace ss {  // ShotPool and SubShotPool
+enum : int { x = 3, y = 4, power = 9, alive = 11 };
+}
+namespace bs {  // BulletPool
+enum : int {
+    kind = 2, x = 3, y = 4, dx = 5, ox = 5, oy = 6, tx = 7, ty = 8, size = 9, alive = 11,
+    angle = 12, speed = 13
+};
+}
+
+constexpr int kPoolRecords = 701;
+using Pool = std::array<te, kPoolRecords>;
+
+// Last index in use of each pool.
+constexpr int kLastEnemy = 49;
+constexpr int kLastShot = 99;
+constexpr int kLastSubShot = 50;
+constexpr int kLastBullet = 699;
+
+constexpr int kRingArrays = 1000;
+constexpr int kRingEntries = 500;
+
+// The effect ring: parallel arrays of which entries 0..499 are used.
+struct EffectRing {
+    std::array<std::string, kRingArrays> fx_text;
+    std::array<i32, kRingArrays> fx_bolt_x{};
+    std::array<i32, kRingArrays> fx_bolt_y{};
+    std::array<i32, kRingArrays> fx_age{};
+    std::array<i32, kRingArrays> fx_x{};
+    std::array<i32, kRingArrays> fx_y{};
+    std::array<i32, kRingArrays> fx_kind{};
+};
+
+constexpr int kStars = 20;
+
+struct Item {
+    i32 on = 0;
+    i32 x = 0;
+    i32 y = 0;
+};
+
+constexpr int kNameTable = 256;
+
+struct GameState {
+    tmy my;
+
+    Pool EnemyPool;
+    Pool ShotPool;
+    Pool SubShotPool;
+    Pool BulletPool;
+
+    EffectRing fx;
+    i32 fx_index = 0;
+
+    std::array<i32, kStars> star_x{};
+    std::array<i32, kStars> star_y{};
+    std::array<i32, kStars> star_speed{};
+
+    // Input and screen state.
+    bool key_up = false;
+    bool key_down = false;
+    bool key_left = false;
+    bool key_right = false;
+    i32 fire_z = 0;
+    i32 fire_x = 0;
+    bool paused = false;
+    bool game_over = false;
+    bool ending = false;
+    i32 sel_cat = 0;
+    i32 cat = 0;
+    i32 story_page = 0;
+
+    // Counters and scoring state.
+    double next_frame_at = 0.0;  // date-time in days
+    i32 frame_no = 0;
+    i32 title_tick = 0;
+    i32 combo = 0;
+    i32 combo_time = 0;
+    i32 max_combo = 0;
+    i32 lv_bonus = 0;
+    i32 lv_bonus_time = 0;
+    i32 enemy_slot = 0;
+    i32 bullet_slot = 0;
+    i32 shot_slot = 0;
+    i32 subshot_slot = 0;
+
+    // Bonus items.
+    Item item_energy;
+    Item item_energy3;
+    Item item_power;
+    Item item_hp;
+    Item item_lv;
+
+    SpriteSlots bmp;
+    std::array<std::string, kNameTable> name_table;
+    Random rng;
+
+    // rand(n): uniform 0..n-1 from the game's one random source.
+    i32 rand(i32 n) { return rng(n); }
+};
+
+}  // namespace karnea

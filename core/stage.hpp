@@ -1,0 +1,17 @@
+// stage.hpp -- the stage schedule, the bonus items, the stage tally and NextStage.
+#pragma once
+
+#include "core/game.hpp"
+
+namespace karnea {
+
+// Frame step 4: the tally texts on bak from distance 1010.
+void DrawTallyTexts(Game& g);
+// Frame step 7: spawns by stage, distance and frame.
+void StepSchedule(Game& g);
+// Frame step 8: bonus items fall, are drawn and picked up.
+void StepItems(Game& g);
+// Frame step 14, at distance 1080: the zoom wipe and the next stage.
+void NextStage(Game& g);
+
+}  // namespace karnea

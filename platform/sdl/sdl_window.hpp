@@ -1,0 +1,38 @@
+// sdl_window.hpp -- the game's one fixed-size window, shown at an integer scale.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/canvas.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace karnea {
+
+class SdlWindow {
+public:
+    // Opens a centred window whose client area is w x h game pixels, at the largest integer
+    // scale that fits the desktop. nullptr (with the reason) when no display can be used.
+    static std::unique_ptr<SdlWindow> Open(const std::string& caption, int w, int h,
+                                           std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void Present(const Canvas& client);
+    int scale() const { return scale_; }
+
+private:
+    SdlWindow() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int scale_ = 1;
+};
+
+}  // namespace karnea

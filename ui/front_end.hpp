@@ -1,0 +1,104 @@
+// front_end.hpp -- the main window: start-up, the timer tick, input routing, message boxes.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game.hpp"
+#include "platform/canvas.hpp"
+#include "ui/message_box.hpp"
+
+namespace karnea {
+
+class FontLibrary;
+
+constexpr int kWindowWidth = 481;
+constexpr int kWindowHeight = 446;
+constexpr int kTitleImages = 4;
+
+// Virtual-key codes of the keys the game knows.
+enum Key : int {
+    kKeyEnter = 13,
+    kKeySpace = 32,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyX = 88,
+    kKeyZ = 90,
+    kKeyEscape = 27,  // answers No in a message box; the game ignores it
+};
+
+// What the window needs from the platform around it.
+class WindowPort {
+public:
+    virtual ~WindowPort() = default;
+    virtual void Present(const Canvas& client) = 0;
+    virtual void Sleep(int ms) = 0;
+};
+
+
+class FrontEnd final : public Host {
+public:
+    // root: the folder holding dat/ and cg/.
+    FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fonts, WindowPort& window);
+    ~FrontEnd() override;
+
+    // FormCreate: start-up in its order. seed: the random seed (drawn from the clock by the caller).
+    void FormCreate(std::uint64_t seed);
+    // FormClose: the user closes the window.
+    void FormClose();
+    // FormDestroy: frees the sprites.
+    void FormDestroy();
+
+    // Timer1Timer: one timer tick.
+    void Tick();
+
+    // Keyboard: to the open message box if there is one, else the game's handlers.
+    void KeyDown(int key);
+    void KeyUp(int key);
+    // Mouse at window client coordinates.
+    void MouseDown(int x, int y);
+    void MouseUp(int x, int y);
+    void MouseMove(int x, int y);
+    // The topmost showing control under a point, or Ctl::None.
+    Ctl HitTest(int x, int y) const;
+
+    // Message boxes: the newest one takes input; answering it runs its continuation.
+    const MessageBox* OpenMessage() const;
+    // False when no box is open or the answer does not fit its buttons.
+    bool Answer(MessageAnswer answer);
+
+    // Draws the whole client area.
+    const Canvas& Render();
+
+    // Host
+    void Repaint() override;
+    void Sleep(int ms) override;
+    void ShowMessage(std::string text, MessageButtons buttons,
+                     std::function<void(MessageAnswer)> then) override;
+
+    Game& game() { return *game_; }
+    Screen& screen() { return screen_; }
+    const std::string& root() const { return root_; }
+
+private:
+    void LoadTitleImages();
+
+    std::string root_;
+    Media& media_;
+    FontLibrary* fonts_;
+    WindowPort& window_;
+    Screen screen_;
+    std::unique_ptr<Game> game_;
+    Canvas title_cg_;
+    std::array<Bitmap, kTitleImages> title_bak_;
+    std::vector<MessageBox> messages_;
+    Canvas client_;
+    Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
+};
+
+}  // namespace karnea

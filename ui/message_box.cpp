@@ -1,0 +1,93 @@
+// message_box.cpp -- a centred box in the game's green look, with its text and buttons.
+#include "ui/message_box.hpp"
+
+#include <algorithm>
+
+#include "ui/screen_draw.hpp"
+
+namespace karnea {
+
+namespace {
+
+constexpr int kPad = 14;
+constexpr int kButtonW = 72;
+constexpr int kButtonH = 24;
+constexpr int kButtonGap = 12;
+constexpr int kMinWidth = 180;
+constexpr int kTextPx = 12;
+
+void SetMessageFont(Canvas& c, Color colour) {
+    c.SetFontFace(FontFace::kPGothic);
+    c.SetFontHeight(kTextPx);
+    c.SetFontBold(true);
+    c.SetFontItalic(false);
+    c.SetFontAntialias(true);
+    c.SetFontColor(colour);
+    c.SetBrushStyle(BrushStyle::kClear);
+}
+
+}  // namespace
+
+int MessageLayout::ButtonAt(int x, int y) const {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const ButtonBox& b = buttons[i];
+        if (x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::vector<std::string> ButtonLabels(MessageButtons buttons) {
+    if (buttons == MessageButtons::kOk) return {"OK"};
+    return {"Yes", "No"};
+}
+
+MessageLayout LayOutMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
+    MessageLayout m;
+    SetMessageFont(c, 0xFFFFFF);
+    m.lines = LayoutLines(c, box.text, true, client_w - 4 * kPad);
+    int text_w = 0;
+    for (const std::string& line : m.lines) text_w = std::max(text_w, c.TextWidth(line));
+    m.labels = ButtonLabels(box.buttons);
+    if (box.buttons == MessageButtons::kOk) {
+        m.answers = {MessageAnswer::kOk};
+    } else {
+        m.answers = {MessageAnswer::kYes, MessageAnswer::kNo};
+    }
+    const int n = static_cast<int>(m.labels.size());
+    const int buttons_w = n * kButtonW + (n - 1) * kButtonGap;
+    const int w = std::max({kMinWidth, text_w + 2 * kPad, buttons_w + 2 * kPad});
+    const int line_h = std::max(1, c.TextHeight());
+    const int h = kPad + static_cast<int>(m.lines.size()) * line_h + kPad + kButtonH + kPad;
+    m.x1 = (client_w - w) / 2;
+    m.y1 = (client_h - h) / 2;
+    m.x2 = m.x1 + w;
+    m.y2 = m.y1 + h;
+    int bx = m.x1 + (w - buttons_w) / 2;
+    const int by = m.y2 - kPad - kButtonH;
+    for (int i = 0; i < n; ++i) {
+        m.buttons.push_back({bx, by, bx + kButtonW, by + kButtonH});
+        bx += kButtonW + kButtonGap;
+    }
+    return m;
+}
+
+void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
+    const MessageLayout m = LayOutMessage(c, box, client_w, client_h);
+    RoundRect(c, m.x1, m.y1, m.x2, m.y2, 0x00A800, 3, 0x102914);
+    SetMessageFont(c, 0xFFFFFF);
+    const int line_h = c.TextHeight();
+    int y = m.y1 + kPad;
+    for (const std::string& line : m.lines) {
+        c.TextOut(m.x1 + (m.x2 - m.x1 - c.TextWidth(line)) / 2, y, line);
+        y += line_h;
+    }
+    for (std::size_t i = 0; i < m.buttons.size(); ++i) {
+        const ButtonBox& b = m.buttons[i];
+        RoundRect(c, b.x1, b.y1, b.x2, b.y2, 0x00FF00, 1, i == 0 ? 0x004600 : 0x002000);
+        SetMessageFont(c, 0x00FF00);
+        c.TextOut(b.x1 + (kButtonW - c.TextWidth(m.labels[i])) / 2,
+                  b.y1 + (kButtonH - c.TextHeight()) / 2, m.labels[i]);
+    }
+}
+
+}  // namespace karnea

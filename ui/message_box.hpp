@@ -1,0 +1,39 @@
+// message_box.hpp -- the in-window modal message box: its layout, buttons and drawing.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/game.hpp"
+#include "platform/canvas.hpp"
+
+namespace karnea {
+
+struct MessageBox {
+    std::string text;
+    MessageButtons buttons = MessageButtons::kOk;
+    std::function<void(MessageAnswer)> then;
+};
+
+struct ButtonBox {
+    int x1, y1, x2, y2;
+};
+
+struct MessageLayout {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::vector<std::string> lines;
+    std::vector<ButtonBox> buttons;
+    std::vector<MessageAnswer> answers;
+    std::vector<std::string> labels;
+
+    // Index of the button under a point, or -1.
+    int ButtonAt(int x, int y) const;
+};
+
+// Button labels in order ("OK", or "Yes" and "No").
+std::vector<std::string> ButtonLabels(MessageButtons buttons);
+MessageLayout LayOutMessage(Canvas& c, const MessageBox& box, int client_w, int client_h);
+void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h);
+
+}  // namespace karnea

@@ -1,0 +1,323 @@
+// scenario.cpp -- the script interpreter: one command a line, '#' starts a comment.
+#include "ui/scenario.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <optional>
+
+#include "core/state_fields.hpp"
+#include "platform/image_io.hpp"
+
+namespace karnea {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Splits off the first blank-separated word.
+std::string_view NextWord(std::string_view& rest) {
+    rest = Trim(rest);
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+    const std::string_view word = rest.substr(0, end);
+    rest = Trim(rest.substr(end));
+    return word;
+}
+
+std::optional<long long> ParseInt(std::string_view s) {
+    long long v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<i32> ParseI32(std::string_view s) {
+    const auto v = ParseInt(s);
+    if (!v || *v < INT32_MIN || *v > UINT32_MAX) return std::nullopt;
+    return static_cast<i32>(static_cast<std::uint32_t>(*v));
+}
+
+// A double-quoted text with \" \\ \r \n escapes.
+std::optional<std::string> ParseText(std::string_view s) {
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::nullopt;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        char ch = s[i];
+        if (ch == '\\') {
+            if (i + 2 >= s.size()) return std::nullopt;
+            const char e = s[++i];
+            ch = e == 'r' ? '\r' : e == 'n' ? '\n' : e;
+            if (e != 'r' && e != 'n' && e != '"' && e != '\\') return std::nullopt;
+        } else if (ch == '"') {
+            return std::nullopt;
+        }
+        out += ch;
+    }
+    return out;
+}
+
+std::optional<bool> ParseBool(std::string_view s) {
+    if (s == "true") return true;
+    if (s == "false") return false;
+    return std::nullopt;
+}
+
+std::string SetField(const NamedField& f, std::string_view value) {
+    switch (f.type) {
+        case NamedField::Type::kInt:
+            if (const auto v = ParseI32(value)) {
+                f.as_int() = *v;
+                return {};
+            }
+            return "expected an integer";
+        case NamedField::Type::kBool:
+            if (const auto v = ParseBool(value)) {
+                f.as_bool() = *v;
+                return {};
+            }
+            return "expected true or false";
+        case NamedField::Type::kText:
+            if (const auto v = ParseText(value)) {
+                f.as_text() = *v;
+                return {};
+            }
+            return "expected a double-quoted text";
+    }
+    return "bad field";
+}
+
+std::string SetIn(std::vector<NamedField> fields, std::string_view name, std::string_view value) {
+    for (const NamedField& f : fields) {
+        if (f.name == name) return SetField(f, value);
+    }
+    return "no field named " + std::string(name);
+}
+
+// "POOL[i].NAME" or "POOL[i].slots[k]".
+std::string SetPoolSlot(GameState& st, std::string_view path, std::string_view value) {
+    const std::size_t open = path.find('[');
+    const std::size_t close = path.find(']');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open ||
+        close + 1 >= path.size() || path[close + 1] != '.') {
+        return "bad path";
+    }
+    const std::string_view pool_name = path.substr(0, open);
+    const PoolInfo* pool = FindPool(pool_name);
+    if (pool == nullptr) return "no pool named " + std::string(pool_name);
+    const auto index = ParseInt(path.substr(open + 1, close - open - 1));
+    if (!index || *index < 0 || *index >= kPoolRecords) return "record index out of range";
+    const std::string_view slot_path = path.substr(close + 2);
+    int slot = -1;
+    if (slot_path.starts_with("slots[") && slot_path.ends_with("]")) {
+        const auto k = ParseInt(slot_path.substr(6, slot_path.size() - 7));
+        if (k && *k >= 0 && *k < 14) slot = static_cast<int>(*k);
+    } else {
+        slot = PoolSlot(pool_name, slot_path);
+    }
+    if (slot < 0) return "no slot named " + std::string(slot_path);
+    const auto v = ParseI32(value);
+    if (!v) return "expected an integer";
+    (st.*(pool->pool))[static_cast<std::size_t>(*index)][slot] = *v;
+    return {};
+}
+
+struct Scenario {
+    FrontEnd& fe;
+    TickSource& ticks;
+    ScenarioResult result;
+
+    std::string Run(std::string_view line);
+    std::string Key(std::string_view rest);
+    std::string Mouse(std::string_view verb, std::string_view rest);
+    std::string AnswerBox(std::string_view rest);
+    std::string WriteFile(std::string_view verb, std::string_view rest);
+};
+
+std::string Scenario::Key(std::string_view rest) {
+    const std::string_view action = NextWord(rest);
+    const std::string_view name = NextWord(rest);
+    const int code = KeyCode(name);
+    if (code == 0) return "unknown key " + std::string(name);
+    if (!rest.empty()) return "unexpected text after the key";
+    if (action == "down") {
+        fe.KeyDown(code);
+    } else if (action == "up") {
+        fe.KeyUp(code);
+    } else {
+        return "expected key down or key up";
+    }
+    return {};
+}
+
+std::string Scenario::Mouse(std::string_view verb, std::string_view rest) {
+    const std::string_view name = NextWord(rest);
+    const Ctl id = Screen::Find(name);
+    if (id == Ctl::None || !rest.empty()) return "no control named " + std::string(name);
+    int x = 0;
+    int y = 0;
+    fe.screen().WindowOrigin(id, x, y);
+    x += fe.screen()[id].width / 2;
+    y += fe.screen()[id].height / 2;
+    if (verb == "click") {
+        fe.MouseDown(x, y);
+        fe.MouseUp(x, y);
+    } else {
+        fe.MouseMove(x, y);
+    }
+    return {};
+}
+
+std::string Scenario::AnswerBox(std::string_view rest) {
+    const std::string_view word = NextWord(rest);
+    MessageAnswer answer{};
+    if (word == "yes") {
+        answer = MessageAnswer::kYes;
+    } else if (word == "no") {
+        answer = MessageAnswer::kNo;
+    } else if (word == "ok") {
+        answer = MessageAnswer::kOk;
+    } else {
+        return "expected answer yes, no or ok";
+    }
+    if (fe.OpenMessage() == nullptr) return "no message box is open";
+    if (!fe.Answer(answer)) return "the open message box has no such button";
+    return {};
+}
+
+std::string Scenario::WriteFile(std::string_view verb, std::string_view rest) {
+    const std::string path(Trim(rest));
+    if (path.empty()) return "expected a file name";
+    if (verb == "screenshot") {
+        std::string error;
+        if (!SavePng(path, fe.Render().image(), error)) return "cannot write " + path + ": " + error;
+        return {};
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << DumpState(fe);
+    if (!out.flush()) return "cannot write " + path;
+    return {};
+}
+
+std::string Scenario::Run(std::string_view line) {
+    std::string_view rest = line;
+    const std::string_view verb = NextWord(rest);
+    if (verb == "tick") {
+        const auto n = ParseInt(rest);
+        if (!n || *n < 0 || *n > 100000000) return "expected tick N";
+        if (!ticks.RunTicks(fe, static_cast<int>(*n))) result.closed = true;
+        return {};
+    }
+    if (verb == "key") return Key(rest);
+    if (verb == "press") {
+        const int code = KeyCode(rest);
+        if (code == 0) return "unknown key " + std::string(rest);
+        fe.KeyDown(code);
+        fe.KeyUp(code);
+        return {};
+    }
+    if (verb == "click" || verb == "move") return Mouse(verb, rest);
+    if (verb == "answer") return AnswerBox(rest);
+    if (verb == "set") {
+        const std::string_view path = NextWord(rest);
+        if (path.empty() || rest.empty()) return "expected set PATH VALUE";
+        return SetStatePath(fe, path, rest);
+    }
+    if (verb == "screenshot" || verb == "dump") return WriteFile(verb, rest);
+    if (verb == "close") {
+        if (!rest.empty()) return "unexpected text after close";
+        fe.FormClose();
+        fe.FormDestroy();
+        result.closed = true;
+        return {};
+    }
+    return "unknown command " + std::string(verb);
+}
+
+}  // namespace
+
+int KeyCode(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        int code;
+    };
+    constexpr Named kKeys[] = {{"Enter", kKeyEnter}, {"Space", kKeySpace}, {"Left", kKeyLeft},
+                               {"Up", kKeyUp},       {"Right", kKeyRight}, {"Down", kKeyDown},
+                               {"X", kKeyX},         {"Z", kKeyZ}};
+    for (const Named& k : kKeys) {
+        if (k.name == name) return k.code;
+    }
+    return 0;
+}
+
+std::string SetStatePath(FrontEnd& fe, std::string_view path, std::string_view value) {
+    GameState& st = fe.game().st;
+    if (path.starts_with("my.")) return SetIn(PlayerFields(st.my), path.substr(3), value);
+    if (path.starts_with("items.")) {
+        const std::string_view rest = path.substr(6);
+        const std::size_t dot = rest.find('.');
+        if (dot == std::string_view::npos) return "bad path";
+        for (const ItemInfo& item : Items()) {
+            if (item.name != rest.substr(0, dot)) continue;
+            Item& it = st.*(item.item);
+            const std::string_view field = rest.substr(dot + 1);
+            i32* target = field == "on" ? &it.on : field == "x" ? &it.x : field == "y" ? &it.y
+                                                                                      : nullptr;
+            if (target == nullptr) return "no item field named " + std::string(field);
+            const auto v = ParseI32(value);
+            if (!v) return "expected an integer";
+            *target = *v;
+            return {};
+        }
+        return "no item named " + std::string(rest.substr(0, dot));
+    }
+    if (path.starts_with("controls.")) {
+        const std::string_view rest = path.substr(9);
+        const std::size_t dot = rest.find('.');
+        const Ctl id = Screen::Find(rest.substr(0, dot));
+        if (id == Ctl::None || dot == std::string_view::npos) return "no control in " + std::string(path);
+        if (rest.substr(dot + 1) != "visible") return "only a control's visible can be set";
+        const auto v = ParseBool(value);
+        if (!v) return "expected true or false";
+        fe.screen()[id].visible = *v;
+        return {};
+    }
+    if (path.find('[') != std::string_view::npos) return SetPoolSlot(st, path, value);
+    return SetIn(StateScalars(st), path, value);
+}
+
+ScenarioResult RunScenario(FrontEnd& fe, TickSource& ticks, std::string_view script) {
+    Scenario sc{fe, ticks, {}};
+    int number = 0;
+    std::size_t start = 0;
+    while (start <= script.size() && !sc.result.closed) {
+        std::size_t end = script.find('\n', start);
+        if (end == std::string_view::npos) end = script.size();
+        ++number;
+        std::string_view line = script.substr(start, end - start);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+            // A '#' inside a quoted text is part of the text.
+            const std::size_t quote = line.find('"');
+            if (quote == std::string_view::npos || hash < quote) line = line.substr(0, hash);
+        }
+        line = Trim(line);
+        if (!line.empty()) {
+            const std::string error = sc.Run(line);
+            if (!error.empty()) {
+                sc.result.ok = false;
+                sc.result.line = number;
+                sc.result.message = error;
+                return sc.result;
+            }
+        }
+        start = end + 1;
+    }
+    return sc.result;
+}
+
+}  // namespace karnea

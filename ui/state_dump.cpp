@@ -1,0 +1,222 @@
+// state_dump.cpp -- the state as JSON: my, scalars, items, pools, effects, controls, dialog.
+#include <cstdio>
+#include <string>
+
+#include "core/state_fields.hpp"
+#include "ui/scenario.hpp"
+
+namespace karnea {
+
+namespace {
+
+class Json {
+public:
+    std::string out;
+
+    void Text(std::string_view s) {
+        out += '"';
+        for (const char ch : s) {
+            const auto u = static_cast<unsigned char>(ch);
+            switch (ch) {
+                case '"': out += "\\\""; break;
+                case '\\': out += "\\\\"; break;
+                case '\r': out += "\\r"; break;
+                case '\n': out += "\\n"; break;
+                case '\t': out += "\\t"; break;
+                default:
+                    if (u < 0x20) {
+                        char buf[8];
+                        std::snprintf(buf, sizeof buf, "\\u%04x", u);
+                        out += buf;
+                    } else {
+                        out += ch;
+                    }
+            }
+        }
+        out += '"';
+    }
+    void Key(std::string_view k) {
+        Comma();
+        Text(k);
+        out += ':';
+        fresh_ = true;
+    }
+    void Int(long long v) {
+        Comma();
+        out += std::to_string(v);
+    }
+    void Bool(bool b) {
+        Comma();
+        out += b ? "true" : "false";
+    }
+    void String(std::string_view s) {
+        Comma();
+        Text(s);
+    }
+    void Null() {
+        Comma();
+        out += "null";
+    }
+    void Open(char bracket) {
+        Comma();
+        out += bracket;
+        fresh_ = true;
+    }
+    void Close(char bracket) {
+        out += bracket;
+        fresh_ = false;
+    }
+
+private:
+    void Comma() {
+        if (!fresh_) out += ',';
+        fresh_ = false;
+    }
+    bool fresh_ = true;
+};
+
+void Field(Json& j, const NamedField& f) {
+    j.Key(f.name);
+    switch (f.type) {
+        case NamedField::Type::kInt: j.Int(f.as_int()); break;
+        case NamedField::Type::kBool: j.Bool(f.as_bool()); break;
+        case NamedField::Type::kText: j.String(f.as_text()); break;
+    }
+}
+
+void DumpPools(Json& j, GameState& st) {
+    j.Key("pools");
+    j.Open('{');
+    for (const PoolInfo& p : Pools()) {
+        j.Key(p.name);
+        j.Open('[');
+        const Pool& pool = st.*(p.pool);
+        for (int i = 0; i <= p.last; ++i) {
+            const te& rec = pool[static_cast<std::size_t>(i)];
+            if (rec.alive() == 0) continue;
+            j.Open('{');
+            j.Key("index");
+            j.Int(i);
+            j.Key("slots");
+            j.Open('[');
+            for (const i32 s : rec.slots) j.Int(s);
+            j.Close(']');
+            j.Close('}');
+        }
+        j.Close(']');
+    }
+    j.Close('}');
+}
+
+void Effects(Json& j, const GameState& st) {
+    j.Key("effects");
+    j.Open('[');
+    for (int i = 0; i < kRingEntries; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (st.fx.fx_age[k] == 0) continue;
+        j.Open('{');
+        j.Key("index");
+        j.Int(i);
+        j.Key("fx_age");
+        j.Int(st.fx.fx_age[k]);
+        j.Key("fx_x");
+        j.Int(st.fx.fx_x[k]);
+        j.Key("fx_y");
+        j.Int(st.fx.fx_y[k]);
+        j.Key("fx_kind");
+        j.Int(st.fx.fx_kind[k]);
+        j.Key("fx_text");
+        j.String(st.fx.fx_text[k]);
+        j.Close('}');
+    }
+    j.Close(']');
+}
+
+void Controls(Json& j, const Screen& s) {
+    j.Key("controls");
+    j.Open('{');
+    for (int i = 0; i < kControlCount; ++i) {
+        const Control& c = s[static_cast<Ctl>(i)];
+        j.Key(c.name);
+        j.Open('{');
+        j.Key("visible");
+        j.Bool(c.visible);
+        j.Key("text");
+        j.String(c.text);
+        j.Key("box");
+        j.Open('[');
+        for (const int v : {c.left, c.top, c.width, c.height}) j.Int(v);
+        j.Close(']');
+        j.Close('}');
+    }
+    j.Close('}');
+    j.Key("gauges");
+    j.Open('{');
+    for (const Ctl id : {Ctl::combo_l, Ctl::lv_bonus_l2, Ctl::lv_l}) {
+        const Control& g = s[id];
+        j.Key(g.name);
+        j.Open('{');
+        j.Key("min");
+        j.Int(g.min);
+        j.Key("max");
+        j.Int(g.max);
+        j.Key("position");
+        j.Int(g.position);
+        j.Close('}');
+    }
+    j.Close('}');
+}
+
+void Dialog(Json& j, const FrontEnd& fe) {
+    j.Key("dialog");
+    const MessageBox* box = fe.OpenMessage();
+    if (box == nullptr) {
+        j.Null();
+        return;
+    }
+    j.Open('{');
+    j.Key("text");
+    j.String(box->text);
+    j.Key("buttons");
+    j.Open('[');
+    for (const std::string& label : ButtonLabels(box->buttons)) j.String(label);
+    j.Close(']');
+    j.Close('}');
+}
+
+}  // namespace
+
+std::string DumpState(FrontEnd& fe) {
+    GameState& st = fe.game().st;
+    Json j;
+    j.Open('{');
+    j.Key("my");
+    j.Open('{');
+    for (const NamedField& f : PlayerFields(st.my)) Field(j, f);
+    j.Close('}');
+    for (const NamedField& f : StateScalars(st)) Field(j, f);
+    j.Key("items");
+    j.Open('{');
+    for (const ItemInfo& info : Items()) {
+        const Item& it = st.*(info.item);
+        j.Key(info.name);
+        j.Open('{');
+        j.Key("on");
+        j.Int(it.on);
+        j.Key("x");
+        j.Int(it.x);
+        j.Key("y");
+        j.Int(it.y);
+        j.Close('}');
+    }
+    j.Close('}');
+    DumpPools(j, st);
+    Effects(j, st);
+    Controls(j, fe.screen());
+    Dialog(j, fe);
+    j.Close('}');
+    j.out += '\n';
+    return j.out;
+}
+
+}  // namespace karnea

@@ -1,0 +1,46 @@
+// title.cpp -- the title strip: each image flashes for one tick at its listed ticks.
+#include "ui/title.hpp"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace karnea {
+
+namespace {
+
+constexpr i32 kRestartTick = 54;
+
+struct Flashes {
+    std::initializer_list<i32> ticks;
+};
+
+const Flashes kImageTicks[4] = {
+    {{7, 14, 21, 27, 37, 39, 46, 50}},
+    {{4, 8, 16, 22, 29, 36, 40, 45, 53}},
+    {{2, 11, 18, 24, 31, 34, 43, 47}},
+    {{3, 12, 19, 25, 33, 38, 42, 48}},
+};
+
+}  // namespace
+
+int TitleImageAt(i32 tick) {
+    for (int i = 0; i < 4; ++i) {
+        const auto& t = kImageTicks[i].ticks;
+        if (std::find(t.begin(), t.end(), tick) != t.end()) return i;
+    }
+    return -1;
+}
+
+void StepTitle(GameState& st, Canvas& title_cg, const std::array<Bitmap, 4>& images) {
+    title_cg.SetBrushColor(0x000000);
+    title_cg.FillRect(-1, -1, 154, 456);
+    st.title_tick += 1;
+    if (st.title_tick == kRestartTick) {
+        st.title_tick = 0;
+        return;
+    }
+    const int image = TitleImageAt(st.title_tick);
+    if (image >= 0) title_cg.Draw(0, 0, images[static_cast<std::size_t>(image)]);
+}
+
+}  // namespace karnea
