@@ -1,0 +1,104 @@
+// runner.cpp -- scratch folders, running the game program, and reading what it wrote.
+#include "tests/e2e/runner.hpp"
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace karnea::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (const char c : s) {
+        if (c == '\'') {
+            q += "'\\''";
+        } else {
+            q += c;
+        }
+    }
+    return q + "'";
+}
+
+}  // namespace
+
+GameFolder::GameFolder() {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("karnea-e2e-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(path_);
+    const fs::path runtime = KARNEA_RUNTIME_DIR;
+    for (const char* dir : {"dat", "cg"}) {
+        fs::copy(runtime / dir, path_ / dir, fs::copy_options::recursive);
+    }
+}
+
+GameFolder::~GameFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+fs::path GameFolder::Write(const std::string& name, const std::string& text) const {
+    const fs::path p = path_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+}
+
+RunResult RunGame(const std::vector<std::string>& args, const std::string& env) {
+    std::string cmd = env.empty() ? "" : env + " ";
+    cmd += Quote(KARNEA_EXECUTABLE);
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+RunResult RunScript(const GameFolder& folder, const std::string& script, int seed) {
+    const fs::path file = folder.Write("scenario.txt", script);
+    return RunGame({"--headless", "--root", folder.path().string(), "--seed", std::to_string(seed),
+                    "--script", file.string()},
+                   "cd " + Quote(folder.path().string()) + " &&");
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::optional<Json> ReadJson(const fs::path& path) { return Json::Parse(ReadFile(path)); }
+
+std::optional<Picture> ReadPng(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_BGRA;
+    Picture pic;
+    pic.width = static_cast<int>(image.width);
+    pic.height = static_cast<int>(image.height);
+    pic.pixels.resize(static_cast<std::size_t>(pic.width) * pic.height);
+    if (!png_image_finish_read(&image, nullptr, pic.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    for (std::uint32_t& p : pic.pixels) p &= 0x00FFFFFFu;
+    return pic;
+}
+
+}  // namespace karnea::testing

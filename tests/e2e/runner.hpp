@@ -1,0 +1,51 @@
+// runner.hpp -- runs the real game program on a scratch copy of its folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/json.hpp"
+
+namespace karnea::testing {
+
+// A scratch game folder with copies of the runtime folder's dat/ and cg/.
+class GameFolder {
+public:
+    GameFolder();
+    ~GameFolder();
+    GameFolder(const GameFolder&) = delete;
+    GameFolder& operator=(const GameFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // Writes a text file into the folder and returns its path.
+    std::filesystem::path Write(const std::string& name, const std::string& text) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the game with these arguments (an environment prefix may be given, "VAR=x ...").
+RunResult RunGame(const std::vector<std::string>& args, const std::string& env = "");
+// Headless run of a script in the folder with a fixed seed.
+RunResult RunScript(const GameFolder& folder, const std::string& script, int seed = 7);
+
+std::string ReadFile(const std::filesystem::path& path);
+std::optional<Json> ReadJson(const std::filesystem::path& path);
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+std::optional<Picture> ReadPng(const std::filesystem::path& path);
+
+}  // namespace karnea::testing
