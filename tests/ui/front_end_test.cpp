@@ -1,0 +1,161 @@
+// front_end_test.cpp -- message boxes, input routing, hit tests, the title strip and set paths.
+#include "ui/front_end.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/font.hpp"
+#include "tests/support/fakes.hpp"
+#include "ui/scenario.hpp"
+#include "ui/title.hpp"
+
+namespace karnea {
+namespace {
+
+class NullPort final : public WindowPort {
+public:
+    int presents = 0;
+    void Present(const Canvas&) override { ++presents; }
+    void Sleep(int) override {}
+};
+
+class FrontEndTest : public ::testing::Test {
+protected:
+    FrontEndTest()
+        : fonts(std::string(KARNEA_FONT_DIR) + "/ipagp.ttf",
+                std::string(KARNEA_FONT_DIR) + "/ipag.ttf"),
+          fe("/nonexistent", media, clock, &fonts, port) {
+        fe.FormCreate(1);
+        // The title images are missing from this root: close their four reports.
+        while (fe.OpenMessage() != nullptr) fe.Answer(MessageAnswer::kOk);
+    }
+    FontLibrary fonts;
+    testing::RecordingMedia media;
+    VirtualClock clock;
+    NullPort port;
+    FrontEnd fe;
+};
+
+TEST_F(FrontEndTest, StartUpShowsTheTitleAndStartsItsMusic) {
+    EXPECT_TRUE(fe.screen().Visible(Ctl::start_box));
+    EXPECT_FALSE(fe.screen().Visible(Ctl::start_box2));
+    ASSERT_FALSE(media.music.empty());
+    EXPECT_EQ(media.music.front(), "tio.mid");
+}
+
+TEST_F(FrontEndTest, EachMissingTitleImageIsReported) {
+    FrontEnd other("/nonexistent", media, clock, &fonts, port);
+    other.FormCreate(1);
+    int reports = 0;
+    while (const MessageBox* box = other.OpenMessage()) {
+        EXPECT_NE(box->text.find(".jpg"), std::string::npos);
+        other.Answer(MessageAnswer::kOk);
+        ++reports;
+    }
+    EXPECT_EQ(reports, 4);
+}
+
+TEST_F(FrontEndTest, AnOpenBoxTakesKeysAndTicksGoOnUnderIt) {
+    int answered = 0;
+    MessageAnswer got{};
+    fe.ShowMessage("最高スコア等の記録を初期状態に戻します", MessageButtons::kYesNo,
+                   [&](MessageAnswer a) {
+                       ++answered;
+                       got = a;
+                   });
+    const i32 before = fe.game().st.title_tick;
+    clock.AdvanceMs(62.5);
+    fe.Tick();
+    EXPECT_EQ(fe.game().st.title_tick, before + 1);
+    EXPECT_FALSE(fe.Answer(MessageAnswer::kOk)) << "a Yes/No box has no OK";
+    fe.KeyDown(kKeyEscape);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(got, MessageAnswer::kNo);
+    EXPECT_EQ(fe.OpenMessage(), nullptr);
+}
+
+TEST_F(FrontEndTest, EnterAnswersTheDefaultButtonAndTheNewestBoxFirst) {
+    std::vector<std::string> order;
+    fe.ShowMessage("first", MessageButtons::kOk, [&](MessageAnswer) { order.push_back("first"); });
+    fe.ShowMessage("second", MessageButtons::kYesNo, [&](MessageAnswer a) {
+        order.push_back(a == MessageAnswer::kYes ? "second yes" : "second no");
+    });
+    fe.KeyDown(kKeyEnter);
+    fe.KeyDown(kKeyEnter);
+    EXPECT_EQ(order, (std::vector<std::string>{"second yes", "first"}));
+}
+
+TEST_F(FrontEndTest, AClickOnAButtonAnswersTheBox) {
+    bool yes = false;
+    fe.ShowMessage("?", MessageButtons::kYesNo, [&](MessageAnswer a) { yes = a == MessageAnswer::kYes; });
+    Canvas measure(kWindowWidth, kWindowHeight);
+    measure.SetFontLibrary(&fonts);
+    const MessageLayout m = LayOutMessage(measure, *fe.OpenMessage(), kWindowWidth, kWindowHeight);
+    ASSERT_EQ(m.buttons.size(), 2u);
+    fe.MouseDown(m.x1 + 1, m.y1 + 1);  // on the box but not a button: nothing
+    EXPECT_NE(fe.OpenMessage(), nullptr);
+    fe.MouseDown(m.buttons[0].x1 + 2, m.buttons[0].y1 + 2);
+    EXPECT_EQ(fe.OpenMessage(), nullptr);
+    EXPECT_TRUE(yes);
+}
+
+TEST_F(FrontEndTest, HitTestFindsTheTopmostShowingControl) {
+    EXPECT_EQ(fe.HitTest(170, 320), Ctl::Label3);   // START on the title panel
+    EXPECT_EQ(fe.HitTest(5, 5), Ctl::start_box);    // the panel covers the play field
+    fe.screen().Hide(Ctl::start_box);
+    EXPECT_EQ(fe.HitTest(5, 5), Ctl::cg);
+    EXPECT_EQ(fe.HitTest(320, 20), Ctl::state_l);
+    EXPECT_EQ(fe.HitTest(480, 0), Ctl::None);
+}
+
+TEST(TitleStrip, ImagesFlashAtTheirTicksAndThePatternRestartsAt54) {
+    EXPECT_EQ(TitleImageAt(1), -1);
+    EXPECT_EQ(TitleImageAt(2), 2);
+    EXPECT_EQ(TitleImageAt(3), 3);
+    EXPECT_EQ(TitleImageAt(4), 1);
+    EXPECT_EQ(TitleImageAt(7), 0);
+    EXPECT_EQ(TitleImageAt(53), 1);
+    GameState st;
+    Canvas strip(153, 453);
+    std::array<Bitmap, 4> images;
+    for (auto& b : images) b.Resize(153, 453, 0x00FF00);
+    st.title_tick = 1;
+    StepTitle(st, strip, images);  // tick 2 shows the third image
+    EXPECT_EQ(strip.Pixel(10, 10), 0x00FF00u);
+    StepTitle(st, strip, images);  // tick 3 the fourth
+    st.title_tick = 4;
+    StepTitle(st, strip, images);  // tick 5: black
+    EXPECT_EQ(strip.Pixel(10, 10), 0u);
+    st.title_tick = 53;
+    StepTitle(st, strip, images);
+    EXPECT_EQ(st.title_tick, 0);
+    EXPECT_EQ(strip.Pixel(10, 10), 0u);
+}
+
+TEST_F(FrontEndTest, SetPathsCheckTheirTypesAndRanges) {
+    struct Case {
+        const char* path;
+        const char* value;
+        bool ok;
+    };
+    for (const Case c : {Case{"my.hp", "4", true}, Case{"my.hp", "true", false},
+                         Case{"my.name", "\"ロビン\"", true}, Case{"my.name", "5", false},
+                         Case{"paused", "true", true}, Case{"paused", "1", false},
+                         Case{"EnemyPool[700].x", "1", true}, Case{"EnemyPool[701].x", "1", false},
+                         Case{"BulletPool[2].angle", "45", true},
+                         Case{"BulletPool[2].hp", "45", false},
+                         Case{"ShotPool[1].slots[13]", "9", true},
+                         Case{"ShotPool[1].slots[14]", "9", false},
+                         Case{"items.item_lv.y", "-10", true}, Case{"items.item_lv.z", "1", false},
+                         Case{"controls.start_box2.visible", "true", true},
+                         Case{"controls.start_box2.text", "\"x\"", false},
+                         Case{"no_such_field", "1", false}}) {
+        EXPECT_EQ(SetStatePath(fe, c.path, c.value).empty(), c.ok) << c.path << " " << c.value;
+    }
+    EXPECT_EQ(fe.game().st.my.name, "ロビン");
+    EXPECT_EQ(fe.game().st.BulletPool[2][bs::angle], 45);
+    EXPECT_EQ(fe.game().st.item_lv.y, -10);
+    EXPECT_TRUE(fe.screen().Visible(Ctl::start_box2));
+}
+
+}  // namespace
+}  // namespace karnea
