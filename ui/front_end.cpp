@@ -10,6 +10,7 @@
 #include "ui/layout.hpp"
 #include "ui/message_box.hpp"
 #include "ui/screen_draw.hpp"
+#include "ui/select_screen.hpp"
 #include "ui/title.hpp"
 
 namespace karnea {
@@ -28,6 +29,7 @@ FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fo
     title_cg_.Resize(153, 453);
     screen_[Ctl::cg].picture = &game_->sf.cg.image();
     screen_[Ctl::title_cg].picture = &title_cg_.image();
+    AttachPortraits(screen_, portraits_);
 }
 
 FrontEnd::~FrontEnd() = default;
@@ -39,6 +41,7 @@ void FrontEnd::FormCreate(std::uint64_t seed) {
     // The records files are read here once the records module is in place.
     media_.PlayMusic("tio.mid");
     PlaceStars(st);
+    LoadPortraits();
     LoadTitleImages();
     InitSurfaces(game_->sf, fonts_);
     screen_.Show(Ctl::start_box);
@@ -54,6 +57,13 @@ void FrontEnd::LoadTitleImages() {
     }
 }
 
+void FrontEnd::LoadPortraits() {
+    for (int i = 0; i < 9; ++i) {
+        const std::string name = i == 0 ? "my.bmp" : "my" + std::to_string(i + 1) + ".bmp";
+        media_.LoadSprite(name, portraits_[static_cast<std::size_t>(i)]);
+    }
+}
+
 void FrontEnd::FormClose() {}
 
 void FrontEnd::FormDestroy() {
@@ -63,7 +73,9 @@ void FrontEnd::FormDestroy() {
 void FrontEnd::Tick() {
     GameState& st = game_->st;
     if (screen_.Visible(Ctl::start_box)) StepTitle(st, title_cg_, title_bak_);
+    if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
+    if (screen_.Visible(Ctl::start_box)) RefreshPortraits(*game_);
 }
 
 void FrontEnd::KeyDown(int key) {

@@ -87,6 +87,7 @@ public:
 
 private:
     void LoadTitleImages();
+    void LoadPortraits();
 
     std::string root_;
     Media& media_;
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<Game> game_;
     Canvas title_cg_;
     std::array<Bitmap, kTitleImages> title_bak_;
+    std::array<Bitmap, 9> portraits_;  // the cat sprites, shown stretched on the select screen
     std::vector<MessageBox> messages_;
     Canvas client_;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
