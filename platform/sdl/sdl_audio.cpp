@@ -1,1 +1,286 @@
-// placeholder
+// sdl_audio.cpp -- the wave mixer and the MIDI player over SDL2_mixer, silent when unusable.
+#include "platform/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace karnea {
+namespace {
+
+constexpr int kMinChannels = 8;
+
+// Runs on the audio thread (or inside Mix_HaltChannel): it only posts an event, the main
+// loop decides what to play next.
+void SDLCALL OnMixChannelFinished(int channel) {
+    const std::uint32_t type = SdlAudio::ChannelFinishedEvent();
+    if (type == static_cast<std::uint32_t>(-1)) return;  // no event type could be registered
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    event.user.code = channel;
+    SDL_PushEvent(&event);
+}
+
+// FluidSynth writes its errors and warnings (a MIDI file it cannot parse, say) to stderr. The game
+// runs on silently instead, so when SDL_mixer has FluidSynth loaded we turn its log off.
+// The symbol is looked up at run time: the game does not link FluidSynth itself.
+void SilenceFluidSynth() {
+    using LogFunction = void (*)(int level, const char* message, void* data);
+    using SetLogFunction = LogFunction (*)(int level, LogFunction fun, void* data);
+    constexpr int kLogLevels = 5;  // FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG
+
+    void* handle = dlopen("libfluidsynth.so.3", RTLD_LAZY | RTLD_NOLOAD);
+    void* symbol = dlsym(handle ? handle : RTLD_DEFAULT, "fluid_set_log_function");
+    if (symbol != nullptr) {
+        const auto set_log = reinterpret_cast<SetLogFunction>(symbol);
+        for (int level = 0; level < kLogLevels; ++level) set_log(level, nullptr, nullptr);
+    }
+    if (handle != nullptr) dlclose(handle);
+}
+
+// The first 12 bytes of a file, zero-filled when it is shorter or unreadable.
+struct FileHead {
+    explicit FileHead(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        in.read(bytes, sizeof bytes);
+    }
+    bool Has(std::size_t at, const char* tag) const { return std::memcmp(bytes + at, tag, 4) == 0; }
+    char bytes[12] = {};
+};
+
+// A SoundFont 2 file is a RIFF file of form "sfbk". Anything else is refused before
+// FluidSynth sees it: its fallback loaders print to stderr about files they cannot parse.
+bool LooksLikeSoundfont(const std::string& path) {
+    const FileHead head(path);
+    return head.Has(0, "RIFF") && head.Has(8, "sfbk");
+}
+
+// Walks a standard MIDI file and tells whether FluidSynth can loop it. A file it cannot
+// parse to the end (a cut track, a bad event) or a song of no length makes its looping
+// player restart over and over inside one mixing call, holding the audio lock for good.
+class MidiCheck {
+public:
+    explicit MidiCheck(const std::vector<unsigned char>& bytes) : data_(bytes) {}
+
+    bool Playable() {
+        if (!Tag("MThd")) return false;
+        std::uint32_t header = 0, format = 0, tracks = 0, division = 0;
+        if (!Read(4, header) || header < 6 || !Read(2, format) || !Read(2, tracks) ||
+            !Read(2, division) || !Skip(header - 6))
+            return false;
+        if (format > 2 || tracks == 0 || division == 0) return false;
+        std::uint64_t song_ticks = 0;
+        for (std::uint32_t found = 0; found < tracks;) {
+            const bool is_track = Tag("MTrk");
+            if (!is_track && !Skip(4)) return false;
+            std::uint32_t length = 0;
+            if (!Read(4, length) || length > data_.size() - pos_) return false;
+            if (!is_track) {
+                pos_ += length;
+                continue;
+            }
+            std::uint64_t ticks = 0;
+            if (!Track(pos_ + length, ticks)) return false;
+            pos_ += length;
+            song_ticks = std::max(song_ticks, ticks);
+            ++found;
+        }
+        return song_ticks > 0;
+    }
+
+private:
+    bool Tag(const char* tag) {
+        if (data_.size() - pos_ < 4 || std::memcmp(data_.data() + pos_, tag, 4) != 0) return false;
+        pos_ += 4;
+        return true;
+    }
+    bool Skip(std::size_t n) {
+        if (data_.size() - pos_ < n) return false;
+        pos_ += n;
+        return true;
+    }
+    bool Read(int n, std::uint32_t& value) {
+        if (data_.size() - pos_ < static_cast<std::size_t>(n)) return false;
+        value = 0;
+        for (int i = 0; i < n; ++i) value = value << 8 | data_[pos_++];
+        return true;
+    }
+    // A variable-length quantity of at most four bytes, inside [pos, end).
+    static bool Vlq(const std::vector<unsigned char>& d, std::size_t& pos, std::size_t end,
+                    std::uint32_t& value) {
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (pos >= end) return false;
+            const unsigned char b = d[pos++];
+            value = value << 7 | (b & 0x7Fu);
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
+    bool Track(std::size_t end, std::uint64_t& ticks) const {
+        std::size_t pos = pos_;
+        unsigned char running = 0;
+        while (pos < end) {
+            std::uint32_t delta = 0, length = 0;
+            if (!Vlq(data_, pos, end, delta) || pos >= end) return false;
+            ticks += delta;
+            unsigned char status = data_[pos];
+            if (status & 0x80) {
+                ++pos;
+            } else if (running != 0) {
+                status = running;  // running status: the byte is the first data byte
+            } else {
+                return false;
+            }
+            if (status == 0xFF) {  // meta event
+                if (pos >= end) return false;
+                const unsigned char type = data_[pos++];
+                if (!Vlq(data_, pos, end, length) || length > end - pos) return false;
+                pos += length;
+                if (type == 0x2F) return true;  // end of track
+            } else if (status == 0xF0 || status == 0xF7) {  // system exclusive
+                if (!Vlq(data_, pos, end, length) || length > end - pos) return false;
+                pos += length;
+                running = 0;
+            } else if (status >= 0xF0) {
+                return false;  // no other system messages belong in a file
+            } else {
+                running = status;
+                const std::size_t n = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+                if (end - pos < n) return false;
+                for (std::size_t i = 0; i < n; ++i)
+                    if (data_[pos++] & 0x80) return false;
+            }
+        }
+        return false;  // a track must close with an end-of-track event
+    }
+
+    const std::vector<unsigned char>& data_;
+    std::size_t pos_ = 0;
+};
+
+bool PlayableMidi(const std::string& path) {
+    constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size <= 0 || static_cast<std::uintmax_t>(size) > kMaxMidiBytes) return false;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+    return MidiCheck(bytes).Playable();
+}
+
+}  // namespace
+
+struct SdlAudio::Mixer final : WaveMixer {
+    bool active = false;
+    int channels = 0;
+    std::vector<Mix_Chunk*> chunks;  // WaveId n is chunks[n - 1]
+
+    WaveId Load(const std::string& path) override {
+        if (!active) return kNoWave;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (chunk == nullptr) return kNoWave;
+        chunks.push_back(chunk);
+        return static_cast<WaveId>(chunks.size());
+    }
+    void Play(int channel, WaveId wave) override {
+        if (!active || channel < 0 || channel >= channels) return;
+        if (wave <= kNoWave || wave > static_cast<WaveId>(chunks.size())) return;
+        Mix_PlayChannel(channel, chunks[static_cast<std::size_t>(wave) - 1], 0);
+    }
+    bool Playing(int channel) const override {
+        if (!active || channel < 0 || channel >= channels) return false;
+        return Mix_Playing(channel) != 0;
+    }
+    void FreeChunks() {
+        for (Mix_Chunk* chunk : chunks) Mix_FreeChunk(chunk);
+        chunks.clear();
+    }
+};
+
+struct SdlAudio::Midi final : MidiPlayer {
+    bool active = false;
+    Mix_Music* music = nullptr;
+
+    bool PlayLooping(const std::string& path) override {
+        if (!active) return false;
+        Release();
+        if (!PlayableMidi(path)) return false;
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        if (file == nullptr) return false;
+        // Read as MIDI only: other decoders would take a damaged file for a tracker module.
+        music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
+        if (music == nullptr) return false;
+        // Loops -1: SDL_mixer restarts at the end without a gap; nothing restarts after Stop.
+        if (Mix_PlayMusic(music, -1) != 0) {
+            Release();
+            return false;
+        }
+        return true;
+    }
+    void Stop() override {
+        if (active) Mix_HaltMusic();
+    }
+    void Release() {
+        if (music == nullptr) return;
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+};
+
+std::uint32_t SdlAudio::ChannelFinishedEvent() {
+    static const std::uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
+SdlAudio::SdlAudio(int channels, std::string soundfont_path)
+    : mixer_(new Mixer), midi_(new Midi) {
+    ChannelFinishedEvent();
+    // The events subsystem carries the channel-finished reports to the main loop.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) return;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+        return;
+    }
+    ok_ = true;
+    mixer_->channels = Mix_AllocateChannels(std::max(channels, kMinChannels));
+    mixer_->active = true;
+    Mix_ChannelFinished(OnMixChannelFinished);
+
+    // Without the game's soundfont there is no music (an empty path means SDL_mixer's default).
+    if (!soundfont_path.empty() && !LooksLikeSoundfont(soundfont_path)) return;
+    Mix_Init(MIX_INIT_MID);
+    SilenceFluidSynth();
+    Mix_SetSoundFonts(soundfont_path.empty() ? nullptr : soundfont_path.c_str());
+    midi_->active = true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (ok_) {
+        // No reports for the halts below: nobody is left to act on them.
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        mixer_->FreeChunks();
+        midi_->Release();
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    }
+    delete midi_;
+    delete mixer_;
+}
+
+WaveMixer& SdlAudio::mixer() { return *mixer_; }
+MidiPlayer& SdlAudio::midi() { return *midi_; }
+
+}  // namespace karnea

@@ -1,0 +1,302 @@
+// sdl_audio_test.cpp -- SdlAudio on SDL's dummy device, under a SoundBoard; silent failures.
+#include "platform/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "media/sound_board.hpp"
+
+namespace karnea {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+void Put(Bytes& b, std::uint32_t v, int n, bool big_endian = false) {
+    for (int i = 0; i < n; ++i) {
+        const int shift = 8 * (big_endian ? n - 1 - i : i);
+        b.push_back(static_cast<unsigned char>(v >> shift));
+    }
+}
+
+// A mono 16-bit PCM wave of `ms` milliseconds of a quiet square tone.
+Bytes Wave(int ms) {
+    const std::uint32_t rate = 22050;
+    const std::uint32_t samples = rate * static_cast<std::uint32_t>(ms) / 1000;
+    Bytes b = {'R', 'I', 'F', 'F'};
+    Put(b, 36 + samples * 2, 4);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put(b, 16, 4);
+    Put(b, 1, 2);  // PCM
+    Put(b, 1, 2);  // mono
+    Put(b, rate, 4);
+    Put(b, rate * 2, 4);
+    Put(b, 2, 2);
+    Put(b, 16, 2);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    Put(b, samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) Put(b, (i / 50) % 2 ? 0x0800 : 0xF800, 2);
+    return b;
+}
+
+// Track events: one short note, then the end of the track.
+const Bytes kNoteTrack = {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+
+// A standard MIDI file holding the given track chunks; `declared` tracks in the header.
+Bytes Smf(const std::vector<Bytes>& tracks, int format = 0, int declared = -1) {
+    Bytes b = {'M', 'T', 'h', 'd'};
+    Put(b, 6, 4, true);
+    Put(b, static_cast<std::uint32_t>(format), 2, true);
+    Put(b, static_cast<std::uint32_t>(declared < 0 ? tracks.size() : static_cast<std::size_t>(declared)), 2, true);
+    Put(b, 96, 2, true);  // ticks per quarter note
+    for (const Bytes& track : tracks) {
+        b.insert(b.end(), {'M', 'T', 'r', 'k'});
+        Put(b, static_cast<std::uint32_t>(track.size()), 4, true);
+        b.insert(b.end(), track.begin(), track.end());
+    }
+    return b;
+}
+
+Bytes Midi() { return Smf({kNoteTrack}); }
+
+// Sends stdout and stderr into a file while alive; Text() tells what was written.
+class CapturedOutput {
+public:
+    CapturedOutput() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_out_ = dup(1);
+        saved_err_ = dup(2);
+        dup2(fileno(file_), 1);
+        dup2(fileno(file_), 2);
+    }
+    ~CapturedOutput() {
+        Restore();
+        std::fclose(file_);
+    }
+    std::string Text() {
+        Restore();
+        std::string text;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore() {
+        if (saved_out_ < 0) return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(saved_out_, 1);
+        dup2(saved_err_, 2);
+        close(saved_out_);
+        close(saved_err_);
+        saved_out_ = saved_err_ = -1;
+    }
+    std::FILE* file_;
+    int saved_out_;
+    int saved_err_;
+};
+
+// The soundfont the game ships, when this machine has it; "" lets SDL_mixer choose.
+std::string GeneralMidiSoundfont() {
+    for (const std::string& path : {std::string(KARNEA_RUNTIME_DIR) + "/TimGM6mb.sf2",
+                                    std::string("/usr/share/sounds/sf2/TimGM6mb.sf2")})
+        if (fs::exists(path)) return path;
+    return "";
+}
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = fs::temp_directory_path() /
+               ("karnea_audio_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        fs::remove_all(dir_);
+    }
+    std::string Write(const char* name, const Bytes& bytes) const {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    fs::path dir_;
+};
+
+TEST_F(SdlAudioTest, QueuedWavesPlayInTurnThroughFinishedEvents) {
+    Write("beep.wav", Wave(40));
+    std::string output;
+    int finished_on_0 = 0;
+    bool ok = false, queued_one = false, playing_at_once = false, missing_is_no_wave = false;
+    std::size_t queued_after = 99;
+    {
+        CapturedOutput capture;
+        {
+            SdlAudio audio(5, "");
+            ok = audio.ok();
+            if (ok) {
+                missing_is_no_wave = audio.mixer().Load((dir_ / "none.wav").string()) == kNoWave;
+                SoundBoard board(audio.mixer(), dir_.string());
+                board.PlaySound(0, "beep.wav");
+                board.PlaySound(0, "beep.wav");
+                playing_at_once = audio.mixer().Playing(0);
+                queued_one = board.Queued(0) == 1;
+                // Pump events as the main loop does, until both waves have played.
+                const std::uint32_t deadline = SDL_GetTicks() + 5000;
+                while (finished_on_0 < 2 && SDL_GetTicks() < deadline) {
+                    SDL_Event event;
+                    if (SDL_WaitEventTimeout(&event, 20) == 0) continue;
+                    if (event.type != SdlAudio::ChannelFinishedEvent()) continue;
+                    if (event.user.code == 0) ++finished_on_0;
+                    board.OnChannelFinished(event.user.code);
+                }
+                queued_after = board.Queued(0);
+            }
+        }
+        output = capture.Text();
+    }
+    ASSERT_TRUE(ok) << "the dummy audio driver did not open";
+    EXPECT_TRUE(missing_is_no_wave);
+    EXPECT_TRUE(playing_at_once);
+    EXPECT_TRUE(queued_one);
+    EXPECT_EQ(finished_on_0, 2);
+    EXPECT_EQ(queued_after, 0u);
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(SdlAudioTest, UnusableMidiFilesFailSilently) {
+    Bytes cut = Midi();
+    cut.erase(cut.end() - 5, cut.end());  // the track chunk claims more bytes than the file has
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"garbage.mid", Bytes(64, 0x5A)},
+        {"header.mid", Smf({})},
+        {"cut.mid", cut},
+        {"no_end.mid", Smf({{0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00}})},
+        {"no_length.mid", Smf({{0x00, 0x90, 0x3C, 0x40, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"missing_track.mid", Smf({kNoteTrack}, 1, 2)},
+        {"bad_data.mid", Smf({{0x00, 0x90, 0x3C, 0xC0, 0x60, 0xFF, 0x2F, 0x00}})},
+        {"no_status.mid", Smf({{0x00, 0x3C, 0x40, 0x60, 0xFF, 0x2F, 0x00}})},
+    };
+    // A file the synthesiser cannot loop would hang the mixer: fail loudly rather than wait.
+    alarm(60);
+    std::vector<std::string> played;
+    std::string output;
+    {
+        CapturedOutput capture;
+        SdlAudio audio(5, GeneralMidiSoundfont());
+        if (audio.midi().PlayLooping((dir_ / "missing.mid").string())) played.push_back("missing.mid");
+        for (const auto& c : cases)
+            if (audio.midi().PlayLooping(Write(c.name, c.bytes))) played.push_back(c.name);
+        audio.midi().Stop();
+        output = capture.Text();
+    }
+    alarm(0);
+    EXPECT_EQ(played, std::vector<std::string>{});
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(SdlAudioTest, WithoutAUsableSoundfontMusicIsSilent) {
+    const std::string damaged = Write("bad.sf2", Bytes(4096, 0x33));
+    const std::string midi = Write("tune.mid", Midi());
+    for (const std::string& soundfont : {damaged, (dir_ / "missing.sf2").string()}) {
+        SCOPED_TRACE(soundfont);
+        std::string output;
+        bool played = true;
+        {
+            CapturedOutput capture;
+            SdlAudio audio(5, soundfont);
+            played = audio.midi().PlayLooping(midi);
+            audio.midi().Stop();
+            output = capture.Text();
+        }
+        EXPECT_FALSE(played);
+        EXPECT_EQ(output, "");
+    }
+}
+
+TEST_F(SdlAudioTest, MidiLoopsWithTheGeneralMidiSoundfont) {
+    const std::string soundfont = GeneralMidiSoundfont();
+    if (soundfont.empty()) GTEST_SKIP() << "TimGM6mb.sf2 is not installed";
+    const Bytes tempo_and_sysex = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // tempo
+                                   0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,  // GM reset
+                                   0x00, 0xC0, 0x05,                                // program
+                                   0x00, 0x90, 0x40, 0x40, 0x30, 0x43, 0x40,        // running status
+                                   0x30, 0x40, 0x00, 0x00, 0x43, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"note.mid", Midi()},
+        {"rich.mid", Smf({tempo_and_sysex})},
+        {"two_tracks.mid", Smf({{0x00, 0xFF, 0x2F, 0x00}, kNoteTrack}, 1)},
+    };
+    alarm(60);
+    std::vector<std::string> refused;
+    std::string output;
+    bool ok = false, playing = false, stopped = false;
+    {
+        CapturedOutput capture;
+        SdlAudio audio(5, soundfont);
+        ok = audio.ok();
+        for (const auto& c : cases)  // each replaces the one before
+            if (!audio.midi().PlayLooping(Write(c.name, c.bytes))) refused.push_back(c.name);
+        playing = Mix_PlayingMusic() != 0;
+        SDL_Delay(700);  // let the synthesiser run over the end of the song and loop
+        audio.midi().Stop();
+        stopped = Mix_PlayingMusic() == 0;
+        output = capture.Text();
+    }
+    alarm(0);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(refused, std::vector<std::string>{});
+    EXPECT_TRUE(playing);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceEverythingIsASilentNoOp) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const std::string wave = Write("beep.wav", Wave(10));
+    const std::string midi = Write("tune.mid", Midi());
+    std::string output;
+    bool ok = true, loaded = true, playing = true, music = true;
+    {
+        CapturedOutput capture;
+        SdlAudio audio(5, "");
+        ok = audio.ok();
+        const WaveId id = audio.mixer().Load(wave);
+        loaded = id != kNoWave;
+        audio.mixer().Play(0, id);
+        playing = audio.mixer().Playing(0);
+        music = audio.midi().PlayLooping(midi);
+        audio.midi().Stop();
+        output = capture.Text();
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(playing);
+    EXPECT_FALSE(music);
+    EXPECT_EQ(output, "");
+}
+
+}  // namespace
+}  // namespace karnea
