@@ -29,6 +29,10 @@ void AssetMedia::PlaySound(int channel, std::string_view name) {
     sounds_.PlaySound(channel, name);
 }
 
+void AssetMedia::PreloadSound(std::string_view name) {
+    for (int channel = 0; channel < SoundBoard::kChannels; ++channel) sounds_.Preload(channel, name);
+}
+
 void AssetMedia::PlayMusic(std::string_view name) {
     if (name == "not") {
         midi_.Stop();

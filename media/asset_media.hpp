@@ -18,6 +18,7 @@ public:
     AssetMedia(std::string root, WaveMixer& mixer, MidiPlayer& midi, BitmapLoader load_bmp);
 
     void PlaySound(int channel, std::string_view name) override;
+    void PreloadSound(std::string_view name) override;
     void PlayMusic(std::string_view name) override;
     bool LoadSprite(std::string_view name, Bitmap& out) override;
 

@@ -17,6 +17,7 @@ public:
     std::vector<std::string> requests;
 
     void PlaySound(int, std::string_view) override {}
+    void PreloadSound(std::string_view) override {}
     void PlayMusic(std::string_view) override {}
     bool LoadSprite(std::string_view name, Bitmap& out) override {
         requests.emplace_back(name);

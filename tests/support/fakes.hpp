@@ -21,10 +21,12 @@ public:
     std::vector<Sound> sounds;
     std::vector<std::string> music;
     std::vector<std::string> sprite_requests;
+    std::vector<std::string> preloaded;
 
     void PlaySound(int channel, std::string_view name) override {
         sounds.push_back({channel, std::string(name)});
     }
+    void PreloadSound(std::string_view name) override { preloaded.emplace_back(name); }
     void PlayMusic(std::string_view name) override { music.emplace_back(name); }
     bool LoadSprite(std::string_view name, Bitmap& out) override {
         sprite_requests.emplace_back(name);
