@@ -1,1 +1,664 @@
-// placeholder
+// canvas.cpp -- span-based rasterising of boxes, ellipses, lines, text and sprite copies.
+#include "platform/canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "platform/font.hpp"
+
+namespace karnea {
+namespace {
+
+using i64 = std::int64_t;
+
+i64 FloorDiv(i64 a, i64 b) {
+    i64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// Fills [p, p + n). Spans of shapes are mostly a few pixels long, where the plain loop beats
+// the set-up of a vectorised fill.
+inline void FillSpan(Color* p, i64 n, Color c) {
+    if (n > 16) {
+        std::fill(p, p + n, c);
+        return;
+    }
+    for (; n >= 4; n -= 4, p += 4) p[0] = p[1] = p[2] = p[3] = c;
+    for (; n > 0; --n) *p++ = c;
+}
+
+// Largest r with r * r <= n, for n >= 0.
+i64 ISqrt(i64 n) {
+    if (n <= 0) return 0;
+    auto r = static_cast<i64>(std::sqrt(static_cast<double>(n)));
+    while (r * r > n) --r;
+    while ((r + 1) * (r + 1) <= n) ++r;
+    return r;
+}
+
+// Shapes are rasterised in doubled coordinates, where pixel (x, y) has its centre at
+// (2x + 1, 2y + 1): every centre, radius and bound below is then an integer.
+// First and last pixel index whose doubled centre lies in [lo, hi].
+// (Right shifts of negative values floor, as C++20 defines them.)
+std::pair<i64, i64> PixelsInDoubled(i64 lo, i64 hi) {
+    return {lo >> 1, (hi - 1) >> 1};
+}
+
+// Half-chords of the small disks that cap wide lines: kDiskHalf.at[r][e] = isqrt(r^2 - e^2).
+constexpr int kDiskTableRadius = 32;
+struct DiskTable {
+    std::uint8_t at[kDiskTableRadius + 1][kDiskTableRadius + 1];
+};
+constexpr DiskTable MakeDiskTable() {
+    DiskTable t{};
+    for (int r = 0; r <= kDiskTableRadius; ++r) {
+        for (int e = 0; e <= r; ++e) {
+            int s = 0;
+            while ((s + 1) * (s + 1) <= r * r - e * e) ++s;
+            t.at[r][e] = static_cast<std::uint8_t>(s);
+        }
+    }
+    return t;
+}
+constexpr DiskTable kDiskHalf = MakeDiskTable();
+
+// An axis-aligned ellipse in doubled coordinates, centre (cx, cy), semi-axes a and b.
+class DoubledEllipse {
+public:
+    DoubledEllipse(i64 cx, i64 cy, i64 a, i64 b)
+        : cx_(cx),
+          cy_(cy),
+          a_(a),
+          b_(b),
+          exact_(a > 0 && b > 0 && a < kExact / b),
+          a2_(exact_ ? a * a : 0),
+          b2_(exact_ ? b * b : 0),
+          inv_b_(b > 0 ? 1.0 / static_cast<double>(b) : 0.0) {}
+
+    i64 cx() const { return cx_; }
+    i64 cy() const { return cy_; }
+    i64 b() const { return b_; }
+    // Largest |X - cx| of a point inside on the rows Y = cy +- dy (dy >= 0), or -1 when
+    // they miss it.
+    i64 HalfWidth(i64 dy) const {
+        if (a_ <= 0 || b_ <= 0 || dy > b_) return -1;
+        if (!exact_) {
+            const double t = static_cast<double>(dy) * inv_b_;
+            return static_cast<i64>(std::floor(static_cast<double>(a_) * std::sqrt(1.0 - t * t)));
+        }
+        // The largest s with s^2 b^2 <= a^2 (b^2 - dy^2): a floating estimate, made exact.
+        const i64 rhs = a2_ * (b2_ - dy * dy);
+        auto s = static_cast<i64>(std::sqrt(static_cast<double>(rhs)) * inv_b_);
+        while (s > 0 && s * s * b2_ > rhs) --s;
+        while ((s + 1) * (s + 1) * b2_ <= rhs) ++s;
+        return s;
+    }
+    // The same for a dy beyond the one that gave `previous`: the half-width only shrinks
+    // away from the centre, so on the small ellipses that are drawn by the thousand,
+    // counting down from the last value is cheaper than a square root.
+    i64 HalfWidthAfter(i64 dy, i64 previous) const {
+        if (!exact_ || a_ > kWalkLimit) return HalfWidth(dy);
+        if (previous < 0 || dy > b_) return -1;
+        const i64 rhs = a2_ * (b2_ - dy * dy);
+        i64 s = previous;
+        while (s > 0 && s * s * b2_ > rhs) --s;
+        return s;
+    }
+
+private:
+    // Below this a * b, every product above fits in 64 bits.
+    static constexpr i64 kExact = i64{1} << 30;
+    static constexpr i64 kWalkLimit = 256;
+    i64 cx_, cy_, a_, b_;
+    bool exact_;
+    i64 a2_, b2_;
+    double inv_b_;
+};
+
+// floor(n / d), d > 0, for n = n0, n0 + delta, n0 + 2 delta ...: quotient and remainder are
+// carried from one row to the next, so a row of a wide line costs no division.
+class FloorWalk {
+public:
+    FloorWalk(i64 n0, i64 delta, i64 d)
+        : q_(FloorDiv(n0, d)),
+          r_(n0 - q_ * d),
+          dq_(FloorDiv(delta, d)),
+          dr_(delta - dq_ * d),
+          d_(d) {}
+    i64 value() const { return q_; }
+    void Step() {
+        q_ += dq_;
+        r_ += dr_;
+        if (r_ >= d_) {
+            r_ -= d_;
+            ++q_;
+        }
+    }
+
+private:
+    i64 q_, r_, dq_, dr_, d_;
+};
+
+// The u with lo <= k u <= hi, where lo and hi both move by delta from one row to the next.
+class RowBound {
+public:
+    RowBound(i64 k, i64 lo, i64 hi, i64 delta)
+        : k_(k),
+          lo_(lo),
+          hi_(hi),
+          delta_(delta),
+          neg_min_(k > 0 ? -lo : hi, k > 0 ? -delta : delta, k != 0 ? std::abs(k) : 1),
+          max_(k > 0 ? hi : -lo, k > 0 ? delta : -delta, k != 0 ? std::abs(k) : 1) {}
+
+    void Apply(i64& umin, i64& umax) const {
+        if (k_ == 0) {
+            if (lo_ > 0 || hi_ < 0) umin = 1, umax = 0;
+            return;
+        }
+        umin = std::max(umin, -neg_min_.value());
+        umax = std::min(umax, max_.value());
+    }
+    void Step() {
+        lo_ += delta_;
+        hi_ += delta_;
+        neg_min_.Step();
+        max_.Step();
+    }
+
+private:
+    i64 k_, lo_, hi_, delta_;
+    FloorWalk neg_min_;  // -ceil(lo / k)
+    FloorWalk max_;      // floor(hi / k)
+};
+
+// Clips the segment to the box [lo, hi] on both axes (Liang-Barsky); false when it misses.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double lo_x, double lo_y,
+                 double hi_x, double hi_y) {
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - lo_x, hi_x - x0, y0 - lo_y, hi_y - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) return false;
+    const double sx = x0;
+    const double sy = y0;
+    x0 = sx + t0 * dx;
+    y0 = sy + t0 * dy;
+    x1 = sx + t1 * dx;
+    y1 = sy + t1 * dy;
+    return true;
+}
+
+}  // namespace
+
+int PointsToPixels(int points) {
+    // MulDiv(points, 96, 72): rounds half away from zero.
+    const i64 scaled = static_cast<i64>(points) * 96;
+    const i64 px = scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72);
+    return static_cast<int>(px);
+}
+
+void Canvas::Resize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    Bitmap next;
+    next.Resize(width, height, 0);
+    const int keep_w = std::min(width, image_.width);
+    const int keep_h = std::min(height, image_.height);
+    for (int y = 0; y < keep_h; ++y) {
+        std::memcpy(&next.pixels[static_cast<std::size_t>(y) * width],
+                    &image_.pixels[static_cast<std::size_t>(y) * image_.width],
+                    static_cast<std::size_t>(keep_w) * sizeof(Color));
+    }
+    image_.width = width;
+    image_.height = height;
+    image_.pixels = std::move(next.pixels);
+}
+
+Color* Canvas::Row(int y) {
+    return image_.pixels.data() + static_cast<std::size_t>(y) * image_.width;
+}
+
+void Canvas::Box(i64 x1, i64 y1, i64 x2, i64 y2, Color c) {
+    x1 = std::max<i64>(x1, 0);
+    y1 = std::max<i64>(y1, 0);
+    x2 = std::min<i64>(x2, image_.width);
+    y2 = std::min<i64>(y2, image_.height);
+    if (x1 >= x2 || y1 >= y2) return;
+    if (x2 - x1 == image_.width) {  // whole rows: one run through memory
+        std::fill(Row(static_cast<int>(y1)), Row(static_cast<int>(y2 - 1)) + image_.width, c);
+        return;
+    }
+    for (i64 y = y1; y < y2; ++y) FillSpan(Row(static_cast<int>(y)) + x1, x2 - x1, c);
+}
+
+void Canvas::FillRect(int x1, int y1, int x2, int y2) {
+    if (brush_.style == BrushStyle::kClear) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    Box(x1, y1, x2, y2, brush_.color);
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2) return;
+    if (brush_.style == BrushStyle::kSolid) Box(x1, y1, x2, y2, brush_.color);
+    // The outline runs through the centres of the box's border pixels; a pen of width w
+    // covers w pixels across it, the extra one of an even width on the outer side (as on
+    // an ellipse).
+    const i64 w = std::max(pen_.width, 1);
+    const i64 out = w / 2;
+    const i64 in = 1 + (w - 1) / 2;
+    const i64 ox1 = x1 - out, oy1 = y1 - out, ox2 = x2 + out, oy2 = y2 + out;
+    const i64 ix1 = x1 + in, iy1 = y1 + in, ix2 = x2 - in, iy2 = y2 - in;
+    const Color c = pen_.color;
+    if (ix1 >= ix2 || iy1 >= iy2) {
+        Box(ox1, oy1, ox2, oy2, c);
+        return;
+    }
+    Box(ox1, oy1, ox2, iy1, c);
+    Box(ox1, iy2, ox2, oy2, c);
+    Box(ox1, iy1, ix1, iy2, c);
+    Box(ix2, iy1, ox2, iy2, c);
+}
+
+void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (x1 == x2 || y1 == y2 || image_.width == 0 || image_.height == 0) return;
+    // The pen is centred on the ellipse through the centres of the box's border pixels
+    // (doubled semi-axes w - 1 and h - 1); the brush fills what lies inside the pen's band.
+    const i64 bw = i64{x2} - x1;
+    const i64 bh = i64{y2} - y1;
+    const i64 pw = std::max(pen_.width, 1);
+    const DoubledEllipse outer{i64{x1} + x2, i64{y1} + y2, bw - 1 + pw, bh - 1 + pw};
+    const DoubledEllipse inner{outer.cx(), outer.cy(), bw - 1 - pw, bh - 1 - pw};
+    // Rows come in mirrored pairs at doubled distance dy = dy0 + 2k above and below the
+    // centre, walked outward from it; an odd box height has one middle row (dy = 0).
+    const i64 cy = outer.cy();
+    const i64 dy0 = (cy & 1) ? 0 : 1;
+    if (outer.b() < dy0) return;
+    const i64 k_last = (outer.b() - dy0) / 2;
+    const i64 mid_up = (cy - dy0 - 1) / 2;  // row of k = 0 above (or at) the centre
+    const i64 mid_down = cy - 1 - mid_up;   // its mirror
+    // Only the pairs with a row on the canvas: those of the upper rows and those of the
+    // lower rows are two ranges of k that overlap whenever both are non-empty.
+    const i64 h = image_.height;
+    const i64 up_first = std::max<i64>(0, mid_up - (h - 1)), up_end = std::min(k_last, mid_up);
+    const i64 down_first = std::max<i64>(0, -mid_down);
+    const i64 down_end = std::min(k_last, h - 1 - mid_down);
+    const bool up = up_first <= up_end, down = down_first <= down_end;
+    if (!up && !down) return;
+    const i64 k_first = !up ? down_first : !down ? up_first : std::min(up_first, down_first);
+    const i64 k_end = !up ? down_end : !down ? up_end : std::max(up_end, down_end);
+    const bool fill = brush_.style == BrushStyle::kSolid;
+    i64 ho = -1, hi = -1;
+    for (i64 k = k_first; k <= k_end; ++k) {
+        const i64 dy = dy0 + 2 * k;
+        ho = k == k_first ? outer.HalfWidth(dy) : outer.HalfWidthAfter(dy, ho);
+        hi = k == k_first ? inner.HalfWidth(dy) : inner.HalfWidthAfter(dy, hi);
+        if (ho < 0) break;
+        const auto [ol, orr] = PixelsInDoubled(outer.cx() - ho, outer.cx() + ho);
+        const auto [il, ir] =
+            hi >= 0 ? PixelsInDoubled(inner.cx() - hi, inner.cx() + hi) : std::pair<i64, i64>{1, 0};
+        EllipseRow(mid_up - k, ol, orr, il, ir, fill);
+        if (dy != 0) EllipseRow(mid_down + k, ol, orr, il, ir, fill);  // else its own mirror
+    }
+}
+
+// One row of an ellipse: pen over [ol, or], brush over [il, ir] inside it (none if il > ir).
+void Canvas::EllipseRow(i64 y, i64 ol, i64 orr, i64 il, i64 ir, bool fill) {
+    if (y < 0 || y >= image_.height) return;
+    const i64 w = image_.width;
+    Color* row = Row(static_cast<int>(y));
+    const auto put = [row, w](i64 a, i64 b, Color c) {  // [a, b] clipped
+        a = std::max<i64>(a, 0);
+        b = std::min<i64>(b, w - 1);
+        if (a <= b) FillSpan(row + a, b - a + 1, c);
+    };
+    if (il > ir) {
+        put(ol, orr, pen_.color);
+        return;
+    }
+    put(ol, il - 1, pen_.color);
+    if (fill) put(il, ir, brush_.color);
+    put(ir + 1, orr, pen_.color);
+}
+
+void Canvas::LineTo(int x, int y) {
+    i64 ax = cur_x_, ay = cur_y_, bx = x, by = y;
+    cur_x_ = x;
+    cur_y_ = y;
+    if (image_.width == 0 || image_.height == 0) return;
+    constexpr int kMaxWidth = 4096;
+    const int w = std::min(pen_.width, kMaxWidth);
+    if (!ClipFarEnds(ax, ay, bx, by, w + 2)) return;
+    if (w <= 1) {
+        ThinLine(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx),
+                 static_cast<int>(by));
+    } else {
+        WideLine(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx),
+                 static_cast<int>(by), w);
+    }
+}
+
+// Keeps line arithmetic small: a segment with an end far off the canvas is cut down to its
+// part within `margin` of it. False when nothing of it comes that near.
+bool Canvas::ClipFarEnds(i64& ax, i64& ay, i64& bx, i64& by, i64 margin) const {
+    constexpr i64 kMaxCoord = i64{1} << 15;
+    const auto far = [](i64 v) { return v < -kMaxCoord || v > kMaxCoord; };
+    if (!far(ax) && !far(ay) && !far(bx) && !far(by)) return true;
+    double fx0 = static_cast<double>(ax), fy0 = static_cast<double>(ay);
+    double fx1 = static_cast<double>(bx), fy1 = static_cast<double>(by);
+    const double m = static_cast<double>(margin);
+    if (!ClipSegment(fx0, fy0, fx1, fy1, -m, -m, image_.width + m, image_.height + m)) {
+        return false;
+    }
+    ax = std::llround(fx0), ay = std::llround(fy0);
+    bx = std::llround(fx1), by = std::llround(fy1);
+    return true;
+}
+
+// Bresenham's line without its end point, walked only over the steps inside the canvas.
+void Canvas::ThinLine(int x0, int y0, int x1, int y1) {
+    const i64 dx = i64{x1} - x0;
+    const i64 dy = i64{y1} - y0;
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    const i64 major = x_major ? std::abs(dx) : std::abs(dy);
+    const i64 minor = x_major ? std::abs(dy) : std::abs(dx);
+    if (major == 0) return;
+    const i64 smaj = (x_major ? dx : dy) > 0 ? 1 : -1;
+    const i64 smin = (x_major ? dy : dx) >= 0 ? 1 : -1;
+    const i64 maj0 = x_major ? x0 : y0;
+    const i64 min0 = x_major ? y0 : x0;
+    const i64 maj_limit = x_major ? image_.width : image_.height;
+    const i64 min_limit = x_major ? image_.height : image_.width;
+    // Steps i in [first, last] keep the major coordinate maj0 + smaj * i on the canvas.
+    i64 first = 0;
+    i64 last = major - 1;
+    if (smaj > 0) {
+        first = std::max(first, -maj0);
+        last = std::min(last, maj_limit - 1 - maj0);
+    } else {
+        first = std::max(first, maj0 - (maj_limit - 1));
+        last = std::min(last, maj0);
+    }
+    if (first > last) return;
+    // The minor offset at step i is round(i * minor / major), halves rounding up; it is
+    // carried as quotient and remainder of (2 i minor + major) / (2 major).
+    const i64 den = 2 * major;
+    const i64 num = 2 * first * minor + major;
+    i64 q = num / den;
+    i64 r = num % den;
+    const Color c = pen_.color;
+    const int w = image_.width;
+    for (i64 i = first; i <= last; ++i) {
+        const i64 maj = maj0 + smaj * i;
+        const i64 mn = min0 + smin * q;
+        if (mn >= 0 && mn < min_limit) {
+            const i64 px = x_major ? maj : mn;
+            const i64 py = x_major ? mn : maj;
+            image_.pixels[static_cast<std::size_t>(py * w + px)] = c;
+        }
+        r += 2 * minor;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        }
+    }
+}
+
+// A round-capped stroke: every pixel whose centre lies within width / 2 of the segment,
+// filled one row span at a time. Odd widths are centred on the end pixels' centres, even
+// widths on their top-left corners, so a stroke of width w is w pixels across.
+void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
+    const i64 w = width;
+    const i64 ax = x0, ay = y0, bx = x1, by = y1;
+    const i64 off = (w & 1) ? 1 : 0;
+    const i64 px = 2 * ax + off, py = 2 * ay + off;
+    const i64 qx = 2 * bx + off, qy = 2 * by + off;
+    const i64 r = w;  // the doubled radius
+    const i64 dx = qx - px;
+    const i64 dy = qy - py;
+    const i64 len2 = dx * dx + dy * dy;
+    // |cross| <= r * length, compared in integers as |cross| <= floor(r * length).
+    const i64 band = ISqrt(r * r * len2);
+    auto [ytop, ybottom] = PixelsInDoubled(std::min(py, qy) - r, std::max(py, qy) + r);
+    ytop = std::max<i64>(ytop, 0);
+    ybottom = std::min<i64>(ybottom, image_.height - 1);
+    // The body: 0 <= (X - px, e) . d <= |d|^2 and |(X - px, e) x d| <= band, with e = Y - py.
+    const i64 e0 = 2 * ytop + 1 - py;
+    RowBound along(dx, -e0 * dy, len2 - e0 * dy, -2 * dy);
+    RowBound across(dy, e0 * dx - band, e0 * dx + band, 2 * dx);
+    const Color c = pen_.color;
+    constexpr i64 kNone = std::numeric_limits<i64>::max();
+    // A cap disk widens the row span only within its radius of the end's row.
+    const auto disk = [r](i64 e, i64 ex, i64& lo, i64& hi) {
+        e = e < 0 ? -e : e;
+        if (e > r) return;
+        const i64 half = r <= kDiskTableRadius ? kDiskHalf.at[r][e] : ISqrt(r * r - e * e);
+        lo = std::min(lo, ex - half);
+        hi = std::max(hi, ex + half);
+    };
+    const i64 w_canvas = image_.width;
+    for (i64 y = ytop; y <= ybottom; ++y, along.Step(), across.Step()) {
+        const i64 yd = 2 * y + 1;
+        i64 lo = kNone;
+        i64 hi = -kNone;
+        disk(yd - py, px, lo, hi);
+        disk(yd - qy, qx, lo, hi);
+        if (len2 > 0) {
+            i64 umin = -kNone;
+            i64 umax = kNone;
+            along.Apply(umin, umax);
+            across.Apply(umin, umax);
+            if (umin <= umax) {
+                lo = std::min(lo, px + umin);
+                hi = std::max(hi, px + umax);
+            }
+        }
+        if (lo > hi) continue;
+        auto [xl, xr] = PixelsInDoubled(lo, hi);
+        xl = std::max<i64>(xl, 0);
+        xr = std::min(xr, w_canvas - 1);
+        Color* row = Row(static_cast<int>(y));
+        if (xl <= xr) FillSpan(row + xl, xr - xl + 1, c);
+    }
+}
+
+int Canvas::TextHeight() const {
+    if (fonts_ == nullptr) return 0;
+    return fonts_->CellHeight(font_);
+}
+
+int Canvas::TextWidth(std::string_view utf8) const {
+    if (fonts_ == nullptr) return 0;
+    int width = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        width += fonts_->Glyph(font_, NextCodePoint(utf8, pos))->advance;
+    }
+    return width;
+}
+
+void Canvas::TextOut(int x, int y, std::string_view utf8) {
+    if (fonts_ == nullptr) return;
+    if (brush_.style == BrushStyle::kSolid) {
+        Box(x, y, i64{x} + TextWidth(utf8), i64{y} + TextHeight(), brush_.color);
+    }
+    i64 pen_x = x;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const GlyphImage* g = fonts_->Glyph(font_, NextCodePoint(utf8, pos));
+        DrawGlyph(pen_x + g->left, i64{y} + g->top, *g);
+        pen_x += g->advance;
+    }
+}
+
+void Canvas::DrawGlyph(i64 gx, i64 gy, const GlyphImage& g) {
+    const i64 x_begin = std::max<i64>(gx, 0);
+    const i64 x_end = std::min<i64>(gx + g.width, image_.width);
+    const i64 y_begin = std::max<i64>(gy, 0);
+    const i64 y_end = std::min<i64>(gy + g.height, image_.height);
+    if (x_begin >= x_end || y_begin >= y_end) return;
+    const Color c = font_.color;
+    for (i64 y = y_begin; y < y_end; ++y) {
+        const unsigned char* cov = g.coverage + (y - gy) * g.width + (x_begin - gx);
+        Color* row = Row(static_cast<int>(y)) + x_begin;
+        const i64 n = x_end - x_begin;
+        if (!font_.antialias) {
+            // Binary glyphs keep the surface's colours exact for the OR composite.
+            for (i64 x = 0; x < n; ++x) {
+                if (cov[x] >= 128) row[x] = c;
+            }
+            continue;
+        }
+        for (i64 x = 0; x < n; ++x) {
+            const unsigned a = cov[x];
+            if (a == 0) continue;
+            if (a == 255) {
+                row[x] = c;
+                continue;
+            }
+            const Color d = row[x];
+            Color out = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const unsigned s = (c >> shift) & 0xFF;
+                const unsigned t = (d >> shift) & 0xFF;
+                out |= ((s * a + t * (255 - a) + 127) / 255) << shift;
+            }
+            row[x] = out;
+        }
+    }
+}
+
+// The part of a sprite placed at (x, y) that lies on the canvas, in canvas coordinates.
+bool Canvas::ClipSprite(int x, int y, const Bitmap& sprite, int& x0, int& y0, int& x1,
+                        int& y1) const {
+    if (sprite.empty()) return false;
+    x0 = std::max(x, 0);
+    y0 = std::max(y, 0);
+    x1 = static_cast<int>(std::min<i64>(i64{x} + sprite.width, image_.width));
+    y1 = static_cast<int>(std::min<i64>(i64{y} + sprite.height, image_.height));
+    return x0 < x1 && y0 < y1;
+}
+
+void Canvas::Draw(int x, int y, const Bitmap& sprite) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!ClipSprite(x, y, sprite, x0, y0, x1, y1)) return;
+    const Color key = sprite.transparent_color & 0xFFFFFF;
+    for (int cy = y0; cy < y1; ++cy) {
+        const Color* src =
+            &sprite.pixels[static_cast<std::size_t>(cy - y) * sprite.width + (x0 - x)];
+        Color* dst = Row(cy) + x0;
+        const int n = x1 - x0;
+        if (!sprite.transparent) {
+            std::memmove(dst, src, static_cast<std::size_t>(n) * sizeof(Color));
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            if ((src[i] & 0xFFFFFF) != key) dst[i] = src[i];
+        }
+    }
+}
+
+void Canvas::OrDraw(int x, int y, const Bitmap& sprite) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!ClipSprite(x, y, sprite, x0, y0, x1, y1)) return;
+    for (int cy = y0; cy < y1; ++cy) {
+        const Color* src =
+            &sprite.pixels[static_cast<std::size_t>(cy - y) * sprite.width + (x0 - x)];
+        Color* dst = Row(cy) + x0;
+        const int n = x1 - x0;
+        for (int i = 0; i < n; ++i) dst[i] |= src[i];
+    }
+}
+
+void Canvas::OrCopy(const Canvas& src) {
+    const int w = std::min(width(), src.width());
+    const int h = std::min(height(), src.height());
+    if (w == image_.width && w == src.width()) {
+        // Same row length: one flat loop over the whole surface.
+        const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        Color* __restrict d = image_.pixels.data();
+        const Color* __restrict s = src.image_.pixels.data();
+        if (d == s) return;
+        for (std::size_t i = 0; i < n; ++i) d[i] |= s[i];
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        Color* d = Row(y);
+        const Color* s = src.image_.pixels.data() + static_cast<std::size_t>(y) * src.width();
+        for (int x = 0; x < w; ++x) d[x] |= s[x];
+    }
+}
+
+void Canvas::StretchCopy(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
+                         int sx2, int sy2) {
+    // A box given right to left (or bottom to top) mirrors the copy on that axis; a box
+    // mirrored on both sides copies straight.
+    const bool flip_x = (dx2 < dx1) != (sx2 < sx1);
+    const bool flip_y = (dy2 < dy1) != (sy2 < sy1);
+    if (dx1 > dx2) std::swap(dx1, dx2);
+    if (dy1 > dy2) std::swap(dy1, dy2);
+    if (sx1 > sx2) std::swap(sx1, sx2);
+    if (sy1 > sy2) std::swap(sy1, sy2);
+    const i64 dw = i64{dx2} - dx1, dh = i64{dy2} - dy1;
+    const i64 sw = i64{sx2} - sx1, sh = i64{sy2} - sy1;
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    const int x_begin = std::max(dx1, 0), x_end = std::min(dx2, image_.width);
+    const int y_begin = std::max(dy1, 0), y_end = std::min(dy2, image_.height);
+    if (x_begin >= x_end || y_begin >= y_end) return;
+
+    // A copy from this canvas onto itself reads a snapshot of the source.
+    const Bitmap* from = &src;
+    if (&src == &image_) {
+        stretch_source_ = image_;
+        from = &stretch_source_;
+    }
+    // Each destination pixel samples the source at the matching pixel centre.
+    const auto source_index = [](i64 k, i64 dn, i64 sn, bool flip) -> i64 {
+        constexpr i64 kExact = i64{1} << 30;  // (2k + 1) sn stays within 64 bits
+        if (flip) k = dn - 1 - k;
+        if (dn < kExact && sn < kExact) return (2 * k + 1) * sn / (2 * dn);
+        return static_cast<i64>((2.0L * k + 1) * sn / (2.0L * dn));
+    };
+    stretch_columns_.resize(static_cast<std::size_t>(x_end - x_begin));
+    for (int x = x_begin; x < x_end; ++x) {
+        const i64 s = sx1 + source_index(i64{x} - dx1, dw, sw, flip_x);
+        stretch_columns_[x - x_begin] = (s >= 0 && s < from->width) ? static_cast<int>(s) : -1;
+    }
+    for (int y = y_begin; y < y_end; ++y) {
+        Color* dst = Row(y);
+        const i64 sy = sy1 + source_index(i64{y} - dy1, dh, sh, flip_y);
+        if (sy < 0 || sy >= from->height) {
+            std::fill(dst + x_begin, dst + x_end, Color{0});
+            continue;
+        }
+        const Color* srow = from->pixels.data() + static_cast<std::size_t>(sy) * from->width;
+        for (int x = x_begin; x < x_end; ++x) {
+            const int s = stretch_columns_[x - x_begin];
+            dst[x] = s >= 0 ? srow[s] : Color{0};
+        }
+    }
+}
+
+}  // namespace karnea

@@ -4,13 +4,16 @@
 // Every operation clips to the canvas. Colours are 0x00RRGGBB.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.hpp"
 
 namespace karnea {
 
 class FontLibrary;
+struct GlyphImage;
 
 enum class BrushStyle { kSolid, kClear };
 enum class FontFace { kPGothic, kGothic };  // proportional, fixed pitch
@@ -99,6 +102,17 @@ public:
                      int sx2, int sy2);
 
 private:
+    Color* Row(int y);
+    void Box(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Color c);
+    void EllipseRow(std::int64_t y, std::int64_t ol, std::int64_t orr, std::int64_t il,
+                    std::int64_t ir, bool fill);
+    bool ClipFarEnds(std::int64_t& ax, std::int64_t& ay, std::int64_t& bx, std::int64_t& by,
+                     std::int64_t margin) const;
+    void ThinLine(int x0, int y0, int x1, int y1);
+    void WideLine(int x0, int y0, int x1, int y1, int width);
+    void DrawGlyph(std::int64_t gx, std::int64_t gy, const GlyphImage& g);
+    bool ClipSprite(int x, int y, const Bitmap& sprite, int& x0, int& y0, int& x1, int& y1) const;
+
     Bitmap image_;
     Pen pen_;
     Brush brush_;
@@ -106,6 +120,9 @@ private:
     FontLibrary* fonts_ = nullptr;
     int cur_x_ = 0;
     int cur_y_ = 0;
+    // Scratch for StretchCopy, kept so that a copy allocates only when it first needs more.
+    std::vector<int> stretch_columns_;
+    Bitmap stretch_source_;
 };
 
 }  // namespace karnea

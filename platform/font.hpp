@@ -30,7 +30,8 @@ public:
 
     bool ok() const;
     // The glyph for one code point in this font; the pointer stays valid for the
-    // library's life (glyphs are cached).
+    // library's life (glyphs are cached). A face that did not open, or a height outside
+    // 1..1024 pixels, gives an empty glyph with no advance.
     const GlyphImage* Glyph(const FontSpec& font, char32_t code_point);
     int CellHeight(const FontSpec& font);
     int Ascent(const FontSpec& font);
@@ -41,6 +42,7 @@ private:
 };
 
 // Decodes one UTF-8 code point from text at pos and advances pos; bad bytes yield U+FFFD.
+// At or past the end it returns 0 and leaves pos alone.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos);
 
 }  // namespace karnea
