@@ -13,6 +13,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
         error = SDL_GetError();
         return nullptr;
     }
+    // Without a desktop SDL falls back to its offscreen driver: a window nobody can see.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no desktop session found";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> win(new SdlWindow());
     win->width_ = w;
     win->height_ = h;

@@ -57,9 +57,11 @@ TEST(HeadlessRun, TheSameSeedGivesTheSameDump) {
     const std::string first = ReadFile(a / "state.json");
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, ReadFile(b / "state.json"));
+    const std::string picture = ReadFile(a / "shot.png");
+    EXPECT_EQ(picture, ReadFile(b / "shot.png"));
     GameFolder c;
     ASSERT_EQ(RunScript(c, kStarFieldScript, 12).status, 0);
-    EXPECT_NE(first, ReadFile(c / "state.json")) << "another seed places other stars";
+    EXPECT_NE(picture, ReadFile(c / "shot.png")) << "another seed places other stars";
 }
 
 TEST(HeadlessRun, SetReachesPlayerFieldsScalarsPoolsAndItems) {
