@@ -10,4 +10,16 @@ void SpawnEnemy(Game& g, i32 x, i32 kind);
 // Frame step 9: every enemy record 0..49.
 void StepEnemies(Game& g);
 
+// The aim of many scripts at the cat, from the enemy's position after this frame's move.
+i32 AimStepped(GameState& st, const te& enemy);
+// One degree per pixel of horizontal offset; `start` is the angle used straight below.
+i32 AimLinear(GameState& st, const te& enemy);
+i32 AimLinearFrom(GameState& st, const te& enemy, i32 start);
+
+// Destruction, whatever the cause: freed with its burst; a stage boss at distance 1000 ends
+// the stage, any other enemy pays its kill value.
+void DestroyEnemy(Game& g, te& enemy, i32 kill_value, bool by_main_shot);
+// A stage boss falls at distance 1000: bullets cleared, the tally starts.
+void StageBossDown(Game& g, te& boss);
+
 }  // namespace karnea
