@@ -1,0 +1,1 @@
+// blast_effects.cpp -- placeholder until its module lands

@@ -1,0 +1,1 @@
+// boss_scripts.cpp -- placeholder until its module lands

@@ -1,0 +1,1 @@
+// enemy_kinds.cpp -- placeholder until its module lands

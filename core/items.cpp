@@ -1,0 +1,1 @@
+// items.cpp -- placeholder until its module lands

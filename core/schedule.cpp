@@ -1,0 +1,1 @@
+// schedule.cpp -- placeholder until its module lands

@@ -1,0 +1,1 @@
+// staff_roll.cpp -- placeholder until its module lands
