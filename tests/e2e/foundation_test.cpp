@@ -170,7 +170,8 @@ dump window.json
 )");
     const RunResult r = RunGame({"--root", folder.path().string(), "--seed", "3", "--script",
                                  script.string()},
-                                "cd '" + folder.path().string() + "' && xvfb-run -a -s '-screen 0 1024x768x24'");
+                                // The desktop libraries (D-Bus, GL) keep allocations until exit.
+                                "cd '" + folder.path().string() + "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x768x24'");
     ASSERT_EQ(r.status, 0) << r.output;
     const auto d = ReadJson(folder / "window.json");
     ASSERT_TRUE(d.has_value());
