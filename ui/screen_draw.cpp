@@ -171,6 +171,10 @@ void RoundRect(Canvas& c, int x1, int y1, int x2, int y2, Color rim, int rim_wid
 }
 
 void DrawScreen(const Screen& s, Canvas& client) {
+    // Each control is drawn on a scratch copy of its clip box, so that nothing it draws can
+    // pass its own box or its parents'.
+    static thread_local Canvas scratch;
+    scratch.SetFontLibrary(client.fonts());
     const Box window{0, 0, client.width(), client.height()};
     for (int i = 0; i < kControlCount; ++i) {
         const Ctl id = static_cast<Ctl>(i);
@@ -187,10 +191,13 @@ void DrawScreen(const Screen& s, Canvas& client) {
             clip = Intersect(clip, {px, py, px + s[p].width, py + s[p].height});
         }
         if (clip.empty()) continue;
-        client.SetClip(clip.x1, clip.y1, clip.x2, clip.y2);
-        DrawControl(client, ctl, x, y);
+        const int w = clip.x2 - clip.x1;
+        const int h = clip.y2 - clip.y1;
+        scratch.Resize(w, h);
+        scratch.StretchCopy(0, 0, w, h, client.image(), clip.x1, clip.y1, clip.x2, clip.y2);
+        DrawControl(scratch, ctl, x - clip.x1, y - clip.y1);
+        client.Draw(clip.x1, clip.y1, scratch.image());
     }
-    client.ResetClip();
 }
 
 }  // namespace karnea
