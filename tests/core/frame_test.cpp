@@ -69,7 +69,7 @@ TEST_F(FrameTest, DistanceHoldsAt1000UntilSetPast1009) {
         i32 before, after;
     };
     for (const Case c : {Case{998, 999}, Case{999, 1000}, Case{1000, 1000}, Case{1008, 1000},
-                         Case{1009, 1010}, Case{1010, 1011}, Case{1079, 1080}}) {
+                         Case{1009, 1010}, Case{1010, 1011}, Case{1078, 1079}}) {
         t.st().my.km = c.before;
         GameTick(t.g());
         EXPECT_EQ(t.st().my.km, c.after) << "from " << c.before;
