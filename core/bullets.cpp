@@ -1,21 +1,527 @@
-// bullets.cpp -- enemy bullets: spawning, motion, drawing and the hit test on the cat.
+// bullets.cpp -- enemy bullets: spawning, the seventeen kinds' motion and drawing, the hit test.
 #include "core/bullets.hpp"
 
+#include <array>
+#include <cmath>
+
+#include "core/cat.hpp"
 #include "core/pools.hpp"
 
 namespace karnea {
 
+namespace {
+
+constexpr int kBulletKinds = 17;
+
+// ---------------------------------------------------------------------------------------------
+// Spawn values
+
+enum class SpawnExtra {
+    kNotFired,   // kind 4: no enemy fires it, so a request for it takes no record
+    kJitter,     // x and y scattered by -5..5 around the spawn point
+    kTowardCat,  // dx = +3 or -3, toward the cat's side
+    kByParity,   // dx = -2 in even records, +2 in odd ones
+    kAcross,     // dx = +10 left of the middle, else -10: it crosses the field
+    kRay,        // the ray starts at the spawn point
+    kHoming,     // a ray that homes on where the cat is now
+};
+
+struct SpawnRow {
+    i32 size;
+    SpawnExtra extra;
+};
+
+constexpr std::array<SpawnRow, kBulletKinds> kSpawnRows{{
+    {2, SpawnExtra::kJitter},     // 0
+    {3, SpawnExtra::kTowardCat},  // 1
+    {3, SpawnExtra::kByParity},   // 2
+    {2, SpawnExtra::kJitter},     // 3
+    {0, SpawnExtra::kNotFired},   // 4
+    {3, SpawnExtra::kRay},        // 5
+    {4, SpawnExtra::kRay},        // 6
+    {6, SpawnExtra::kRay},        // 7
+    {4, SpawnExtra::kAcross},     // 8
+    {4, SpawnExtra::kRay},        // 9
+    {2, SpawnExtra::kRay},        // 10
+    {3, SpawnExtra::kRay},        // 11
+    {3, SpawnExtra::kHoming},     // 12
+    {3, SpawnExtra::kRay},        // 13
+    {3, SpawnExtra::kRay},        // 14
+    {1, SpawnExtra::kRay},        // 15
+    {3, SpawnExtra::kHoming},     // 16
+}};
+
+void ApplySpawnExtra(GameState& st, te& b, int index, SpawnExtra extra) {
+    const i32 x = b[bs::x];
+    switch (extra) {
+        case SpawnExtra::kJitter:
+            b[bs::x] += st.rand(11) - 5;
+            b[bs::y] += st.rand(11) - 5;
+            break;
+        case SpawnExtra::kTowardCat:
+            b[bs::dx] = x < st.my.x ? 3 : -3;
+            break;
+        case SpawnExtra::kByParity:
+            b[bs::dx] = index % 2 == 0 ? -2 : 2;
+            break;
+        case SpawnExtra::kAcross:
+            b[bs::dx] = x < 150 ? 10 : -10;
+            break;
+        case SpawnExtra::kHoming:
+            b[bs::tx] = st.my.x;
+            b[bs::ty] = st.my.y;
+            [[fallthrough]];
+        case SpawnExtra::kRay:
+            b[bs::ox] = x;
+            b[bs::oy] = b[bs::y];
+            break;
+        case SpawnExtra::kNotFired:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+struct Tone {
+    Color pen;
+    Color brush;
+};
+
+// Each shape picks one of its two looks anew every frame, so bullets flicker.
+Color Pick(GameState& st, Color a, Color b) {
+    return st.rand(2) == 0 ? a : b;
+}
+Tone Pick(GameState& st, Tone a, Tone b) {
+    return st.rand(2) == 0 ? a : b;
+}
+
+constexpr Tone kDimGreenA{0x0D3900, 0x166400};
+constexpr Tone kDimGreenB{0x104800, 0x1C7B00};
+constexpr Tone kGreenA{0x00FF00, 0xDCFCF0};
+constexpr Tone kGreenB{0x00D540, 0x17FF5C};
+
+// A disc of radius r about (cx, cy); the pen width is whatever the layer holds.
+void Ball(Canvas& c, i32 cx, i32 cy, i32 r, Tone tone) {
+    c.SetPenColor(tone.pen);
+    c.SetBrushColor(tone.brush);
+    c.Ellipse(cx - r, cy - r, cx + r, cy + r);
+}
+
+struct Point {
+    i32 x;
+    i32 y;
+};
+
+// A bullet's ray: the point at distance r from its origin along its angle.
+struct Ray {
+    i32 ox;
+    i32 oy;
+    double cos_a;
+    double sin_a;
+
+    explicit Ray(const te& b)
+        : ox(b[bs::ox]),
+          oy(b[bs::oy]),
+          cos_a(std::cos(Radians(b[bs::angle]))),
+          sin_a(std::sin(Radians(b[bs::angle]))) {}
+    static double Radians(i32 deg) { return deg * 3.1415 / 180; }
+    Point At(i32 r) const {
+        return {ox + static_cast<i32>(cos_a * r), oy + static_cast<i32>(sin_a * r)};
+    }
+};
+
+// A distance on the ray relative to the bullet's parameter r: r + per_l * L + plus.
+struct Reach {
+    i32 per_l;
+    i32 plus;
+};
+
+enum class Layer { kBak2, kCg };
+enum class Tint {
+    kNone,        // no such line
+    kPair,        // one of two colours per frame
+    kHeightBand,  // by the bullet's height (kind 12)
+    kJittered,    // one of two colours, each end's x shaken by -3..3 (the glow of 7 and 16)
+};
+
+struct LineLook {
+    Tint tint;
+    Layer layer;
+    int width;
+    Color a;
+    Color b;
+    Reach from;
+    Reach to;
+};
+
+// The line kinds: length base L = per_size * size + plus, an outer line on bak2, an inner
+// line (some straight onto cg so that it covers the effect layer), and where the head lands.
+struct RayLook {
+    i32 per_size;
+    i32 plus;
+    LineLook outer;
+    LineLook inner;
+    Reach head;
+};
+
+constexpr LineLook kNoLine{Tint::kNone, Layer::kBak2, 0, 0, 0, {0, 0}, {0, 0}};
+constexpr RayLook kNoRay{0, 0, kNoLine, kNoLine, {0, 0}};
+// Kinds 7 and 16: a flickering glow around a narrow core of the same length.
+constexpr RayLook kLaser{10,
+                         0,
+                         {Tint::kJittered, Layer::kBak2, 6, 0x0CF37A, 0x00FFFF, {-1, -1}, {1, 1}},
+                         {Tint::kPair, Layer::kBak2, 4, 0x01FEA6, 0xFFFFFF, {-1, -1}, {1, 1}},
+                         {1, 1}};
+
+constexpr std::array<RayLook, kBulletKinds> kRayLooks{{
+    kNoRay,
+    kNoRay,
+    kNoRay,
+    kNoRay,
+    kNoRay,  // 0..4
+    {1,
+     0,  // 5
+     {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x3C8A1E, {-2, -1}, {-1, -1}},
+     {Tint::kPair, Layer::kBak2, 2, 0x00FF00, 0x00D540, {-1, -1}, {1, 1}},
+     {1, 1}},
+    {1,
+     3,  // 6
+     {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x007B69, {-3, -1}, {-1, -1}},
+     {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0x01BA79, {-1, -1}, {1, 1}},
+     {1, 1}},
+    kLaser,  // 7
+    kNoRay,  // 8
+    kNoRay,  // 9
+    {1,
+     0,  // 10
+     kNoLine,
+     {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0xB3FFEE, {-1, -1}, {1, 1}},
+     {1, 1}},
+    {2,
+     0,  // 11
+     {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
+     {Tint::kPair, Layer::kCg, 2, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
+     {1, 2}},
+    {1,
+     0,  // 12
+     {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -3}, {1, 3}},
+     {Tint::kHeightBand, Layer::kCg, 2, 0, 0, {-1, -2}, {1, 2}},
+     {1, 2}},
+    {1,
+     0,  // 13
+     {Tint::kPair, Layer::kBak2, 2, 0x800A00, 0xC60000, {-2, -1}, {2, 1}},
+     {Tint::kPair, Layer::kCg, 2, 0xFFC671, 0xFEB572, {-1, -1}, {1, 1}},
+     {1, 1}},
+    kNoRay,  // 14
+    {1,
+     0,  // 15
+     {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
+     {Tint::kPair, Layer::kCg, 3, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
+     {1, 2}},
+    kLaser,  // 16
+}};
+
+struct Band {
+    i32 from;
+    i32 to;
+    Color color;
+};
+
+// Kind 12's inner line changes colour with height, a rainbow down the field.
+constexpr std::array<Band, 14> kHeightBands{{
+    {0, 50, 0x0080FF},
+    {51, 100, 0x00FFFF},
+    {101, 150, 0x00FF00},
+    {151, 180, 0xDFFF00},
+    {181, 200, 0xFFBF00},
+    {201, 250, 0xFB9204},
+    {251, 280, 0xFD1C02},
+    {281, 310, 0xFF0093},
+    {311, 340, 0xD102FD},
+    {341, 360, 0x8000FF},
+    {361, 370, 0x0080FF},
+    {371, 380, 0x00F9FF},
+    {381, 390, 0x00FF66},
+    {391, 400, 0xABFD02},
+}};
+
+// Outside 0..400 no band applies and the pen keeps the colour cg last had.
+void TintByHeight(Canvas& c, i32 y) {
+    for (const Band& band : kHeightBands) {
+        if (y >= band.from && y <= band.to) {
+            c.SetPenColor(band.color);
+            c.SetBrushColor(band.color);
+            return;
+        }
+    }
+}
+
+// One line of a ray kind. The brush takes the pen's colour, which shows nowhere; the width
+// goes back to 1 afterwards, and later drawings on the layer rely on that.
+void DrawLine(Game& g, const te& b, const Ray& ray, i32 r, i32 len, const LineLook& line) {
+    if (line.tint == Tint::kNone) return;
+    Canvas& c = line.layer == Layer::kCg ? g.sf.cg : g.sf.bak2;
+    Point from = ray.At(r + line.from.per_l * len + line.from.plus);
+    Point to = ray.At(r + line.to.per_l * len + line.to.plus);
+    c.SetPenWidth(line.width);
+    if (line.tint == Tint::kHeightBand) {
+        TintByHeight(c, b[bs::y]);
+    } else {
+        const Color color = Pick(g.st, line.a, line.b);
+        c.SetPenColor(color);
+        c.SetBrushColor(color);
+    }
+    if (line.tint == Tint::kJittered) {
+        from.x += -3 + g.st.rand(7);
+        to.x += -3 + g.st.rand(7);
+    }
+    c.MoveTo(from.x, from.y);
+    c.LineTo(to.x, to.y);
+    c.SetPenWidth(1);
+}
+
+// Draws a line kind around distance r on its ray and moves the head to the front end.
+void DrawRay(Game& g, te& b, i32 r) {
+    const RayLook& look = kRayLooks[static_cast<std::size_t>(b[bs::kind])];
+    const Ray ray(b);
+    const i32 len = look.per_size * b[bs::size] + look.plus;
+    DrawLine(g, b, ray, r, len, look.outer);
+    DrawLine(g, b, ray, r, len, look.inner);
+    const Point head = ray.At(r + look.head.per_l * len + look.head.plus);
+    b[bs::x] = head.x;
+    b[bs::y] = head.y;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Motion by kind
+
+// Kinds 0..3: falling pellets.
+void StepPellet(Game& g, te& b) {
+    GameState& st = g.st;
+    Canvas& c = g.sf.bak2;
+    const i32 kind = b[bs::kind];
+    const i32 size = b[bs::size];
+    switch (kind) {
+        case 0: {
+            b[bs::y] += 5;
+            const i32 glow = size + st.rand(size);
+            Ball(c, b[bs::x], b[bs::y] - 1, glow, {0x004821, 0x0057AE});
+            const Tone core = Pick(st, kGreenA, {0x99FE01, 0x17FF5C});
+            Ball(c, b[bs::x], b[bs::y], size, core);
+            break;
+        }
+        case 1:
+        case 2: {
+            b[bs::y] += kind == 1 ? 7 : 5;
+            b[bs::x] += b[bs::dx];
+            const i32 glow = (kind == 1 ? size : 2 * size) + st.rand(size);
+            const Tone glow_tone = Pick(st, kDimGreenA, kDimGreenB);
+            Ball(c, b[bs::x], b[bs::y], glow, glow_tone);
+            const i32 core = (kind == 1 ? 1 : size) + st.rand(size);
+            const Tone core_tone = Pick(st, kGreenA, kGreenB);
+            Ball(c, b[bs::x], b[bs::y], core, core_tone);
+            break;
+        }
+        default: {  // 3
+            b[bs::y] += 12;
+            Ball(c, b[bs::x], b[bs::y], size, Pick(st, kGreenA, kGreenB));
+            break;
+        }
+    }
+}
+
+struct StairRow {
+    i32 from;
+    i32 to;
+    i32 dx_sign;
+    i32 dy;
+};
+
+// Down, across, down, across, down, back, up, across, across: then the cycle repeats.
+constexpr std::array<StairRow, 9> kStairs{{
+    {2, 10, 0, 10},
+    {11, 20, 1, 0},
+    {21, 30, 0, 10},
+    {31, 40, 1, 0},
+    {41, 50, 0, 10},
+    {51, 60, -1, 0},
+    {61, 70, 0, -10},
+    {71, 80, 1, 0},
+    {81, 81, 1, 0},
+}};
+constexpr i32 kStairCycleEnd = 81;
+
+// Kind 8.
+void StepStaircase(Game& g, te& b) {
+    i32& age = b.alive();
+    age += 1;
+    for (const StairRow& row : kStairs) {
+        if (age < row.from || age > row.to) continue;
+        b[bs::x] += row.dx_sign * b[bs::dx];
+        b[bs::y] += row.dy;
+    }
+    if (age == kStairCycleEnd) age = 1;
+    const i32 r = b[bs::size] + g.st.rand(5);
+    Ball(g.sf.bak2, b[bs::x], b[bs::y], r, Pick(g.st, kGreenA, kGreenB));
+}
+
+// Kinds 9 and 14: an orb carried along its ray; kind 14 gains speed every frame.
+void StepOrb(Game& g, te& b) {
+    GameState& st = g.st;
+    Canvas& c = g.sf.bak2;
+    const bool accelerating = b[bs::kind] == 14;
+    const i32 r = b.alive() * b[bs::speed];
+    if (accelerating) b[bs::speed] += 1;
+    const Point p = Ray(b).At(r);
+    b[bs::x] = p.x;
+    b[bs::y] = p.y;
+    b.alive() += 1;
+    // The orbs leave their pen width behind for whatever draws on bak2 next.
+    if (accelerating) {
+        c.SetPenWidth(2 + st.rand(2));
+        const Tone tone = Pick(st, {0x300060, 0xCB97FF}, {0x8000FF, 0xDDBBFF});
+        Ball(c, p.x, p.y, 2 * b[bs::size], tone);
+    } else {
+        c.SetPenWidth(2 + st.rand(4));
+        const Tone tone = Pick(st, {0xFF6060, 0xFF8484}, {0xDC5081, 0xFF6060});
+        Ball(c, p.x, p.y, b[bs::size], tone);
+    }
+}
+
+// Kind 10: above the cat's line plus 45 it swings toward the cat's column, about its origin.
+void SwingTowardCat(const tmy& my, te& b) {
+    const bool above = b[bs::y] < my.y + 45;
+    if (b[bs::x] > my.x - 15 && above) b[bs::angle] += 1;
+    if (b[bs::x] < my.x + 15 && above) b[bs::angle] -= 1;
+}
+
+// Kind 11: a needle flying down toward a side wall restarts there, mirrored downwards.
+void TurnAtWall(te& b) {
+    const i32 angle = b[bs::angle];
+    i32 turn = 0;
+    if (b[bs::x] < 0 && angle > 90 && angle < 180) turn = -90;
+    if (b[bs::x] > 300 && angle > 0 && angle < 90) turn = 90;
+    if (turn == 0) return;
+    b[bs::ox] = b[bs::x];
+    b[bs::oy] = b[bs::y];
+    b.alive() = 1;
+    b[bs::angle] += turn;
+}
+
+// Kinds 12 and 16: five degrees a frame by the head's quarter around the target, and the
+// next frame's ray starts at this frame's head.
+void HomeOnTarget(te& b) {
+    const i32 x = b[bs::x];
+    const i32 y = b[bs::y];
+    const i32 tx = b[bs::tx];
+    const i32 ty = b[bs::ty];
+    i32& angle = b[bs::angle];
+    if (x >= tx && y <= ty) angle += 5;
+    if (x <= tx && y <= ty) angle -= 5;
+    if (x > tx && y > ty) angle += 5;
+    if (x < tx && y > ty) angle -= 5;
+    b[bs::ox] = x;
+    b[bs::oy] = y;
+}
+
+// Kind 15: the spark's parameter is the distance itself, and its speed decays to 2.
+void SlowSpark(te& b) {
+    i32& speed = b[bs::speed];
+    b.alive() += speed;
+    speed -= speed / 5 + 1;
+    if (speed < 2) speed = 2;
+}
+
+void MoveAndDraw(Game& g, te& b) {
+    const i32 kind = b[bs::kind];
+    switch (kind) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            StepPellet(g, b);
+            break;
+        case 5:
+        case 6:
+        case 7:
+        case 13:
+            DrawRay(g, b, b.alive() * b[bs::speed]);
+            b.alive() += 1;
+            break;
+        case 8:
+            StepStaircase(g, b);
+            break;
+        case 9:
+        case 14:
+            StepOrb(g, b);
+            break;
+        case 10:
+            DrawRay(g, b, b.alive() * b[bs::speed]);
+            b.alive() += 1;
+            SwingTowardCat(g.st.my, b);
+            break;
+        case 11:
+            DrawRay(g, b, b.alive() * b[bs::speed]);
+            b.alive() += 1;
+            TurnAtWall(b);
+            break;
+        case 12:
+        case 16:
+            DrawRay(g, b, b.alive() * b[bs::speed]);
+            HomeOnTarget(b);
+            break;
+        case 15:
+            DrawRay(g, b, b.alive());
+            SlowSpark(b);
+            break;
+        default:
+            break;  // kind 4 and unknown kinds neither move nor show
+    }
+}
+
+bool OutOfField(const te& b) {
+    return b[bs::y] > 430 || b[bs::y] < -50 || b[bs::x] > 330 || b[bs::x] < -30;
+}
+
+// The cat's box is 10 x 10 around its centre; touching edges do not count.
+bool HitsCat(const tmy& my, const te& b) {
+    const i32 s = b[bs::size];
+    return b.alive() >= 1 && my.invuln == 1 && b[bs::x] - s < my.x + 5 && b[bs::x] + s > my.x - 5 &&
+           b[bs::y] - s < my.y + 5 && b[bs::y] + s > my.y - 5;
+}
+
+}  // namespace
+
 void SpawnBullet(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
+    if (kind < 0 || kind >= kBulletKinds) return;
+    const SpawnRow& row = kSpawnRows[static_cast<std::size_t>(kind)];
+    if (row.extra == SpawnExtra::kNotFired) return;
     const int i = TakeBulletRecord(g.st);
     if (i == kNoRecord) return;
     te& b = g.st.BulletPool[static_cast<std::size_t>(i)];
-    b[bs::kind] = kind;
-    b[bs::x] = x;
-    b[bs::y] = y;
     b[bs::angle] = angle;
     b[bs::speed] = speed;
+    b[bs::x] = x;
+    b[bs::y] = y;
+    b[bs::tx] = x;
+    b[bs::ty] = y;
+    b[bs::kind] = kind;
+    b[bs::size] = row.size;
+    ApplySpawnExtra(g.st, b, i, row.extra);
 }
 
-void StepBullets(Game&) {}
+void StepBullets(Game& g) {
+    for (int i = 0; i <= kLastBullet; ++i) {
+        te& b = g.st.BulletPool[static_cast<std::size_t>(i)];
+        if (b.alive() == 0) continue;
+        MoveAndDraw(g, b);
+        if (OutOfField(b)) b.alive() = 0;
+        if (HitsCat(g.st.my, b)) {
+            b.alive() = 0;
+            HurtCat(g, 1);
+        }
+    }
+}
 
 }  // namespace karnea
