@@ -1,6 +1,9 @@
 // bosses.hpp -- the timed scripts of the seven bosses and the five hovering elite kinds.
 #pragma once
 
+#include <array>
+#include <span>
+
 #include "core/game.hpp"
 
 namespace karnea {
@@ -9,5 +12,40 @@ namespace karnea {
 bool HasBossScript(i32 kind);
 // One frame of that kind's script for the record: movement, then firing.
 void RunBossScript(Game& g, te& enemy);
+
+namespace boss_script {
+
+// A per-frame step. `sway` counts halves of the record's dx, so the scripts' dx/2 (rounded
+// toward zero), dx, 2dx and 3dx are 1, 2, 4 and 6, negative to go back.
+struct Move {
+    i32 x = 0;
+    i32 y = 0;
+    i32 sway = 0;
+};
+
+// Fires (or, for the extra rules, also moves) from the record's current position and age.
+using Fire = void (*)(Game& g, te& enemy);
+
+// One inclusive range of ages, seen after the frame's increment.
+struct Row {
+    i32 from;
+    i32 to;
+    Move move;
+    Fire fire;
+};
+
+// Each table holds at most one row per age; the moves of all matching rows come before their
+// fires. At loop_at the age is set to loop_to; the extra rules then see the age so set.
+struct Script {
+    std::array<std::span<const Row>, 3> tables;
+    i32 loop_at;
+    i32 loop_to;
+    Fire extras;
+};
+
+// The script of a kind, or nullptr for kinds that have none here.
+const Script* ScriptOf(i32 kind);
+
+}  // namespace boss_script
 
 }  // namespace karnea
