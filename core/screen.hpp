@@ -58,7 +58,37 @@ namespace karnea {
     X(help_box2, kPanel, start_box)     \
     X(help_box3, kPanel, start_box)     \
     X(help_box4, kPanel, start_box)     \
-    X(help_box5, kPanel, start_box)
+    X(help_box5, kPanel, start_box)     \
+    X(Image1, kImage, help_box)         \
+    X(ex_l1, kLabel, help_box)          \
+    X(Image2, kImage, help_box)         \
+    X(ex_l2, kLabel, help_box)          \
+    X(Image3, kImage, help_box)         \
+    X(ex_l3, kLabel, help_box)          \
+    X(ex_cg4, kImage, help_box)         \
+    X(ex_l4, kLabel, help_box)          \
+    X(ex_cg5, kImage, help_box)         \
+    X(ex_l5, kLabel, help_box)          \
+    X(ex_cg6, kImage, help_box)         \
+    X(ex_l6, kLabel, help_box)          \
+    X(Label10, kLabel, help_box)        \
+    X(Label13, kLabel, help_box)        \
+    X(Label12, kLabel, help_box)        \
+    X(ex_cg7, kImage, help_box2)        \
+    X(ex_l7, kLabel, help_box2)         \
+    X(ex_cg8, kImage, help_box2)        \
+    X(ex_l8, kLabel, help_box2)         \
+    X(ex_cg9, kImage, help_box2)        \
+    X(ex_l9, kLabel, help_box2)         \
+    X(ex_cg10, kImage, help_box2)       \
+    X(ex_l10, kLabel, help_box2)        \
+    X(ex_p1, kLabel, help_box2)         \
+    X(ex_p2, kLabel, help_box2)         \
+    X(ex_p3, kLabel, help_box2)         \
+    X(Label14, kLabel, help_box2)       \
+    X(Memo1, kMemo, help_box3)          \
+    X(Memo2, kMemo, help_box4)          \
+    X(Memo3, kMemo, help_box5)
 
 enum class ControlKind { kPanel, kLabel, kShape, kGauge, kImage, kMemo };
 

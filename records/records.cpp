@@ -1,2 +1,229 @@
-// records.cpp -- the records file my.dat, the name file and the record sheet.
+// records.cpp -- reading and writing my.dat and name.dat, and the records reset.
 #include "records/records.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "platform/text_codec.hpp"
+#include "records/record_sheet.hpp"
+
+namespace karnea {
+
+namespace {
+
+constexpr const char* kRecordsFile = "dat/my.dat";
+constexpr const char* kNamesFile = "dat/name.dat";
+constexpr std::size_t kMaxToken = 32;
+
+// my.dat's lines in order; nullptr marks the name line.
+constexpr std::array<i32 tmy::*, kRecordLines> kLines{
+    &tmy::kept_1,        &tmy::kept_2,     nullptr,          &tmy::play_count,
+    &tmy::exp,           &tmy::best_combo, &tmy::best_stage, &tmy::power,
+    &tmy::kept_3,        &tmy::kept_4,     &tmy::kept_5,     &tmy::kept_6,
+    &tmy::kept_7,        &tmy::kept_8,     &tmy::energy_max, &tmy::kept_9,
+    &tmy::energy,        &tmy::awake_cat0, &tmy::awake_cat1, &tmy::awake_cat2,
+    &tmy::best_lv_bonus, &tmy::kept_10,    &tmy::kept_11,    &tmy::hi_score,
+};
+
+bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+
+// A decimal integer with an optional sign that fits 32 bits.
+std::optional<i32> ParseDecimal(std::string_view token) {
+    std::size_t i = 0;
+    const bool negative = !token.empty() && token[0] == '-';
+    if (!token.empty() && (token[0] == '-' || token[0] == '+')) i = 1;
+    if (i == token.size()) return std::nullopt;
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<i32>::max()} + 1;
+    std::int64_t value = 0;
+    for (; i < token.size(); ++i) {
+        if (token[i] < '0' || token[i] > '9') return std::nullopt;
+        value = value * 10 + (token[i] - '0');
+        if (value > kLimit) return std::nullopt;
+    }
+    if (negative) return static_cast<i32>(-value);
+    if (value == kLimit) return std::nullopt;
+    return static_cast<i32>(value);
+}
+
+// Reads values off a text the way the records were always read: an integer after any
+// blanks, tabs and line breaks, a text up to the line break, then the rest of the line.
+// A line break is CR LF, CR or LF.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    enum class Got { kValue, kEnd, kBad };
+
+    Got ReadInteger(i32& value, std::string_view& token) {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == ' ' || c == '\t') {
+                ++pos_;
+            } else if (IsBreak(c)) {
+                TakeBreak();
+            } else {
+                break;
+            }
+        }
+        if (pos_ == text_.size()) return Got::kEnd;
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && pos_ - start < kMaxToken &&
+               static_cast<unsigned char>(text_[pos_]) > ' ') {
+            ++pos_;
+        }
+        token = text_.substr(start, pos_ - start);
+        const std::optional<i32> parsed = ParseDecimal(token);
+        if (!parsed) return Got::kBad;
+        value = *parsed;
+        return Got::kValue;
+    }
+
+    std::string_view ReadText() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsBreak(text_[pos_])) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+
+    void SkipLine() {
+        ReadText();
+        if (pos_ < text_.size()) TakeBreak();
+    }
+
+    int line() const { return line_; }
+
+private:
+    void TakeBreak() {
+        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+        ++line_;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+
+// Byte length of the UTF-8 sequence that starts with c (1 for a stray byte).
+std::size_t SequenceLength(unsigned char c) {
+    if (c >= 0xF0) return 4;
+    if (c >= 0xE0) return 3;
+    if (c >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {
+    LineReader in(cp932);
+    for (i32 tmy::*field : kLines) {
+        if (field == nullptr) {
+            my.name = Cp932ToUtf8(in.ReadText());
+            in.SkipLine();
+            continue;
+        }
+        i32 value = 0;
+        std::string_view token;
+        switch (in.ReadInteger(value, token)) {
+            case LineReader::Got::kEnd:
+                my.*field = 0;
+                break;
+            case LineReader::Got::kBad:
+                error = "line " + std::to_string(in.line()) + ": \"" + Cp932ToUtf8(token) +
+                        "\" is not a decimal integer";
+                return false;
+            case LineReader::Got::kValue:
+                my.*field = value;
+                in.SkipLine();
+                break;
+        }
+    }
+    return true;
+}
+
+void ParseNames(std::string_view cp932, std::array<std::string, kNameTable>& names) {
+    LineReader in(cp932);
+    for (int i = 0; i < kNameLines; ++i) {
+        names[static_cast<std::size_t>(i)] = Cp932ToUtf8(in.ReadText());
+        in.SkipLine();
+    }
+}
+
+std::string EncodeCp932(std::string_view utf8) {
+    if (std::optional<std::string> whole = Utf8ToCp932(utf8)) return *whole;
+    std::string out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t n =
+            std::min(SequenceLength(static_cast<unsigned char>(utf8[pos])), utf8.size() - pos);
+        const std::optional<std::string> one = Utf8ToCp932(utf8.substr(pos, n));
+        out += one ? *one : "?";
+        pos += n;
+    }
+    return out;
+}
+
+std::string FormatRecords(const tmy& my) {
+    std::string out;
+    for (i32 tmy::*field : kLines) {
+        if (field == nullptr) {
+            // A line break inside the name would shift every later line of the file.
+            std::string name;
+            for (const char c : my.name) {
+                if (!IsBreak(c)) name += c;
+            }
+            out += EncodeCp932(name);
+        } else {
+            out += std::to_string(my.*field);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error) {
+    std::string bytes;
+    std::string why;
+    const std::string path = root + "/" + kRecordsFile;
+    if (!io.ReadAll(path, bytes, why)) {
+        error = std::string(kRecordsFile) + ": I/O error: " + why;
+        return false;
+    }
+    if (!ParseRecords(bytes, st.my, why)) {
+        // The close writes zeros over every value after the bad line: keep the file as it
+        // was, so that the player can still mend it by hand.
+        std::string ignored;
+        const bool kept = ReplaceFile(io, path + ".bad", bytes, ignored);
+        error = std::string(kRecordsFile) + ": I/O error: " + why;
+        if (kept) error += std::string("\r(the file is kept as ") + kRecordsFile + ".bad)";
+        return false;
+    }
+    if (!io.ReadAll(root + "/" + kNamesFile, bytes, why)) {
+        error = std::string(kNamesFile) + ": I/O error: " + why;
+        return false;
+    }
+    ParseNames(bytes, st.name_table);
+    return true;
+}
+
+bool SaveRecords(const tmy& my, const std::string& root, FileOps& io, std::string& error) {
+    std::string why;
+    if (!ReplaceFile(io, root + "/" + kRecordsFile, FormatRecords(my), why)) {
+        error = std::string(kRecordsFile) + ": I/O error: " + why;
+        return false;
+    }
+    return WriteRecordSheet(my, root, io, error);
+}
+
+void ResetRecords(tmy& my) {
+    my.best_stage = 0;
+    my.best_combo = 0;
+    my.kept_9 = 0;
+    my.hi_score = 0;
+    my.play_count = 0;
+    my.best_lv_bonus = 0;
+    my.awake_cat0 = 0;
+    my.awake_cat1 = 0;
+    my.awake_cat2 = 0;
+}
+
+}  // namespace karnea

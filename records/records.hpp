@@ -1,4 +1,40 @@
-// records.hpp -- the records file my.dat, the name file and the record sheet.
+// records.hpp -- the records file my.dat, the name file name.dat and the records reset.
 #pragma once
 
-namespace karnea {}  // namespace karnea
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/game_state.hpp"
+#include "records/file_ops.hpp"
+
+namespace karnea {
+
+constexpr int kRecordLines = 24;
+constexpr int kNameLines = 255;
+
+// Reads my.dat's text (CP932) into the record fields in the file's line order. Stops at the
+// first token that is not a decimal integer where one is due: the fields before it keep
+// what was read, that one and the rest are untouched, and `error` says where. Fields after
+// the end of the text become 0 (the name empty), which is no error.
+bool ParseRecords(std::string_view cp932, tmy& my, std::string& error);
+// Reads name.dat's text (CP932) into entries 0..254; missing lines give empty texts.
+void ParseNames(std::string_view cp932, std::array<std::string, kNameTable>& names);
+// The 24 lines of my.dat in CP932, each ended by CR LF.
+std::string FormatRecords(const tmy& my);
+
+// UTF-8 to CP932 for a file; a character without a CP932 form becomes "?".
+std::string EncodeCp932(std::string_view utf8);
+
+// Start-up: my.dat, then name.dat, from root/dat. False with an input/output error message
+// when a file cannot be read or my.dat holds a bad token.
+bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error);
+// Close: my.dat replaced safely, then the record sheet. False with the error of the first
+// write that failed; the sheet is not written when my.dat failed.
+bool SaveRecords(const tmy& my, const std::string& root, FileOps& io, std::string& error);
+
+// The reset command's zeros: best results, play count, hi-score, kept_9 and the three
+// awakened flags. Everything else keeps its value.
+void ResetRecords(tmy& my);
+
+}  // namespace karnea

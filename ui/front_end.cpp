@@ -6,12 +6,14 @@
 #include "core/frame.hpp"
 #include "core/run.hpp"
 #include "platform/image_io.hpp"
+#include "records/records.hpp"
 #include "ui/input.hpp"
 #include "ui/layout.hpp"
 #include "ui/message_box.hpp"
 #include "ui/screen_draw.hpp"
 #include "ui/select_screen.hpp"
 #include "ui/title.hpp"
+#include "ui/unlocks.hpp"
 
 namespace karnea {
 
@@ -30,6 +32,7 @@ FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fo
     screen_[Ctl::cg].picture = &game_->sf.cg.image();
     screen_[Ctl::title_cg].picture = &title_cg_.image();
     AttachPortraits(screen_, portraits_);
+    AttachBestiaryPictures(screen_, bestiary_);
 }
 
 FrontEnd::~FrontEnd() = default;
@@ -38,10 +41,14 @@ void FrontEnd::FormCreate(std::uint64_t seed) {
     GameState& st = game_->st;
     media_.PreloadSound("1.wav");
     st.rng.Seed(seed);
-    // The records files are read here once the records module is in place.
+    std::string error;
+    if (!LoadRecords(st, root_, SystemFileOps(), error)) {
+        ShowMessage(error, MessageButtons::kOk, nullptr);
+    }
     media_.PlayMusic("tio.mid");
     PlaceStars(st);
     LoadPortraits();
+    LoadBestiaryPictures(media_, bestiary_);
     LoadTitleImages();
     InitSurfaces(game_->sf, fonts_);
     screen_.Show(Ctl::start_box);
@@ -64,7 +71,12 @@ void FrontEnd::LoadPortraits() {
     }
 }
 
-void FrontEnd::FormClose() {}
+void FrontEnd::FormClose() {
+    std::string error;
+    if (!SaveRecords(game_->st.my, root_, SystemFileOps(), error)) {
+        ShowMessage(error, MessageButtons::kOk, nullptr);
+    }
+}
 
 void FrontEnd::FormDestroy() {
     for (Bitmap& b : game_->st.bmp) b = Bitmap();
@@ -75,7 +87,7 @@ void FrontEnd::Tick() {
     if (screen_.Visible(Ctl::start_box)) StepTitle(st, title_cg_, title_bak_);
     if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
-    if (screen_.Visible(Ctl::start_box)) RefreshPortraits(*game_);
+    if (screen_.Visible(Ctl::start_box)) RefreshUnlocks(*game_);
 }
 
 void FrontEnd::KeyDown(int key) {

@@ -9,6 +9,7 @@
 
 #include "core/game.hpp"
 #include "platform/canvas.hpp"
+#include "ui/bestiary.hpp"
 #include "ui/message_box.hpp"
 
 namespace karnea {
@@ -49,7 +50,8 @@ public:
 
     // FormCreate: start-up in its order. seed: the random seed (drawn from the clock by the caller).
     void FormCreate(std::uint64_t seed);
-    // FormClose: the user closes the window.
+    // FormClose: the user closes the window; writes the records and the record sheet. A
+    // failed write leaves its error in a message box (OpenMessage), and the window closes.
     void FormClose();
     // FormDestroy: frees the sprites.
     void FormDestroy();
@@ -98,6 +100,7 @@ private:
     Canvas title_cg_;
     std::array<Bitmap, kTitleImages> title_bak_;
     std::array<Bitmap, 9> portraits_;  // the cat sprites, shown stretched on the select screen
+    BestiaryPictures bestiary_;
     std::vector<MessageBox> messages_;
     Canvas client_;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click

@@ -4,8 +4,10 @@
 #include "core/cat.hpp"
 #include "core/cat_table.hpp"
 #include "core/pools.hpp"
+#include "ui/bestiary.hpp"
 #include "ui/front_end.hpp"
 #include "ui/select_screen.hpp"
+#include "ui/story.hpp"
 
 namespace karnea {
 
@@ -83,10 +85,29 @@ void ControlMouseDown(Game& g, Ctl control) {
             return;
         }
     }
+    switch (control) {
+        case Ctl::Label4:
+        case Ctl::mes_l: Label4MouseDown(g); break;
+        case Ctl::score_l: score_lMouseDown(g); break;
+        case Ctl::Memo1: Memo1MouseDown(g); break;
+        case Ctl::Memo2:
+        case Ctl::Memo3: Memo2MouseDown(g); break;
+        default: break;
+    }
 }
 
 void ControlClick(Game& g, Ctl control) {
-    if (control == Ctl::Label3) OpenSelectScreen(g);
+    switch (control) {
+        case Ctl::Label3: OpenSelectScreen(g); break;
+        case Ctl::Label10: Label10Click(g); break;
+        case Ctl::Label12: Label12Click(g); break;
+        case Ctl::Label13: Label13Click(g); break;
+        case Ctl::Label14: Label14Click(g); break;
+        case Ctl::ex_p1: ex_p1Click(g); break;
+        case Ctl::ex_p2: ex_p2Click(g); break;
+        case Ctl::ex_p3: ex_p3Click(g); break;
+        default: break;
+    }
 }
 
 void ControlMouseMove(Game& g, Ctl control) {

@@ -2,6 +2,7 @@
 #include "ui/layout.hpp"
 
 #include "platform/font.hpp"
+#include "ui/bestiary.hpp"
 
 namespace karnea {
 
@@ -180,6 +181,63 @@ void ExtraPages(Screen& s) {
     Page(s[Ctl::help_box5], 12, 8, 453, 437);
 }
 
+// A label of the bestiary pages: centred lime on dark green, 16 px bold italic.
+void PageLabel(Control& c, int left, int top, int width, const char* text) {
+    Place(c, left, top, width, 17);
+    c.color = 0x001300;
+    c.font_color = kLime;
+    c.font_px = 16;
+    c.bold = true;
+    c.italic = true;
+    c.align = Align::kCenter;
+    c.text = text;
+}
+
+// The bestiary entries and page labels, and the text boxes of the pattern pages. Locked
+// pictures and pattern labels start hidden; the first tick's refresh sets them.
+void BestiaryPages(Screen& s) {
+    for (int i = 0; i < kBestiaryEntries; ++i) {
+        const BestiaryEntry& e = BestiaryEntryAt(i);
+        Control& picture = s[e.picture];
+        Place(picture, 8, e.top, 60, 60);
+        picture.stretch = true;
+        picture.visible = e.picture_always;
+        Control& text = s[e.text];
+        Place(text, 72, e.top, 361, 57);
+        text.transparent = true;
+        text.font_color = kLime;
+        text.font_px = 13;
+        text.bold = true;
+        text.italic = true;
+        text.word_wrap = true;
+    }
+    PageLabel(s[Ctl::Label10], 8, 396, 138, "記録初期化");
+    PageLabel(s[Ctl::Label13], 156, 396, 145, "ＮＥＸＴ");
+    PageLabel(s[Ctl::Label12], 308, 396, 138, "BACK");
+    PageLabel(s[Ctl::ex_p1], 8, 272, 138, "パターンＡ");
+    PageLabel(s[Ctl::ex_p2], 8, 296, 138, "パターンB");
+    PageLabel(s[Ctl::ex_p3], 8, 320, 138, "パターンC");
+    PageLabel(s[Ctl::Label14], 308, 396, 138, "BACK");
+    for (Ctl id : {Ctl::ex_p1, Ctl::ex_p2, Ctl::ex_p3}) s[id].visible = false;
+
+    constexpr Ctl kMemos[] = {Ctl::Memo1, Ctl::Memo2, Ctl::Memo3};
+    for (int page = 0; page < 3; ++page) {
+        Control& memo = s[kMemos[page]];
+        if (page == 0) {
+            Place(memo, 16, 16, 417, 385);
+        } else {
+            Place(memo, 16, 8, 417, 421);
+        }
+        memo.color = 0x004600;
+        memo.font_color = 0x0CF37A;
+        memo.font_px = 13;
+        memo.bold = true;
+        memo.italic = true;
+        memo.word_wrap = true;
+        memo.text = std::string(PatternLog(page));
+    }
+}
+
 }  // namespace
 
 void BuildScreen(Screen& s) {
@@ -187,6 +245,7 @@ void BuildScreen(Screen& s) {
     TitleScreen(s);
     SelectScreen(s);
     ExtraPages(s);
+    BestiaryPages(s);
 }
 
 void ApplyAutoSize(Screen& s, FontLibrary* fonts) {

@@ -1,0 +1,321 @@
+// records_file_test.cpp -- reading and writing my.dat and name.dat, and the records reset.
+#include "records/records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/text_codec.hpp"
+
+namespace karnea {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The 24 lines of a fresh my.dat: "0" everywhere but the empty name line 3.
+std::string FreshFile() {
+    std::string t;
+    for (int line = 1; line <= kRecordLines; ++line) t += line == 3 ? "\r\n" : "0\r\n";
+    return t;
+}
+
+// A file with the value 100 + n on integer line n and `name` on line 3.
+std::vector<std::string> NumberedLines(const std::string& name = "ティオ") {
+    std::vector<std::string> lines;
+    for (int line = 1; line <= kRecordLines; ++line) {
+        lines.push_back(line == 3 ? name : std::to_string(100 + line));
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, const std::string& eol = "\r\n") {
+    std::string t;
+    for (const std::string& l : lines) t += *Utf8ToCp932(l) + eol;
+    return t;
+}
+
+// Each record field next to the line it comes from.
+struct Field {
+    int line;
+    i32 tmy::*field;
+};
+constexpr Field kFields[] = {
+    {1, &tmy::kept_1},      {2, &tmy::kept_2},         {4, &tmy::play_count},
+    {5, &tmy::exp},         {6, &tmy::best_combo},     {7, &tmy::best_stage},
+    {8, &tmy::power},       {9, &tmy::kept_3},         {10, &tmy::kept_4},
+    {11, &tmy::kept_5},     {12, &tmy::kept_6},        {13, &tmy::kept_7},
+    {14, &tmy::kept_8},     {15, &tmy::energy_max},    {16, &tmy::kept_9},
+    {17, &tmy::energy},     {18, &tmy::awake_cat0},    {19, &tmy::awake_cat1},
+    {20, &tmy::awake_cat2}, {21, &tmy::best_lv_bonus}, {22, &tmy::kept_10},
+    {23, &tmy::kept_11},    {24, &tmy::hi_score},
+};
+
+class ScratchRoot {
+public:
+    ScratchRoot() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("karnea-records-" + std::to_string(rd()));
+        fs::create_directories(path_ / "dat");
+    }
+    ~ScratchRoot() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string root() const { return path_.string(); }
+    fs::path operator/(const std::string& name) const { return path_ / fs::u8path(name); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(*this / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(*this / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+private:
+    fs::path path_;
+};
+
+TEST(RecordsFile, AFreshFileLoadsAsZerosAndWritesBackByteForByte) {
+    tmy my;
+    my.name = "x";
+    my.hi_score = 9;
+    std::string error;
+    ASSERT_TRUE(ParseRecords(FreshFile(), my, error)) << error;
+    EXPECT_EQ(my.name, "");
+    for (const Field& f : kFields) EXPECT_EQ(my.*(f.field), 0) << "line " << f.line;
+    EXPECT_EQ(FormatRecords(my), FreshFile());
+}
+
+TEST(RecordsFile, EveryLineLandsInItsFieldAndComesBackOnTheSameLine) {
+    const std::string text = Join(NumberedLines());
+    tmy my;
+    std::string error;
+    ASSERT_TRUE(ParseRecords(text, my, error)) << error;
+    EXPECT_EQ(my.name, "ティオ");
+    for (const Field& f : kFields) EXPECT_EQ(my.*(f.field), 100 + f.line) << "line " << f.line;
+    EXPECT_EQ(FormatRecords(my), text);
+}
+
+TEST(RecordsFile, AnExtraEmptyLineBetweenIntegersMovesEveryLaterValueOneLineDown) {
+    std::vector<std::string> lines = NumberedLines();
+    lines.insert(lines.begin() + 5, "");  // between lines 5 and 6
+    lines.push_back("999");               // the file's 26th line is now past the records
+    tmy my;
+    std::string error;
+    ASSERT_TRUE(ParseRecords(Join(lines), my, error)) << error;
+    EXPECT_EQ(my.exp, 105);
+    EXPECT_EQ(my.best_combo, 106) << "read from the file's 7th line";
+    EXPECT_EQ(my.hi_score, 124) << "read from the file's 25th line";
+}
+
+TEST(RecordsFile, AnExtraEmptyLineBeforeTheNameEmptiesItAndTheNameIsDueAsAnInteger) {
+    std::vector<std::string> lines = NumberedLines();
+    lines.insert(lines.begin() + 2, "");
+    tmy my;
+    std::string error;
+    EXPECT_FALSE(ParseRecords(Join(lines), my, error));
+    EXPECT_EQ(my.name, "");
+    EXPECT_EQ(my.kept_2, 102);
+    EXPECT_EQ(my.play_count, 0);
+    EXPECT_NE(error.find("line 4"), std::string::npos) << error;
+}
+
+TEST(RecordsFile, ANumberFollowedByWordsReadsTheNumber) {
+    std::vector<std::string> lines = NumberedLines();
+    lines[3] = "  \t7 回 遊んだ";
+    tmy my;
+    std::string error;
+    ASSERT_TRUE(ParseRecords(Join(lines), my, error)) << error;
+    EXPECT_EQ(my.play_count, 7);
+    EXPECT_EQ(my.exp, 105) << "the rest of the line was skipped";
+}
+
+TEST(RecordsFile, ALineOfWordsStopsTheLoadAndLeavesTheRestAtZero) {
+    std::vector<std::string> lines = NumberedLines();
+    lines[5] = "たくさん";  // line 6, best_combo
+    tmy my;
+    std::string error;
+    EXPECT_FALSE(ParseRecords(Join(lines), my, error));
+    EXPECT_NE(error.find("line 6"), std::string::npos) << error;
+    EXPECT_NE(error.find("たくさん"), std::string::npos) << error;
+    for (const Field& f : kFields) {
+        EXPECT_EQ(my.*(f.field), f.line < 6 ? 100 + f.line : 0) << "line " << f.line;
+    }
+    EXPECT_EQ(my.name, "ティオ");
+}
+
+TEST(RecordsFile, IntegerTokensMustBeDecimalAndFit32Bits) {
+    struct Case {
+        const char* line;
+        bool ok;
+        i32 value;
+    };
+    for (const Case c : {Case{"2147483647", true, 2147483647},
+                         Case{"-2147483648", true, -2147483647 - 1},
+                         Case{"2147483648", false, 0},
+                         Case{"-2147483649", false, 0},
+                         Case{"99999999999999999999999", false, 0},
+                         Case{"+5", true, 5},
+                         Case{"-0", true, 0},
+                         Case{"007", true, 7},
+                         Case{"-", false, 0},
+                         Case{"12abc", false, 0},
+                         Case{"$1F", false, 0},
+                         Case{"1.5", false, 0},
+                         Case{"\x01", false, 0},
+                         // Only the first 32 characters form the number.
+                         Case{"0000000000000000000000000000000000000009", true, 0},
+                         Case{"00000000000000000000000000000001 5", true, 1}}) {
+        std::vector<std::string> lines = NumberedLines();
+        lines[23] = c.line;  // hi_score, the last line
+        tmy my;
+        std::string error;
+        EXPECT_EQ(ParseRecords(Join(lines), my, error), c.ok) << c.line;
+        EXPECT_EQ(my.hi_score, c.value) << c.line;
+        EXPECT_EQ(my.kept_11, 123) << c.line;
+    }
+}
+
+TEST(RecordsFile, TheEndOfTheFileGivesZerosAndNoError) {
+    for (const std::string& text : {std::string(), std::string("5"), std::string("5\r\n6\r\n"),
+                                    std::string("5\r\n6\r\nロビン"),
+                                    std::string("5\r\n6\r\n\r\n8\r\n   \r\n")}) {
+        tmy my;
+        my.hi_score = 77;
+        my.name = "old";
+        std::string error;
+        ASSERT_TRUE(ParseRecords(*Utf8ToCp932(text), my, error)) << text;
+        EXPECT_EQ(my.hi_score, 0) << text;
+        EXPECT_EQ(my.play_count, text.find("8") != std::string::npos ? 8 : 0) << text;
+        EXPECT_EQ(my.name, text.find("ロビン") != std::string::npos ? "ロビン" : "") << text;
+    }
+}
+
+TEST(RecordsFile, LinesEndedByLfOrCrAloneReadAsLines) {
+    std::vector<std::string> lines = NumberedLines();
+    for (const char* eol : {"\n", "\r"}) {
+        tmy my;
+        std::string error;
+        ASSERT_TRUE(ParseRecords(Join(lines, eol), my, error)) << error;
+        EXPECT_EQ(my.name, "ティオ");
+        EXPECT_EQ(my.play_count, 104);
+        EXPECT_EQ(my.hi_score, 124);
+    }
+}
+
+TEST(RecordsFile, TheNameIsWrittenInCp932OnOneLine) {
+    tmy my;
+    my.name = "ティオ";
+    const std::string text = FormatRecords(my);
+    EXPECT_EQ(text.substr(6, 8), "\x83\x65\x83\x42\x83\x49\r\n") << "ティオ in CP932, line 3";
+
+    // A break inside the name would shift the file; a character CP932 lacks becomes "?".
+    my.name = "ア\rル\nマ😺";
+    tmy back;
+    std::string error;
+    ASSERT_TRUE(ParseRecords(FormatRecords(my), back, error)) << error;
+    EXPECT_EQ(back.name, "アルマ?");
+}
+
+TEST(RecordsFile, TheNameFileFillsEntriesAndMissingLinesAreEmpty) {
+    std::array<std::string, kNameTable> names;
+    names[3] = "stale";
+    ParseNames(*Utf8ToCp932("ゼロ\r\n\r\nアイ\r\n"), names);
+    EXPECT_EQ(names[0], "ゼロ");
+    EXPECT_EQ(names[1], "");
+    EXPECT_EQ(names[2], "アイ");
+    EXPECT_EQ(names[3], "");
+
+    std::string text;
+    for (int i = 0; i < kNameLines + 1; ++i) text += "n" + std::to_string(i) + "\r\n";
+    ParseNames(text, names);
+    EXPECT_EQ(names[254], "n254");
+    EXPECT_EQ(names[255], "") << "the 256th line is not read";
+}
+
+TEST(RecordsFile, LoadReadsBothFilesFromTheDataFolder) {
+    ScratchRoot dir;
+    dir.Write("dat/my.dat", Join(NumberedLines()));
+    dir.Write("dat/name.dat", *Utf8ToCp932("ゼロ\r\nサテライト\r\n"));
+    GameState st;
+    std::string error;
+    ASSERT_TRUE(LoadRecords(st, dir.root(), SystemFileOps(), error)) << error;
+    EXPECT_EQ(st.my.hi_score, 124);
+    EXPECT_EQ(st.name_table[1], "サテライト");
+}
+
+TEST(RecordsFile, AMissingFileIsAnInputOutputError) {
+    ScratchRoot dir;
+    GameState st;
+    std::string error;
+    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_NE(error.find("dat/my.dat: I/O error"), std::string::npos) << error;
+
+    dir.Write("dat/my.dat", Join(NumberedLines()));
+    error.clear();
+    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_NE(error.find("dat/name.dat: I/O error"), std::string::npos) << error;
+    EXPECT_EQ(st.my.hi_score, 124) << "my.dat was read before the name file failed";
+}
+
+TEST(RecordsFile, AnUnreadableFileIsKeptBesideBeforeTheCloseOverwritesIt) {
+    ScratchRoot dir;
+    std::vector<std::string> lines = NumberedLines();
+    lines[5] = "oops";
+    const std::string original = Join(lines);
+    dir.Write("dat/my.dat", original);
+    dir.Write("dat/name.dat", "");
+    GameState st;
+    std::string error;
+    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_NE(error.find("line 6"), std::string::npos) << error;
+    EXPECT_NE(error.find("my.dat.bad"), std::string::npos) << error;
+    ASSERT_TRUE(SaveRecords(st.my, dir.root(), SystemFileOps(), error)) << error;
+    EXPECT_EQ(dir.Read("dat/my.dat.bad"), original);
+    EXPECT_NE(dir.Read("dat/my.dat"), original);
+}
+
+TEST(RecordsFile, SaveWritesTheRecordsThenTheSheet) {
+    ScratchRoot dir;
+    tmy my;
+    my.name = "ロビン";
+    my.play_count = 3;
+    std::string error;
+    ASSERT_TRUE(SaveRecords(my, dir.root(), SystemFileOps(), error)) << error;
+    EXPECT_EQ(dir.Read("dat/my.dat"), FormatRecords(my));
+    EXPECT_NE(dir.Read("記録.txt").find(*Utf8ToCp932("プレイ回数：3回")), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "dat/my.dat.new"));
+}
+
+TEST(RecordsFile, ASaveThatCannotWriteTheRecordsWritesNoSheet) {
+    ScratchRoot dir;
+    fs::remove_all(dir / "dat");
+    tmy my;
+    std::string error;
+    EXPECT_FALSE(SaveRecords(my, dir.root(), SystemFileOps(), error));
+    EXPECT_NE(error.find("dat/my.dat: I/O error"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "記録.txt"));
+}
+
+TEST(RecordsFile, TheResetZeroesTheRecordsAndKeepsTheRest) {
+    tmy my;
+    for (const Field& f : kFields) my.*(f.field) = 100 + f.line;
+    my.name = "ティオ";
+    my.score = 55;
+    ResetRecords(my);
+    for (const Field& f : kFields) {
+        const bool zeroed = f.line == 4 || f.line == 6 || f.line == 7 || f.line == 16 ||
+                            (f.line >= 18 && f.line <= 21) || f.line == 24;
+        EXPECT_EQ(my.*(f.field), zeroed ? 0 : 100 + f.line) << "line " << f.line;
+    }
+    EXPECT_EQ(my.name, "ティオ");
+    EXPECT_EQ(my.score, 55) << "the last run's score is not a record";
+}
+
+}  // namespace
+}  // namespace karnea
