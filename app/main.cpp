@@ -149,6 +149,10 @@ private:
         do {
             if (!Handle(fe, e)) return false;
         } while (SDL_PollEvent(&e));
+        if (closing_ && fe.OpenMessage() == nullptr) {
+            fe.FormDestroy();
+            return false;
+        }
         window_.Present(fe.Render());
         return true;
     }
@@ -156,7 +160,13 @@ private:
     bool Handle(FrontEnd& fe, const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
-                fe.FormClose();
+                if (!closing_) {
+                    closing_ = true;
+                    fe.FormClose();
+                    // A failed save opens a box: the window stays until it is answered,
+                    // or until a second close.
+                    if (fe.OpenMessage() != nullptr) break;
+                }
                 fe.FormDestroy();
                 return false;
             case SDL_KEYDOWN:
@@ -180,6 +190,7 @@ private:
     AssetMedia& media_;
     WindowPort& window_;
     double next_tick_ = 0.0;
+    bool closing_ = false;  // the close handler ran; waiting for its message box
 };
 
 std::uint64_t ClockSeed() {

@@ -55,7 +55,10 @@ fs::path GameFolder::Write(const std::string& name, const std::string& text) con
 RunResult RunGame(const std::vector<std::string>& args, const std::string& env) {
     std::string cmd = env.empty() ? "" : env + " ";
     cmd += Quote(KARNEA_EXECUTABLE);
-    for (const std::string& a : args) cmd += " " + Quote(a);
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += Quote(a);
+    }
     cmd += " 2>&1";
     RunResult r;
     FILE* pipe = popen(cmd.c_str(), "r");

@@ -25,7 +25,7 @@ protected:
                 std::string(KARNEA_FONT_DIR) + "/ipag.ttf"),
           fe("/nonexistent", media, clock, &fonts, port) {
         fe.FormCreate(1);
-        // The title images are missing from this root: close their four reports.
+        // The records file and the title images are missing from this root: close the reports.
         while (fe.OpenMessage() != nullptr) fe.Answer(MessageAnswer::kOk);
     }
     FontLibrary fonts;
@@ -45,13 +45,15 @@ TEST_F(FrontEndTest, StartUpShowsTheTitleAndStartsItsMusic) {
 TEST_F(FrontEndTest, EachMissingTitleImageIsReported) {
     FrontEnd other("/nonexistent", media, clock, &fonts, port);
     other.FormCreate(1);
-    int reports = 0;
+    int images = 0;
+    int records = 0;
     while (const MessageBox* box = other.OpenMessage()) {
-        EXPECT_NE(box->text.find(".jpg"), std::string::npos);
+        images += box->text.find(".jpg") != std::string::npos;
+        records += box->text.find("my.dat") != std::string::npos;
         other.Answer(MessageAnswer::kOk);
-        ++reports;
     }
-    EXPECT_EQ(reports, 4);
+    EXPECT_EQ(images, 4);
+    EXPECT_EQ(records, 1) << "the missing records file is reported too";
 }
 
 TEST_F(FrontEndTest, AnOpenBoxTakesKeysAndTicksGoOnUnderIt) {
