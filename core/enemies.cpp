@@ -1,18 +1,335 @@
-// enemies.cpp -- enemies: spawning, scripts, drawing, hit tests and body contact.
+// enemies.cpp -- enemies: spawning, the enemy section, hit tests, destruction and aiming.
 #include "core/enemies.hpp"
 
+#include <array>
+
+#include "core/bosses.hpp"
+#include "core/bullets.hpp"
+#include "core/cat.hpp"
 #include "core/pools.hpp"
+#include "core/scoring.hpp"
 
 namespace karnea {
+
+namespace {
+
+// How SpawnEnemy sets dx.
+enum class Dx {
+    kKeep,            // not set: the record keeps its old dx
+    kTowardMiddle,    // +step below x 150, -step from 150 on
+    kTowardCat,       // +step when spawned left of the cat, else -step
+    kTowardMiddleOr0  // like kTowardMiddle, but 0 at exactly 150
+};
+
+struct SpawnValues {
+    bool listed;  // false: hp, size and dx keep what the record held
+    i32 hp;
+    i32 size;
+    Dx dx_rule;
+    i32 dx_step;
+    i32 tough;
+    i32 boss;
+};
+
+constexpr SpawnValues kUnlisted{false, 0, 0, Dx::kKeep, 0, 0, 0};
+
+constexpr std::array<SpawnValues, kEnemyKinds> kSpawnValues{{
+    {true, 2, 10, Dx::kKeep, 0, 0, 0},              // 0
+    {true, 2, 10, Dx::kTowardMiddle, 4, 0, 0},      // 1
+    {true, 2, 10, Dx::kTowardCat, 2, 0, 0},         // 2
+    {true, 80, 30, Dx::kKeep, 0, 0, 1},             // 3
+    {true, 150, 30, Dx::kKeep, 0, 0, 1},            // 4
+    {true, 300, 30, Dx::kKeep, 0, 0, 1},            // 5
+    {true, 3, 10, Dx::kKeep, 0, 0, 0},              // 6
+    {true, 10, 10, Dx::kTowardMiddle, 4, 0, 0},     // 7
+    {true, 400, 30, Dx::kKeep, 0, 0, 1},            // 8
+    kUnlisted,                                      // 9
+    kUnlisted,                                      // 10
+    {true, 18, 15, Dx::kTowardMiddleOr0, 2, 1, 0},  // 11
+    {true, 20, 20, Dx::kTowardMiddle, 2, 0, 0},     // 12
+    {true, 500, 30, Dx::kKeep, 0, 0, 1},            // 13
+    {true, 600, 30, Dx::kKeep, 0, 0, 1},            // 14
+    {true, 2, 10, Dx::kTowardMiddle, 4, 0, 0},      // 15
+    {true, 6, 10, Dx::kTowardMiddle, 4, 0, 0},      // 16
+    {true, 4, 10, Dx::kTowardMiddle, 4, 0, 0},      // 17
+    {true, 5, 10, Dx::kTowardMiddle, 4, 0, 0},      // 18
+    {true, 10, 15, Dx::kTowardMiddle, 2, 1, 0},     // 19
+    {true, 2, 10, Dx::kTowardMiddle, 2, 0, 0},      // 20
+    {true, 10, 15, Dx::kTowardMiddle, 2, 0, 0},     // 21
+    {true, 6, 10, Dx::kTowardMiddle, 2, 0, 0},      // 22
+    kUnlisted,                                      // 23
+    kUnlisted,                                      // 24
+    {true, 16, 15, Dx::kTowardMiddle, 1, 1, 0},     // 25
+    {true, 6, 15, Dx::kTowardMiddle, 1, 0, 0},      // 26
+    {true, 9, 15, Dx::kTowardMiddle, 1, 1, 0},      // 27
+    {true, 11, 10, Dx::kTowardMiddle, 1, 1, 0},     // 28
+    {true, 10, 10, Dx::kTowardMiddle, 2, 0, 0},     // 29
+    {true, 1, 10, Dx::kTowardMiddle, 1, 0, 0},      // 30
+    {true, 20, 15, Dx::kTowardMiddle, 2, 1, 0},     // 31
+    {true, 1000, 30, Dx::kKeep, 0, 0, 1},           // 32
+    {true, 21, 15, Dx::kTowardMiddle, 1, 1, 0},     // 33
+    {true, 21, 15, Dx::kTowardMiddle, 2, 1, 0},     // 34
+}};
+
+constexpr i32 kMiddle = 150;
+
+// Entering enemies drift toward the middle of the field.
+i32 SpawnDx(Dx rule, i32 step, i32 x, i32 old_dx, i32 cat_x) {
+    switch (rule) {
+        case Dx::kKeep:
+            return old_dx;
+        case Dx::kTowardMiddle:
+            return x < kMiddle ? step : -step;
+        case Dx::kTowardCat:
+            return x < cat_x ? step : -step;
+        case Dx::kTowardMiddleOr0:
+            return x < kMiddle ? step : x > kMiddle ? -step : 0;
+    }
+    return old_dx;
+}
+
+void ApplySpawnValues(te& e, const SpawnValues& v, i32 cat_x) {
+    e[es::tough] = v.tough;
+    e[es::boss] = v.boss;
+    if (!v.listed) return;
+    e[es::hp] = v.hp;
+    e[es::size] = v.size;
+    e[es::dx] = SpawnDx(v.dx_rule, v.dx_step, e[es::x], e[es::dx], cat_x);
+}
+
+// Hit boxes, compared with strict inequalities on all four sides.
+struct Box {
+    i32 left, top, right, bottom;
+};
+
+bool Overlaps(const Box& a, const Box& b) {
+    return a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
+}
+
+Box BodyBox(const te& e) {
+    const i32 x = e[es::x];
+    const i32 y = e[es::y];
+    const i32 s = e[es::size];
+    return {x - s, y - s, x + s, y + s};
+}
+
+Box MainShotBox(const te& shot) {
+    const i32 x = shot[ss::x];
+    const i32 y = shot[ss::y];
+    const i32 p = shot[ss::power];
+    return {x - p, y - p - 4, x + p, y + p + 4};
+}
+
+// A beam reaches far above its record's point.
+Box BeamBox(const te& shot) {
+    const i32 x = shot[ss::x];
+    const i32 y = shot[ss::y];
+    const i32 p = shot[ss::power];
+    return {x - p, y - 60 * p, x + p, y + p - 20};
+}
+
+Box BallBox(const te& shot) {
+    const i32 x = shot[ss::x];
+    const i32 y = shot[ss::y];
+    const i32 r = 10 * shot[ss::power];
+    return {x - r, y - r, x + r, y + r};
+}
+
+Box CatBox(const tmy& my) {
+    return {my.x - 10, my.y - 10, my.x + 10, my.y + 10};
+}
+
+void RunScript(Game& g, te& e) {
+    if (HasBossScript(e[es::kind])) {
+        RunBossScript(g, e);
+    } else {
+        RunEnemyScript(g, e);
+    }
+}
+
+// A sprite whose corner is off the top or left is drawn with black transparent; elsewhere it
+// is ORed in, which leaves the field as it is under the sprite's black.
+void DrawEnemy(Game& g, const te& e) {
+    const i32 kind = e[es::kind];
+    if (kind < 0 || kind >= kEnemyKinds) return;
+    const Bitmap& sprite = g.st.bmp[static_cast<std::size_t>(kind)];
+    const i32 left = e[es::x] - e[es::size];
+    const i32 top = e[es::y] - e[es::size];
+    if (left < 0 || top < 0) {
+        g.sf.cg.Draw(left, top, sprite);
+    } else {
+        g.sf.cg.OrDraw(left, top, sprite);
+    }
+}
+
+// What every shot hit does besides the damage.
+void CountHit(Game& g, const te& e) {
+    GainExp(g);
+    g.st.combo_time = g.st.my.combo_grace;
+    SpawnEffect(g.st, e[es::x], e[es::y], "", 3);
+}
+
+void TestMainShot(Game& g, te& e, te& shot) {
+    if (shot.alive() != 1 || e.alive() == 0) return;
+    if (!Overlaps(MainShotBox(shot), BodyBox(e))) return;
+    shot.alive() = 0;
+    // Cat 4's main shot only scratches ordinary enemies: it counts as a hit all the same.
+    const bool scratch = g.st.cat == 4 && e[es::boss] == 0 && e[es::tough] == 0;
+    if (!scratch) e[es::hp] -= 1;
+    CountHit(g, e);
+    // Only hp is looked at: a level blast inside GainExp may already have freed the enemy.
+    if (e[es::hp] <= 0) DestroyEnemy(g, e, 1, true);
+}
+
+// Sub shots stay in flight and hurt on every frame of overlap.
+void TestSubShot(Game& g, te& e, const te& shot) {
+    if (shot.alive() == 0 || e.alive() == 0) return;
+    const Box box = SubShotIsBall(g.st.cat) ? BallBox(shot) : BeamBox(shot);
+    if (!Overlaps(box, BodyBox(e))) return;
+    e[es::hp] -= 1;
+    CountHit(g, e);
+    if (e[es::boss] != 0 && g.st.rand(2) == 0) e[es::hp] += 1;
+    if (e[es::hp] <= 0) DestroyEnemy(g, e, 3, false);
+}
+
+void TestShots(Game& g, te& e) {
+    for (std::size_t i = 0; i <= kLastShot; ++i) {
+        TestMainShot(g, e, g.st.ShotPool[i]);
+        TestSubShot(g, e, g.st.SubShotPool[i]);
+    }
+}
+
+// Touching an enemy costs both sides one point; only an unprotected cat can be touched.
+void TestBodyContact(Game& g, te& e) {
+    tmy& my = g.st.my;
+    if (my.invuln != 1 || e.alive() == 0) return;
+    if (!Overlaps(BodyBox(e), CatBox(my))) return;
+    e[es::hp] -= 1;
+    SpawnEffect(g.st, e[es::x], e[es::y], "", 3);
+    my.invuln = 15;
+    if (e[es::hp] <= 0) DestroyEnemy(g, e, 1, false);
+    HurtCat(g, 0);
+}
+
+bool OutsideField(const te& e) {
+    const i32 x = e[es::x];
+    const i32 y = e[es::y];
+    return y > 430 || y < -150 || x > 330 || x < -30;
+}
+
+void RemoveOutsideField(Game& g, te& e) {
+    if (!OutsideField(e)) return;
+    // The distance waits at 1000 for the boss; one that wanders off must not stall the stage.
+    if (e.alive() != 0 && e[es::boss] != 0 && g.st.my.km == 1000) {
+        StageBossEscaped(g, e);
+        return;
+    }
+    e.alive() = 0;
+}
+
+// Five bullets of kind 15 in each of 18 directions, at these speeds in turn.
+void Burst(Game& g, const te& e, const std::array<i32, 5>& speeds) {
+    for (i32 i = 0; i <= 17; ++i) {
+        for (const i32 speed : speeds) SpawnBullet(g, e[es::x], e[es::y], 20 * i, speed, 15);
+    }
+}
+
+void ClearBullets(GameState& st) {
+    for (std::size_t i = 0; i <= kLastBullet; ++i) {
+        te& b = st.BulletPool[i];
+        if (b.alive() == 0) continue;
+        b.alive() = 0;
+        SpawnEffect(st, b[bs::x], b[bs::y], "", 2);
+    }
+}
+
+}  // namespace
 
 void SpawnEnemy(Game& g, i32 x, i32 kind) {
     const int i = TakeEnemyRecord(g.st);
     if (i == kNoRecord) return;
     te& e = g.st.EnemyPool[static_cast<std::size_t>(i)];
-    e[es::kind] = kind;
     e[es::x] = x;
+    e[es::y] = -30;
+    e[es::kind] = kind;
+    const bool known = kind >= 0 && kind < kEnemyKinds;
+    ApplySpawnValues(e, known ? kSpawnValues[static_cast<std::size_t>(kind)] : kUnlisted,
+                     g.st.my.x);
 }
 
-void StepEnemies(Game&) {}
+void StepEnemies(Game& g) {
+    for (std::size_t i = 0; i <= kLastEnemy; ++i) {
+        te& e = g.st.EnemyPool[i];
+        if (e.alive() == 0) continue;
+        RunScript(g, e);
+        DrawEnemy(g, e);
+        TestShots(g, e);
+        TestBodyContact(g, e);
+        RemoveOutsideField(g, e);
+    }
+}
+
+i32 AimStepped(GameState& st, const te& enemy) {
+    const i32 x = enemy[es::x];
+    const i32 cat_x = st.my.x;
+    i32 angle = 85 + st.rand(11);
+    if (x + 30 < cat_x) angle = 80;
+    if (x - 30 > cat_x) angle = 100;
+    if (x + 70 < cat_x) angle = 60;
+    if (x - 70 > cat_x) angle = 120;
+    if (x + 110 < cat_x) angle = 45;
+    if (x - 110 > cat_x) angle = 135;
+    return angle;
+}
+
+i32 AimLinear(GameState& st, const te& enemy) {
+    const i32 start = 85 + st.rand(11);
+    return AimLinearFrom(st, enemy, start);
+}
+
+i32 AimLinearFrom(GameState& st, const te& enemy, i32 start) {
+    const i32 x = enemy[es::x];
+    const i32 cat_x = st.my.x;
+    i32 angle = start;
+    if (x < cat_x) angle = 90 - (cat_x - x);
+    if (x > cat_x) angle = 90 + (x - cat_x);
+    // Far to the right of an enemy above the cat the aim snaps to 30, not to 0.
+    if (st.my.y > enemy[es::y]) {
+        if (angle < 0) angle = 30;
+        if (angle > 180) angle = 180;
+    }
+    return angle;
+}
+
+void DestroyEnemy(Game& g, te& enemy, i32 kill_value, bool by_main_shot) {
+    enemy[es::hp] = 0;
+    enemy.alive() = 0;
+    SpawnEffect(g.st, enemy[es::x], enemy[es::y], "", 2);
+    if (by_main_shot) {
+        if (enemy[es::kind] == 30) Burst(g, enemy, {30, 40, 70, 60, 50});
+        if (g.st.cat == 8) Burst(g, enemy, {10, 20, 30, 40, 50});
+    }
+    if (enemy[es::boss] != 0 && g.st.my.km == 1000) {
+        StageBossDown(g, enemy);
+    } else {
+        AwardKill(g, enemy[es::x], enemy[es::y], kill_value);
+    }
+}
+
+void StageBossDown(Game& g, te& boss) {
+    ClearBullets(g.st);
+    SpawnEffect(g.st, boss[es::x], boss[es::y], "", 14);
+    g.media.PlaySound(3, "piano.wav");
+    g.media.PlayMusic("not");
+    AwardKill(g, boss[es::x], boss[es::y], 50);
+    g.st.my.km = 1010;
+}
+
+void StageBossEscaped(Game& g, te& boss) {
+    boss.alive() = 0;
+    ClearBullets(g.st);
+    g.media.PlayMusic("not");
+    g.st.my.km = 1010;
+}
 
 }  // namespace karnea

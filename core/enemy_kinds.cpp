@@ -1,1 +1,409 @@
-// enemy_kinds.cpp -- placeholder until its module lands
+// enemy_kinds.cpp -- the scripts of the ordinary enemy kinds: movement by age, then firing.
+#include <array>
+#include <limits>
+#include <span>
+
+#include "core/bullets.hpp"
+#include "core/enemies.hpp"
+
+namespace karnea {
+
+namespace {
+
+// The horizontal move of an age row, in terms of the record's dx.
+enum class XMove { kStay, kHalf, kFull, kDouble, kBackHalf, kBack, kBackDouble };
+
+constexpr i32 kOnward = std::numeric_limits<i32>::max();
+constexpr i32 kKeepAge = 0;
+
+// One inclusive range of ages (seen after the per-frame +1): its move, and the age to set
+// afterwards when the script loops.
+struct AgeRow {
+    i32 from;
+    i32 to;
+    i32 dy;
+    XMove x;
+    i32 next_age = kKeepAge;
+};
+
+using enum XMove;
+
+constexpr std::array<AgeRow, 3> kKind1{
+    {{2, 40, 5, kStay}, {41, 70, -2, kFull}, {71, kOnward, 5, kStay}}};
+
+constexpr std::array<AgeRow, 5> kKind7{{{2, 20, 4, kStay},
+                                        {21, 80, 0, kFull},
+                                        {81, 100, 2, kStay},
+                                        {101, 130, 0, kBack},
+                                        {131, kOnward, 4, kStay}}};
+
+constexpr std::array<AgeRow, 3> kKind11{
+    {{2, 40, 2, kStay}, {41, 70, -1, kFull}, {71, kOnward, 4, kBack}}};
+
+constexpr std::array<AgeRow, 8> kKind12{{{2, 20, 3, kStay},
+                                         {21, 40, 0, kStay},
+                                         {41, 70, 0, kFull},
+                                         {71, 100, 0, kBack},
+                                         {101, 130, 0, kStay},
+                                         {131, 160, 1, kFull},
+                                         {161, 190, 1, kBack},
+                                         {191, kOnward, 8, kStay}}};
+
+constexpr std::array<AgeRow, 9> kKind15{{{2, 15, 4, kHalf},
+                                         {16, 30, 3, kFull},
+                                         {31, 40, 2, kFull},
+                                         {41, 50, 1, kHalf},
+                                         {51, 60, 1, kStay},
+                                         {61, 70, 2, kBackHalf},
+                                         {71, 80, 4, kBack},
+                                         {81, 90, 6, kBack},
+                                         {91, kOnward, 8, kBackHalf}}};
+
+constexpr std::array<AgeRow, 7> kKind16{{{2, 15, 3, kFull},
+                                         {16, 30, 1, kHalf},
+                                         {31, 60, 0, kStay},
+                                         {61, 70, 1, kBackHalf},
+                                         {71, 80, 3, kBack},
+                                         {81, 110, 0, kStay},
+                                         {111, 111, 0, kStay, 1}}};
+
+constexpr std::array<AgeRow, 3> kKind17{
+    {{2, 40, 3, kFull}, {41, 79, 2, kBackHalf}, {80, 80, 3, kHalf, 1}}};
+
+constexpr std::array<AgeRow, 7> kKind18{{{2, 15, 3, kStay},
+                                         {16, 30, 1, kStay},
+                                         {31, 60, 0, kStay},
+                                         {61, 70, 1, kHalf},
+                                         {71, 80, 3, kFull},
+                                         {81, 110, 0, kStay},
+                                         {111, 111, 0, kStay, 1}}};
+
+// Kinds 27 and 28; the script adds one more pixel downwards on every frame.
+constexpr std::array<AgeRow, 6> kKind27{{{2, 40, 1, kDouble},
+                                         {41, 79, 0, kStay},
+                                         {80, 119, 1, kBackDouble},
+                                         {120, 159, 0, kStay},
+                                         {160, 200, -5, kFull},
+                                         {201, 201, 0, kStay, 1}}};
+
+// Halves round toward zero, so with a dx of 1 the half steps stand still.
+i32 XStep(i32 dx, XMove m) {
+    switch (m) {
+        case kStay:
+            return 0;
+        case kHalf:
+            return dx / 2;
+        case kFull:
+            return dx;
+        case kDouble:
+            return 2 * dx;
+        case kBackHalf:
+            return -(dx / 2);
+        case kBack:
+            return -dx;
+        case kBackDouble:
+            return -2 * dx;
+    }
+    return 0;
+}
+
+i32& Age(te& e) {
+    return e.alive();
+}
+
+// The age +1 of every timed script, then the row that holds the new age.
+void MoveByAge(te& e, std::span<const AgeRow> rows) {
+    const i32 age = ++Age(e);
+    for (const AgeRow& r : rows) {
+        if (age < r.from || age > r.to) continue;
+        e[es::y] += r.dy;
+        e[es::x] += XStep(e[es::dx], r.x);
+        if (r.next_age != kKeepAge) Age(e) = r.next_age;
+        return;
+    }
+}
+
+// A sideways jitter of up to |dx| - 1 pixels in dx's direction.
+void WanderX(GameState& st, te& e) {
+    const i32 dx = e[es::dx];
+    if (dx > 0) {
+        e[es::x] += st.rand(dx);
+    } else {
+        e[es::x] -= st.rand(-dx);
+    }
+}
+
+// Turns back at the side walls.
+void BounceX(te& e) {
+    e[es::x] += e[es::dx];
+    if (e[es::x] > 280 || e[es::x] < 20) e[es::dx] = -e[es::dx];
+}
+
+void Fire(Game& g, const te& e, i32 angle, i32 speed, i32 kind) {
+    SpawnBullet(g, e[es::x], e[es::y], angle, speed, kind);
+}
+
+// Bullet kinds that ignore angle and speed.
+void Drop(Game& g, const te& e, i32 kind) {
+    Fire(g, e, 0, 0, kind);
+}
+
+void Kind0(Game& g, te& e) {
+    e[es::y] += 5 + g.st.rand(5);
+    e[es::x] += 3 - g.st.rand(7);
+    if (g.st.rand(30) == 0) Drop(g, e, 0);
+}
+
+void Kind1(Game& g, te& e) {
+    MoveByAge(e, kKind1);
+    if (g.st.rand(40) == 0) Drop(g, e, 0);
+}
+
+void Kind2(Game& g, te& e) {
+    const i32 age = ++Age(e);
+    e[es::y] += 1;
+    e[es::x] += e[es::dx];
+    // rand(5) is drawn only on the frames that pass the first test.
+    if (age % 60 > 30 && g.st.rand(5) == 0 && age > 30) {
+        const i32 bx = e[es::x] - 10 + g.st.rand(21);
+        const i32 by = e[es::y] + g.st.rand(10);
+        const i32 angle = AimStepped(g.st, e);
+        SpawnBullet(g, bx, by, angle, 6, 10);
+    }
+}
+
+void Kind6(Game& g, te& e) {
+    const i32 age = ++Age(e);
+    e[es::y] += 4;
+    e[es::x] += 1 - g.st.rand(3);
+    if (age % 50 < 15 && age % 4 == 0) Drop(g, e, 1);
+}
+
+void Kind7(te& e) {
+    MoveByAge(e, kKind7);
+}
+
+// Two streams that open and close, downwards above y 150 and sideways below 160.
+void Kind11(Game& g, te& e) {
+    MoveByAge(e, kKind11);
+    const i32 age = Age(e);
+    const i32 m = age % 60;
+    const i32 t = 2 * (age % 10);
+    const i32 y = e[es::y];
+    if (m >= 20 || (y >= 150 && y <= 160)) return;
+    const bool opening = m < 10;
+    i32 a = 0;
+    i32 b = 0;
+    if (y < 150) {
+        a = opening ? 90 - t : 70 + t;
+        b = opening ? 90 + t : 110 - t;
+    } else {
+        a = opening ? 180 - t : 160 + t;
+        b = opening ? t : 20 - t;
+    }
+    Fire(g, e, a, 30, 5);
+    Fire(g, e, b, 30, 5);
+}
+
+void Kind12(Game& g, te& e) {
+    MoveByAge(e, kKind12);
+    if (g.st.frame_no % 3 != 0) return;
+    for (const i32 ox : {-10, 10, -20, 20}) SpawnBullet(g, e[es::x] + ox, e[es::y], 0, 0, 3);
+}
+
+void Kind15(Game& g, te& e) {
+    MoveByAge(e, kKind15);
+    if (g.st.rand(10) == 0) Fire(g, e, AimStepped(g.st, e), 10, 5);
+    const i32 age = Age(e);
+    if (g.st.my.stage != 2 || age < 40 || age > 70) return;
+    for (i32 i = -4; i <= 4; ++i) {
+        Fire(g, e, 10 * i, 30, 16);
+        Fire(g, e, 10 * i + 180, 30, 16);
+    }
+}
+
+void Ring(Game& g, const te& e, i32 count, i32 step, i32 speed, i32 kind) {
+    for (i32 i = 0; i < count; ++i) Fire(g, e, step * i, speed, kind);
+}
+
+bool Between(i32 v, i32 from, i32 to) {
+    return v >= from && v <= to;
+}
+
+void Kind16(Game& g, te& e) {
+    MoveByAge(e, kKind16);
+    const i32 age = Age(e);
+    const bool still = Between(age, 31, 60) || Between(age, 81, 110);
+    if (still && g.st.frame_no % 2 == 0) Ring(g, e, 10, 36, 20, 5);
+}
+
+void Kind17(Game& g, te& e) {
+    MoveByAge(e, kKind17);
+    const i32 age = Age(e);
+    if (age != 39 && age != 79) return;
+    const i32 a = AimLinear(g.st, e);
+    for (i32 i = 0; i <= 6; ++i) Fire(g, e, a - 5 * i, 5, 5);
+}
+
+void Kind18(Game& g, te& e) {
+    MoveByAge(e, kKind18);
+    const i32 age = Age(e);
+    if (g.st.frame_no % 2 != 0) return;
+    if (Between(age, 31, 60)) Fire(g, e, 90, 60, 6);
+    if (Between(age, 81, 110)) {
+        for (const i32 a : {45, 135, 225, 315}) Fire(g, e, a, 60, 6);
+    }
+}
+
+void Kind20(Game& g, te& e) {
+    e[es::y] += 2 + g.st.rand(2);
+    WanderX(g.st, e);
+    if (g.st.rand(10) != 0) return;
+    const i32 aim = AimLinear(g.st, e);
+    const i32 a = aim + g.st.rand(10);
+    for (int n = 0; n < 3; ++n) {
+        const i32 bx = e[es::x] - 10 + g.st.rand(21);
+        const i32 by = e[es::y] + g.st.rand(10);
+        SpawnBullet(g, bx, by, a, 15, 6);
+    }
+}
+
+void Kind22(Game& g, te& e) {
+    const i32 age = ++Age(e);
+    e[es::y] += 1 + g.st.rand(2);
+    WanderX(g.st, e);
+    if (age % 60 < 30 && age > 30) Drop(g, e, 8);
+}
+
+void Kind25(Game& g, te& e) {
+    const i32 age = ++Age(e);
+    e[es::y] += 1 + g.st.rand(2);
+    BounceX(e);
+    if (age % 40 < 20 && age % 5 == 0 && age > 20) {
+        for (i32 i = 2; i <= 10; ++i) Fire(g, e, 15 * i, 6, 9);
+    }
+}
+
+// A turning ring of eighteen: its angle follows the age.
+void Kind26(Game& g, te& e) {
+    const i32 age = ++Age(e);
+    e[es::y] += 1;
+    if (age < 10) e[es::y] += 2;
+    if (age % 65 > 55 && age > 30) {
+        for (i32 i = 0; i <= 17; ++i) Fire(g, e, 20 * i + 2 * age, 8, 10);
+    }
+}
+
+void MoveKind27(te& e) {
+    MoveByAge(e, kKind27);
+    e[es::y] += 1;
+}
+
+void Kind27(Game& g, te& e) {
+    MoveKind27(e);
+    const i32 age = Age(e);
+    if (Between(age, 41, 79)) {
+        Fire(g, e, 45, 23, 11);
+        Fire(g, e, 135, 23, 11);
+    }
+    if (Between(age, 120, 159)) Ring(g, e, 18, 20, 46, 11);
+}
+
+void Kind28(Game& g, te& e) {
+    MoveKind27(e);
+    const i32 age = Age(e);
+    if (Between(age, 41, 69)) {
+        Fire(g, e, 45, 7, 12);
+        Fire(g, e, 135, 7, 12);
+    }
+    if (Between(age, 120, 149)) Ring(g, e, 12, 30, 7, 12);
+}
+
+void Kind29(Game& g, te& e) {
+    const i32 age = ++Age(e);
+    e[es::y] += 2 + g.st.rand(2);
+    WanderX(g.st, e);
+    if (age % 60 > 40) {
+        SpawnBullet(g, e[es::x] - 10, e[es::y], AimLinearFrom(g.st, e, 85), 7, 13);
+    }
+}
+
+void Kind30(Game& g, te& e) {
+    const i32 age = ++Age(e);
+    e[es::y] += 1 + g.st.rand(2);
+    BounceX(e);
+    if (age % 50 < 3 && age > 20) {
+        for (int n = 0; n < 3; ++n) {
+            const i32 bx = e[es::x] - 11 + g.st.rand(5);
+            SpawnBullet(g, bx, e[es::y], 90, 1, 14);
+        }
+    }
+}
+
+}  // namespace
+
+void RunEnemyScript(Game& g, te& enemy) {
+    switch (enemy[es::kind]) {
+        case 0:
+            Kind0(g, enemy);
+            break;
+        case 1:
+            Kind1(g, enemy);
+            break;
+        case 2:
+            Kind2(g, enemy);
+            break;
+        case 6:
+            Kind6(g, enemy);
+            break;
+        case 7:
+            Kind7(enemy);
+            break;
+        case 11:
+            Kind11(g, enemy);
+            break;
+        case 12:
+            Kind12(g, enemy);
+            break;
+        case 15:
+            Kind15(g, enemy);
+            break;
+        case 16:
+            Kind16(g, enemy);
+            break;
+        case 17:
+            Kind17(g, enemy);
+            break;
+        case 18:
+            Kind18(g, enemy);
+            break;
+        case 20:
+            Kind20(g, enemy);
+            break;
+        case 22:
+            Kind22(g, enemy);
+            break;
+        case 25:
+            Kind25(g, enemy);
+            break;
+        case 26:
+            Kind26(g, enemy);
+            break;
+        case 27:
+            Kind27(g, enemy);
+            break;
+        case 28:
+            Kind28(g, enemy);
+            break;
+        case 29:
+            Kind29(g, enemy);
+            break;
+        case 30:
+            Kind30(g, enemy);
+            break;
+        default:
+            break;  // 9, 10, 23 and 24 have no script; the bosses have their own
+    }
+}
+
+}  // namespace karnea
