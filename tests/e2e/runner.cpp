@@ -33,7 +33,10 @@ std::string Quote(const std::string& s) {
 
 GameFolder::GameFolder() {
     std::random_device rd;
-    path_ = fs::temp_directory_path() / ("karnea-e2e-" + std::to_string(rd()) + std::to_string(rd()));
+    std::string name = "karnea-e2e-";
+    name += std::to_string(rd());
+    name += std::to_string(rd());
+    path_ = fs::temp_directory_path() / name;
     fs::create_directories(path_);
     const fs::path runtime = KARNEA_RUNTIME_DIR;
     for (const char* dir : {"dat", "cg"}) {
@@ -53,7 +56,8 @@ fs::path GameFolder::Write(const std::string& name, const std::string& text) con
 }
 
 RunResult RunGame(const std::vector<std::string>& args, const std::string& env) {
-    std::string cmd = env.empty() ? "" : env + " ";
+    std::string cmd = env;
+    if (!cmd.empty()) cmd += ' ';
     cmd += Quote(KARNEA_EXECUTABLE);
     for (const std::string& a : args) {
         cmd += ' ';
