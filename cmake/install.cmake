@@ -1,0 +1,1 @@
+# Installation rules: the game, its data, a desktop entry, an icon and a manual page.
