@@ -10,11 +10,16 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/data_folders.hpp"
+#include "app/replay.hpp"
+#include "app/window_extras.hpp"
 #include "media/asset_media.hpp"
 #include "platform/font.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_bmp.hpp"
+#include "platform/sdl/sdl_gamepad.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "ui/front_end.hpp"
 #include "ui/scenario.hpp"
@@ -31,6 +36,8 @@ struct Options {
     std::string script;
     std::string root;
     std::optional<std::uint64_t> seed;
+    std::string replay;  // play this replay back
+    std::string record;  // also write the run's replay here
 };
 
 std::filesystem::path ExecutableDir() {
@@ -47,6 +54,10 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
             opt.headless = true;
         } else if (a == "--script" && has_value) {
             opt.script = argv[++i];
+        } else if (a == "--replay" && has_value) {
+            opt.replay = argv[++i];
+        } else if (a == "--record" && has_value) {
+            opt.record = argv[++i];
         } else if (a == "--root" && has_value) {
             opt.root = argv[++i];
         } else if (a == "--seed" && has_value) {
@@ -57,6 +68,10 @@ bool ParseOptions(int argc, char** argv, Options& opt) {
         } else {
             return false;
         }
+    }
+    if (!opt.replay.empty()) {
+        // A playback is its own input: no script, no seed of its own, nothing recorded.
+        return opt.script.empty() && !opt.seed && opt.record.empty();
     }
     return !opt.headless || !opt.script.empty();
 }
@@ -75,6 +90,20 @@ int KeyFromSdl(SDL_Keycode k) {
         case SDLK_ESCAPE: return kKeyEscape;
         default: return 0;
     }
+}
+
+int KeyFromPad(PadKey k) {
+    switch (k) {
+        case PadKey::kLeft: return kKeyLeft;
+        case PadKey::kUp: return kKeyUp;
+        case PadKey::kRight: return kKeyRight;
+        case PadKey::kDown: return kKeyDown;
+        case PadKey::kZ: return kKeyZ;
+        case PadKey::kX: return kKeyX;
+        case PadKey::kSpace: return kKeySpace;
+        case PadKey::kEnter: return kKeyEnter;
+    }
+    return 0;
 }
 
 class NullWindow final : public WindowPort {
@@ -109,11 +138,24 @@ private:
     VirtualClock& clock_;
 };
 
+// Headless playback: the replay moves its own clock.
+class BareTicks final : public TickSource {
+public:
+    bool RunTicks(FrontEnd& fe, int n) override {
+        for (int i = 0; i < n; ++i) fe.Tick();
+        return true;
+    }
+};
+
 // The window's event loop: waits for events until the next tick is due, then ticks. A late
 // tick is one tick: there is no catching up.
 class EventLoop final : public TickSource {
 public:
-    EventLoop(AssetMedia& media, WindowPort& window) : media_(media), window_(window) {}
+    // playback: the window shows a replay; the player's keys and mouse do not reach the game,
+    // and closing it writes nothing.
+    EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras, SdlGamepads* pads,
+              bool playback = false)
+        : media_(media), window_(window), extras_(extras), pads_(pads), playback_(playback) {}
 
     bool RunTicks(FrontEnd& fe, int n) override {
         for (int done = 0; done < n;) {
@@ -157,9 +199,45 @@ private:
         return true;
     }
 
+    // The window's own keys go no further: the game's key handler never sees them.
+    bool TakeExtraKey(FrontEnd& fe, const SDL_Event& e) {
+        if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+        const SDL_Keycode sym = e.key.keysym.sym;
+        const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+        // The release of Alt+Enter's Enter is the window's too, whichever key is let go first.
+        if (e.type == SDL_KEYUP && enter && alt_enter_down_) {
+            alt_enter_down_ = false;
+            return true;
+        }
+        const ExtraKey key = ExtraKeyFor(sym, e.key.keysym.mod);
+        if (key == ExtraKey::kNone) return false;
+        if (enter) alt_enter_down_ = e.type == SDL_KEYDOWN;
+        const bool toggle = key == ExtraKey::kFullscreen || key == ExtraKey::kMute ||
+                            key == ExtraKey::kScreenshot;
+        if (extras_ != nullptr && e.type == SDL_KEYDOWN && !(toggle && e.key.repeat != 0)) {
+            extras_->Do(key, fe);
+        }
+        return true;
+    }
+
     bool Handle(FrontEnd& fe, const SDL_Event& e) {
+        if (TakeExtraKey(fe, e)) return true;
+        // A controller's buttons arrive as the keys they stand for.
+        pad_keys_.clear();
+        if (pads_ != nullptr && pads_->Handle(e, pad_keys_)) {
+            for (const PadKeyEvent& k : pad_keys_) {
+                if (playback_) continue;
+                if (k.down) {
+                    fe.KeyDown(KeyFromPad(k.key));
+                } else {
+                    fe.KeyUp(KeyFromPad(k.key));
+                }
+            }
+            return true;
+        }
         switch (e.type) {
             case SDL_QUIT:
+                if (playback_) return false;
                 if (!closing_) {
                     closing_ = true;
                     fe.FormClose();
@@ -170,14 +248,22 @@ private:
                 fe.FormDestroy();
                 return false;
             case SDL_KEYDOWN:
+                if (playback_) break;
                 if (const int k = KeyFromSdl(e.key.keysym.sym)) fe.KeyDown(k);
                 break;
             case SDL_KEYUP:
+                if (playback_) break;
                 if (const int k = KeyFromSdl(e.key.keysym.sym)) fe.KeyUp(k);
                 break;
-            case SDL_MOUSEBUTTONDOWN: fe.MouseDown(e.button.x, e.button.y); break;
-            case SDL_MOUSEBUTTONUP: fe.MouseUp(e.button.x, e.button.y); break;
-            case SDL_MOUSEMOTION: fe.MouseMove(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (!playback_) fe.MouseDown(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (!playback_) fe.MouseUp(e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (!playback_) fe.MouseMove(e.motion.x, e.motion.y);
+                break;
             default:
                 if (e.type == SdlAudio::ChannelFinishedEvent()) {
                     media_.sounds().OnChannelFinished(e.user.code);
@@ -189,6 +275,11 @@ private:
 
     AssetMedia& media_;
     WindowPort& window_;
+    WindowExtras* extras_ = nullptr;
+    SdlGamepads* pads_ = nullptr;
+    std::vector<PadKeyEvent> pad_keys_;
+    bool playback_ = false;
+    bool alt_enter_down_ = false;
     double next_tick_ = 0.0;
     bool closing_ = false;  // the close handler ran; waiting for its message box
 };
@@ -198,20 +289,82 @@ std::uint64_t ClockSeed() {
         std::chrono::system_clock::now().time_since_epoch().count());
 }
 
+bool ReadWhole(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// Writes through a temporary file, so a cut-short write never leaves half a replay.
+bool WriteWhole(const std::filesystem::path& path, const std::string& text) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary);
+        out << text;
+        if (!out.flush()) return false;
+    }
+    std::filesystem::rename(tmp, path, ec);
+    return !ec;
+}
+
+int ReportPlayback(const std::string& file, const PlaybackResult& r) {
+    using S = PlaybackResult::Status;
+    switch (r.status) {
+        case S::kMatched:
+            std::printf("karnea6: replay %s matched to its end (tick %lld)\n", file.c_str(), r.tick);
+            return 0;
+        case S::kStopped:
+            std::printf("karnea6: replay %s stopped at tick %lld\n", file.c_str(), r.tick);
+            return 0;
+        case S::kBadRecords:
+            std::fprintf(stderr, "karnea6: replay %s: %s\n", file.c_str(), r.error.c_str());
+            return 2;
+        case S::kDiffers:
+            std::fprintf(stderr,
+                         "karnea6: replay %s went out of step at tick %lld: the state's check "
+                         "value is %016llx, the recording has %016llx\n",
+                         file.c_str(), r.tick, static_cast<unsigned long long>(r.replayed),
+                         static_cast<unsigned long long>(r.recorded));
+            return 3;
+    }
+    return 3;
+}
+
 int Run(const Options& opt) {
-    const std::filesystem::path exe_dir = ExecutableDir();
-    const std::string root = opt.root.empty() ? exe_dir.string() : opt.root;
+    const std::filesystem::path game_dir = GameFolder(ExecutableDir());
+    const std::string assets = opt.root.empty() ? game_dir.string() : opt.root;
+    // The records and the player's other files: the game folder, or the player's own when the
+    // game folder is read-only (an installed game). A folder given by --root is used as it is.
+    std::string root_error;
+    const std::string root = opt.root.empty() ? PlayerFolder(game_dir, root_error).string() : opt.root;
+    if (root.empty()) {
+        std::fprintf(stderr, "karnea6: nowhere to keep the records: %s\n", root_error.c_str());
+        return 1;
+    }
 
     std::string script;
-    if (!opt.script.empty()) {
-        std::ifstream in(opt.script, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "karnea6: cannot read the script %s\n", opt.script.c_str());
+    if (!opt.script.empty() && !ReadWhole(opt.script, script)) {
+        std::fprintf(stderr, "karnea6: cannot read the script %s\n", opt.script.c_str());
+        return 2;
+    }
+    const bool playback = !opt.replay.empty();
+    Replay replay;
+    if (playback) {
+        std::string text;
+        std::string error;
+        if (!ReadWhole(opt.replay, text)) {
+            std::fprintf(stderr, "karnea6: cannot read the replay %s\n", opt.replay.c_str());
             return 2;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = text.str();
+        if (!ParseReplay(text, replay, error)) {
+            std::fprintf(stderr, "karnea6: %s: %s\n", opt.replay.c_str(), error.c_str());
+            return 2;
+        }
     }
 
     if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -233,23 +386,47 @@ int Run(const Options& opt) {
         }
     }
 
-    FontLibrary fonts((exe_dir / "fonts" / "ipagp.ttf").string(),
-                      (exe_dir / "fonts" / "ipag.ttf").string());
-    SdlAudio audio(kMixerChannels, (exe_dir / "soundfont" / "TimGM6mb.sf2").string());
-    AssetMedia media(root, audio.mixer(), audio.midi(), LoadBmp);
+    FontLibrary fonts((game_dir / "fonts" / "ipagp.ttf").string(),
+                      (game_dir / "fonts" / "ipag.ttf").string());
+    SdlAudio audio(kMixerChannels, (game_dir / "soundfont" / "TimGM6mb.sf2").string());
+    AssetMedia media(assets, audio.mixer(), audio.midi(), LoadBmp);
     SteadyClock steady;
+    RecordingClock recording_clock(steady);
     VirtualClock virtual_clock;
+    ReplayClock replay_clock(replay);
     NullWindow null_window;
     std::unique_ptr<RealWindow> real_window;
     if (sdl_window) real_window = std::make_unique<RealWindow>(*sdl_window);
     WindowPort& port = real_window ? static_cast<WindowPort&>(*real_window) : null_window;
-    Clock& clock = opt.headless ? static_cast<Clock&>(virtual_clock) : steady;
+    Clock& clock = playback       ? static_cast<Clock&>(replay_clock)
+                   : opt.headless ? static_cast<Clock&>(virtual_clock)
+                                  : static_cast<Clock&>(recording_clock);
 
     auto fe = std::make_unique<FrontEnd>(root, media, clock, &fonts, port);
-    fe->FormCreate(opt.seed.value_or(ClockSeed()));
+    const std::uint64_t seed = playback ? replay.seed : opt.seed.value_or(ClockSeed());
+    fe->FormCreate(seed);
+    std::unique_ptr<WindowExtras> extras;
+    std::unique_ptr<SdlGamepads> pads;
+    if (sdl_window) {
+        pads = std::make_unique<SdlGamepads>();
+        extras = std::make_unique<WindowExtras>(*sdl_window, audio, root);
+        extras->Apply();
+    }
+    ReplayRecorder recorder(*fe, !opt.headless);
+    if (!playback) {
+        recorder.Start(seed);
+        fe->SetObserver(&recorder);
+        if (!opt.headless) recording_clock.Attach(&recorder);
+    }
 
     int status = 0;
-    if (opt.headless) {
+    if (playback) {
+        BareTicks bare;
+        EventLoop loop(media, port, extras.get(), pads.get(), true);
+        if (!opt.headless) port.Present(fe->Render());
+        TickSource& ticks = opt.headless ? static_cast<TickSource&>(bare) : loop;
+        status = ReportPlayback(opt.replay, PlayReplay(*fe, replay_clock, ticks, replay));
+    } else if (opt.headless) {
         VirtualTicks ticks(virtual_clock);
         const ScenarioResult r = RunScenario(*fe, ticks, script);
         if (!r.ok) {
@@ -257,7 +434,7 @@ int Run(const Options& opt) {
             status = 2;
         }
     } else {
-        EventLoop loop(media, port);
+        EventLoop loop(media, port, extras.get(), pads.get());
         port.Present(fe->Render());
         if (!script.empty()) {
             const ScenarioResult r = RunScenario(*fe, loop, script);
@@ -270,7 +447,19 @@ int Run(const Options& opt) {
             loop.RunForever(*fe);
         }
     }
+    if (!playback) {
+        recording_clock.Attach(nullptr);
+        fe->SetObserver(nullptr);
+        recorder.Finish();
+        // The last run's replay stays beside the records; failing to keep it is not an error.
+        WriteWhole(std::filesystem::path(root) / "replays" / "last.rpy", recorder.text());
+        if (!opt.record.empty() && !WriteWhole(opt.record, recorder.text())) {
+            std::fprintf(stderr, "karnea6: cannot write the replay %s\n", opt.record.c_str());
+            if (status == 0) status = 2;
+        }
+    }
     fe.reset();
+    pads.reset();
     sdl_window.reset();
     SDL_Quit();
     return status;
@@ -284,7 +473,9 @@ int main(int argc, char** argv) {
     if (!karnea::ParseOptions(argc, argv, opt)) {
         std::fprintf(stderr,
                      "usage: karnea6 [--headless] [--script FILE] [--root DIR] [--seed N]\n"
-                     "  --headless needs --script\n");
+                     "               [--record FILE] [--replay FILE]\n"
+                     "  --headless needs --script or --replay; --replay takes no script,\n"
+                     "  seed or record of its own\n");
         return 2;
     }
     return karnea::Run(opt);

@@ -72,6 +72,7 @@ void FrontEnd::LoadPortraits() {
 }
 
 void FrontEnd::FormClose() {
+    if (observer_ != nullptr) observer_->OnClose();
     std::string error;
     if (!SaveRecords(game_->st.my, root_, SystemFileOps(), error)) {
         ShowMessage(error, MessageButtons::kOk, nullptr);
@@ -88,9 +89,17 @@ void FrontEnd::Tick() {
     if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
     if (screen_.Visible(Ctl::start_box)) RefreshUnlocks(*game_);
+    if (observer_ != nullptr) observer_->AfterTick();
 }
 
 void FrontEnd::KeyDown(int key) {
+    if (InputObserver* o = Outermost()) o->OnKey(true, key);
+    ++input_depth_;
+    KeyDownInner(key);
+    --input_depth_;
+}
+
+void FrontEnd::KeyDownInner(int key) {
     if (!messages_.empty()) {
         const MessageBox& box = messages_.back();
         if (key == kKeyEnter) {
@@ -104,6 +113,7 @@ void FrontEnd::KeyDown(int key) {
 }
 
 void FrontEnd::KeyUp(int key) {
+    if (InputObserver* o = Outermost()) o->OnKey(false, key);
     if (!messages_.empty()) return;
     FormKeyUp(*game_, key);
 }
@@ -122,6 +132,13 @@ Ctl FrontEnd::HitTest(int x, int y) const {
 }
 
 void FrontEnd::MouseDown(int x, int y) {
+    if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kDown, x, y);
+    ++input_depth_;
+    MouseDownInner(x, y);
+    --input_depth_;
+}
+
+void FrontEnd::MouseDownInner(int x, int y) {
     if (!messages_.empty()) {
         const MessageLayout layout = LayOutMessage(client_, messages_.back(), kWindowWidth,
                                                    kWindowHeight);
@@ -134,12 +151,14 @@ void FrontEnd::MouseDown(int x, int y) {
 }
 
 void FrontEnd::MouseUp(int x, int y) {
+    if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kUp, x, y);
     const Ctl pressed = std::exchange(pressed_, Ctl::None);
     if (!messages_.empty() || pressed == Ctl::None) return;
     if (HitTest(x, y) == pressed) ControlClick(*game_, pressed);
 }
 
 void FrontEnd::MouseMove(int x, int y) {
+    if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kMove, x, y);
     if (!messages_.empty()) return;
     const Ctl over = HitTest(x, y);
     if (over != Ctl::None) ControlMouseMove(*game_, over);
@@ -150,6 +169,7 @@ const MessageBox* FrontEnd::OpenMessage() const {
 }
 
 bool FrontEnd::Answer(MessageAnswer answer) {
+    if (InputObserver* o = Outermost()) o->OnAnswer(answer);
     if (messages_.empty()) return false;
     const bool yes_no = messages_.back().buttons == MessageButtons::kYesNo;
     if (yes_no == (answer == MessageAnswer::kOk)) return false;

@@ -42,6 +42,19 @@ public:
 };
 
 
+// Sees the input and the ticks that reach the window (the replay recorder). Only the outermost
+// calls are reported: a key that answers a message box is one key, not a key and an answer.
+class InputObserver {
+public:
+    enum class Mouse { kDown, kUp, kMove };
+    virtual ~InputObserver() = default;
+    virtual void OnKey(bool down, int key) = 0;
+    virtual void OnMouse(Mouse what, int x, int y) = 0;
+    virtual void OnAnswer(MessageAnswer answer) = 0;
+    virtual void OnClose() = 0;
+    virtual void AfterTick() = 0;
+};
+
 class FrontEnd final : public Host {
 public:
     // root: the folder holding dat/ and cg/.
@@ -83,12 +96,17 @@ public:
     void ShowMessage(std::string text, MessageButtons buttons,
                      std::function<void(MessageAnswer)> then) override;
 
+    // nullptr stops the reports.
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
+
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
     const std::string& root() const { return root_; }
 
 private:
     void LoadTitleImages();
+    void KeyDownInner(int key);
+    void MouseDownInner(int x, int y);
     void LoadPortraits();
 
     std::string root_;
@@ -104,6 +122,9 @@ private:
     std::vector<MessageBox> messages_;
     Canvas client_;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
+    InputObserver* observer_ = nullptr;
+    int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
+    InputObserver* Outermost() const { return input_depth_ == 0 ? observer_ : nullptr; }
 };
 
 }  // namespace karnea

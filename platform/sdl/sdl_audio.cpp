@@ -280,6 +280,13 @@ SdlAudio::~SdlAudio() {
     delete mixer_;
 }
 
+void SdlAudio::SetVolumes(int music, int effects) {
+    if (!ok_) return;
+    const auto level = [](int percent) { return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100; };
+    Mix_VolumeMusic(level(music));
+    Mix_Volume(-1, level(effects));
+}
+
 WaveMixer& SdlAudio::mixer() { return *mixer_; }
 MidiPlayer& SdlAudio::midi() { return *midi_; }
 

@@ -21,6 +21,10 @@ public:
     // SDL event type posted (user.code = channel) when a mixer channel finishes.
     static std::uint32_t ChannelFinishedEvent();
 
+    // Volumes in percent (0..100) for the music and for every mixer channel; nothing without
+    // a device.
+    void SetVolumes(int music, int effects);
+
     WaveMixer& mixer();
     MidiPlayer& midi();
 

@@ -28,6 +28,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
         // Leave room for the window frame.
         win->scale_ = std::max(1, std::min((usable.w - 16) / w, (usable.h - 48) / h));
     }
+    win->max_scale_ = win->scale_;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     win->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w * win->scale_, h * win->scale_, 0);
@@ -60,6 +61,21 @@ SdlWindow::~SdlWindow() {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::SetScale(int scale) {
+    scale_ = std::clamp(scale, 1, max_scale_);
+    if (fullscreen_) return;
+    SDL_SetWindowSize(window_, width_ * scale_, height_ * scale_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen_ = on;
+    // The logical size with integer scaling centres the picture on black bars.
+    if (!on) SetScale(scale_);
 }
 
 void SdlWindow::Present(const Canvas& client) {

@@ -24,6 +24,14 @@ public:
 
     void Present(const Canvas& client);
     int scale() const { return scale_; }
+    // The largest integer scale whose window fits the desktop.
+    int max_scale() const { return max_scale_; }
+    // Resizes the window to a scale, clamped to 1..max_scale(); a fullscreen window keeps the
+    // scale for when it leaves fullscreen.
+    void SetScale(int scale);
+    // Fullscreen on the desktop's mode: the largest integer scale that fits, centred on black.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
 
 private:
     SdlWindow() = default;
@@ -33,6 +41,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int scale_ = 1;
+    int max_scale_ = 1;
+    bool fullscreen_ = false;
 };
 
 }  // namespace karnea

@@ -1,0 +1,409 @@
+// replay.cpp -- recorded runs: writing and reading the text format, the check value, playback.
+#include "app/replay.hpp"
+
+#include <bit>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/state_fields.hpp"
+
+namespace karnea {
+
+namespace {
+
+class Fnv1a {
+public:
+    void Bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 0x100000001b3ULL;
+    }
+    void Int(std::int64_t v) {
+        unsigned char b[8];
+        for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i));
+        Bytes(b, 8);
+    }
+    void Text(const std::string& s) {
+        Int(static_cast<std::int64_t>(s.size()));
+        Bytes(s.data(), s.size());
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    std::uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+void HashFields(Fnv1a& h, const std::vector<NamedField>& fields) {
+    for (const NamedField& f : fields) {
+        switch (f.type) {
+            case NamedField::Type::kInt: h.Int(f.as_int()); break;
+            case NamedField::Type::kBool: h.Int(f.as_bool() ? 1 : 0); break;
+            case NamedField::Type::kText: h.Text(f.as_text()); break;
+        }
+    }
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') {
+            q += '\\';
+            q += c;
+        } else if (c == '\r') {
+            q += "\\r";
+        } else if (c == '\n') {
+            q += "\\n";
+        } else {
+            q += c;
+        }
+    }
+    return q + '"';
+}
+
+bool Unquote(std::string_view s, std::string& out) {
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+    out.clear();
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\\') {
+            if (i + 2 >= s.size()) return false;
+            const char e = s[++i];
+            c = e == 'r' ? '\r' : e == 'n' ? '\n' : e;
+        }
+        out += c;
+    }
+    return true;
+}
+
+std::string_view Word(std::string_view& rest) {
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < rest.size() && rest[end] != ' ') ++end;
+    const std::string_view w = rest.substr(0, end);
+    rest.remove_prefix(end);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    return w;
+}
+
+template <typename T>
+bool Number(std::string_view s, T& v, int base = 10) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+std::string Hex(std::uint64_t v) {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+const char* AnswerName(MessageAnswer a) {
+    switch (a) {
+        case MessageAnswer::kOk: return "ok";
+        case MessageAnswer::kYes: return "yes";
+        case MessageAnswer::kNo: return "no";
+    }
+    return "ok";
+}
+
+// One event line after its tick: "key down 90", "mouse move 10 20", "check 0123...".
+bool ParseEvent(std::string_view rest, ReplayLine& line, Replay& r, std::string& error) {
+    using K = ReplayLine::Kind;
+    const std::string_view verb = Word(rest);
+    if (verb == "key") {
+        const std::string_view dir = Word(rest);
+        if (dir != "down" && dir != "up") return error = "expected key down or key up", false;
+        line.kind = dir == "down" ? K::kKeyDown : K::kKeyUp;
+        if (!Number(Word(rest), line.a)) return error = "expected a key code", false;
+    } else if (verb == "mouse") {
+        const std::string_view what = Word(rest);
+        if (what == "down") {
+            line.kind = K::kMouseDown;
+        } else if (what == "up") {
+            line.kind = K::kMouseUp;
+        } else if (what == "move") {
+            line.kind = K::kMouseMove;
+        } else {
+            return error = "expected mouse down, up or move", false;
+        }
+        if (!Number(Word(rest), line.a) || !Number(Word(rest), line.b)) {
+            return error = "expected mouse coordinates", false;
+        }
+    } else if (verb == "answer") {
+        const std::string_view a = Word(rest);
+        line.kind = K::kAnswer;
+        if (a == "ok") {
+            line.a = static_cast<int>(MessageAnswer::kOk);
+        } else if (a == "yes") {
+            line.a = static_cast<int>(MessageAnswer::kYes);
+        } else if (a == "no") {
+            line.a = static_cast<int>(MessageAnswer::kNo);
+        } else {
+            return error = "expected answer ok, yes or no", false;
+        }
+    } else if (verb == "close") {
+        line.kind = K::kClose;
+    } else if (verb == "check" || verb == "end") {
+        line.kind = verb == "check" ? K::kCheck : K::kEnd;
+        if (!Number(Word(rest), line.check, 16)) return error = "expected a check value", false;
+    } else if (verb == "clock") {
+        const std::string text(Word(rest));
+        char* end = nullptr;
+        const double d = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0') return error = "expected a clock reading", false;
+        r.clock.push_back(d);
+        return true;
+    } else {
+        return error = "unknown event " + std::string(verb), false;
+    }
+    if (!rest.empty()) return error = "unexpected text after the event", false;
+    r.lines.push_back(line);
+    return true;
+}
+
+}  // namespace
+
+std::uint64_t StateCheck(GameState& st) {
+    Fnv1a h;
+    HashFields(h, PlayerFields(st.my));
+    HashFields(h, StateScalars(st));
+    h.Int(static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(st.next_frame_at)));
+    for (const PoolInfo& p : Pools()) {
+        const Pool& pool = st.*(p.pool);
+        for (int i = 0; i <= p.last; ++i) {
+            const te& rec = pool[static_cast<std::size_t>(i)];
+            if (rec.alive() == 0) continue;
+            h.Int(i);
+            for (const i32 s : rec.slots) h.Int(s);
+            h.Text(rec.text);
+        }
+    }
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRingEntries); ++i) {
+        h.Int(st.fx.fx_age[i]);
+        h.Int(st.fx.fx_x[i]);
+        h.Int(st.fx.fx_y[i]);
+        h.Int(st.fx.fx_kind[i]);
+        h.Int(st.fx.fx_bolt_x[i]);
+        h.Int(st.fx.fx_bolt_y[i]);
+        h.Text(st.fx.fx_text[i]);
+    }
+    for (int i = 0; i < kStars; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        h.Int(st.star_x[k]);
+        h.Int(st.star_y[k]);
+        h.Int(st.star_speed[k]);
+    }
+    for (const ItemInfo& item : Items()) {
+        const Item& it = st.*(item.item);
+        h.Int(it.on);
+        h.Int(it.x);
+        h.Int(it.y);
+    }
+    h.Int(static_cast<std::int64_t>(st.rng.state()));
+    return h.value();
+}
+
+void ReplayRecorder::Line(const std::string& s) {
+    if (finished_) return;
+    text_ += std::to_string(tick_);
+    text_ += ' ';
+    text_ += s;
+    text_ += '\n';
+}
+
+void ReplayRecorder::Start(std::uint64_t seed) {
+    text_ = "# karnea6 replay: one run from start-up to the end; \"TICK EVENT\" lines in order\n";
+    text_ += "karnea6-replay " + std::to_string(kReplayVersion) + "\n";
+    text_ += "seed " + std::to_string(seed) + "\n";
+    text_ += recorded_clock_ ? "clock recorded\n" : "clock virtual\n";
+    for (const NamedField& f : PlayerFields(fe_.game().st.my)) {
+        text_ += "my ";
+        text_ += f.name;
+        text_ += ' ';
+        text_ += f.type == NamedField::Type::kText ? Quote(f.as_text())
+                                                   : std::to_string(f.as_int());
+        text_ += '\n';
+    }
+    Line("check " + Hex(StateCheck(fe_.game().st)));
+}
+
+void ReplayRecorder::Finish() {
+    if (finished_) return;
+    Line("end " + Hex(StateCheck(fe_.game().st)));
+    finished_ = true;
+}
+
+void ReplayRecorder::ClockRead(double days) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "clock %.17g", days);
+    Line(buf);
+}
+
+void ReplayRecorder::OnKey(bool down, int key) {
+    Line(std::string(down ? "key down " : "key up ") + std::to_string(key));
+}
+
+void ReplayRecorder::OnMouse(Mouse what, int x, int y) {
+    const char* name = what == Mouse::kDown ? "down" : what == Mouse::kUp ? "up" : "move";
+    Line(std::string("mouse ") + name + ' ' + std::to_string(x) + ' ' + std::to_string(y));
+}
+
+void ReplayRecorder::OnAnswer(MessageAnswer answer) {
+    Line(std::string("answer ") + AnswerName(answer));
+}
+
+void ReplayRecorder::OnClose() { Line("close"); }
+
+void ReplayRecorder::AfterTick() {
+    ++tick_;
+    if (tick_ % kCheckTicks == 0) Line("check " + Hex(StateCheck(fe_.game().st)));
+}
+
+bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
+    out = Replay();
+    int number = 0;
+    bool have_version = false;
+    bool have_seed = false;
+    bool have_end = false;
+    long long last_tick = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        std::string why;
+        std::string_view rest = line;
+        const std::string_view first = Word(rest);
+        long long tick = 0;
+        if (have_end) {
+            why = "text after the end line";
+        } else if (first == "karnea6-replay") {
+            int version = 0;
+            if (!Number(rest, version) || version != kReplayVersion) {
+                why = "not a replay of format version " + std::to_string(kReplayVersion);
+            }
+            have_version = true;
+        } else if (!have_version) {
+            why = "not a replay file";
+        } else if (first == "seed") {
+            if (!Number(rest, out.seed)) why = "expected seed N";
+            have_seed = true;
+        } else if (first == "clock") {
+            if (rest != "virtual" && rest != "recorded") why = "expected clock virtual or recorded";
+            out.recorded_clock = rest == "recorded";
+        } else if (first == "my") {
+            const std::string_view name = Word(rest);
+            if (name.empty() || rest.empty()) why = "expected my FIELD VALUE";
+            out.my.emplace_back(std::string(name), std::string(rest));
+        } else if (Number(first, tick)) {
+            if (tick < last_tick) {
+                why = "ticks out of order";
+            } else {
+                last_tick = tick;
+                ReplayLine l;
+                l.tick = tick;
+                if (ParseEvent(rest, l, out, why)) {
+                    have_end = !out.lines.empty() && out.lines.back().kind == ReplayLine::Kind::kEnd;
+                }
+            }
+        } else {
+            why = "unknown line";
+        }
+        if (!why.empty()) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    if (!have_version || !have_seed) return error = "no replay header", false;
+    if (!have_end) return error = "the replay has no end line (cut short?)", false;
+    return true;
+}
+
+// The virtual clock's start, so that a playback of a headless run reads the same days.
+constexpr double kVirtualStartDays = 46000.0;
+
+double ReplayClock::NowDays() const {
+    if (replay_.recorded_clock) {
+        if (replay_.clock.empty()) return kVirtualStartDays;
+        const std::size_t i = next_ < replay_.clock.size() ? next_++ : replay_.clock.size() - 1;
+        return replay_.clock[i];
+    }
+    return kVirtualStartDays + ms_ / kMsPerDay;
+}
+
+namespace {
+
+// The records as they were loaded when the run was recorded.
+bool ApplyRecords(FrontEnd& fe, const Replay& r, std::string& error) {
+    const std::vector<NamedField> fields = PlayerFields(fe.game().st.my);
+    for (const auto& [name, value] : r.my) {
+        const NamedField* field = nullptr;
+        for (const NamedField& f : fields) {
+            if (f.name == name) field = &f;
+        }
+        if (field == nullptr) return error = "no field my." + name, false;
+        if (field->type == NamedField::Type::kText) {
+            if (!Unquote(value, field->as_text())) return error = "bad text for my." + name, false;
+        } else if (!Number(value, field->as_int())) {
+            return error = "bad integer for my." + name, false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, const Replay& r) {
+    using K = ReplayLine::Kind;
+    PlaybackResult result;
+    std::string error;
+    if (!ApplyRecords(fe, r, error)) {
+        result.status = PlaybackResult::Status::kBadRecords;
+        result.error = error;
+        return result;
+    }
+    long long tick = 0;
+    bool closed = false;
+    for (const ReplayLine& line : r.lines) {
+        while (tick < line.tick) {
+            clock.AdvanceMs(kReplayTickMs);
+            if (!ticks.RunTicks(fe, 1)) {
+                result.status = PlaybackResult::Status::kStopped;
+                result.tick = tick;
+                return result;
+            }
+            ++tick;
+        }
+        // After the close only the ticks go on: the keys went to the close's message box.
+        const bool feed = !closed;
+        switch (line.kind) {
+            case K::kKeyDown: if (feed) fe.KeyDown(line.a); break;
+            case K::kKeyUp: if (feed) fe.KeyUp(line.a); break;
+            case K::kMouseDown: if (feed) fe.MouseDown(line.a, line.b); break;
+            case K::kMouseUp: if (feed) fe.MouseUp(line.a, line.b); break;
+            case K::kMouseMove: if (feed) fe.MouseMove(line.a, line.b); break;
+            case K::kAnswer: if (feed) fe.Answer(static_cast<MessageAnswer>(line.a)); break;
+            case K::kClose: closed = true; break;
+            case K::kCheck:
+            case K::kEnd: {
+                const std::uint64_t now = StateCheck(fe.game().st);
+                if (now != line.check) {
+                    result.status = PlaybackResult::Status::kDiffers;
+                    result.tick = tick;
+                    result.recorded = line.check;
+                    result.replayed = now;
+                    return result;
+                }
+                break;
+            }
+        }
+    }
+    result.tick = tick;
+    return result;
+}
+
+}  // namespace karnea

@@ -1,0 +1,82 @@
+// window_extras.cpp -- screenshots, fullscreen, scale steps, volume steps and mute.
+#include "app/window_extras.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/image_io.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "ui/front_end.hpp"
+
+namespace karnea {
+
+WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir)
+    : window_(window),
+      audio_(audio),
+      data_dir_(std::move(data_dir)),
+      settings_(LoadSettings(data_dir_ / "settings.txt")) {}
+
+void WindowExtras::Apply() {
+    if (settings_.scale > 0) window_.SetScale(settings_.scale);
+    if (settings_.fullscreen) window_.SetFullscreen(true);
+    ApplyVolumes();
+}
+
+void WindowExtras::ApplyVolumes() {
+    audio_.SetVolumes(settings_.muted ? 0 : settings_.music, settings_.muted ? 0 : settings_.effects);
+}
+
+void WindowExtras::Screenshot(FrontEnd& fe) {
+    const std::filesystem::path dir = data_dir_ / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::filesystem::path file;
+    for (int n = 1;; ++n) {
+        file = dir / ScreenshotName(local, n);
+        if (!std::filesystem::exists(file, ec)) break;
+    }
+    std::string error;
+    if (!SavePng(file.string(), fe.Render().image(), error)) {
+        std::fprintf(stderr, "karnea6: cannot write the screenshot %s: %s\n", file.c_str(),
+                     error.c_str());
+    }
+}
+
+void WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
+    switch (key) {
+        case ExtraKey::kNone: return;
+        case ExtraKey::kScreenshot: Screenshot(fe); return;
+        case ExtraKey::kFullscreen:
+            window_.SetFullscreen(!window_.fullscreen());
+            settings_.fullscreen = window_.fullscreen();
+            break;
+        case ExtraKey::kScaleDown:
+        case ExtraKey::kScaleUp:
+            if (window_.fullscreen()) return;
+            window_.SetScale(window_.scale() + (key == ExtraKey::kScaleUp ? 1 : -1));
+            settings_.scale = window_.scale();
+            break;
+        case ExtraKey::kMusicDown:
+        case ExtraKey::kMusicUp:
+            settings_.music = StepVolume(settings_.music, key == ExtraKey::kMusicUp ? 1 : -1);
+            ApplyVolumes();
+            break;
+        case ExtraKey::kEffectsDown:
+        case ExtraKey::kEffectsUp:
+            settings_.effects = StepVolume(settings_.effects, key == ExtraKey::kEffectsUp ? 1 : -1);
+            ApplyVolumes();
+            break;
+        case ExtraKey::kMute:
+            settings_.muted = !settings_.muted;
+            ApplyVolumes();
+            break;
+    }
+    SaveSettings(data_dir_ / "settings.txt", settings_);
+}
+
+}  // namespace karnea
