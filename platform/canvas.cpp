@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "platform/font.hpp"
@@ -121,6 +122,40 @@ private:
     double inv_b_;
 };
 
+// The row spans of a small ellipse depend only on its box size and pen width, not on where
+// it lies: they are worked out once per shape and kept, for the bullets and sparks drawn by
+// the thousand. Spans are stored relative to the box's left edge, one per row pair k.
+struct EllipseShape {
+    static constexpr int kMaxSide = 64;
+    static constexpr int kMaxPen = 16;
+    static constexpr int kMaxRows = (kMaxSide - 1 + kMaxPen) / 2 + 1;
+    std::int32_t key = -1;
+    std::int32_t rows = 0;
+    std::int16_t ol[kMaxRows], orr[kMaxRows], il[kMaxRows], ir[kMaxRows];
+};
+
+class EllipseShapes {
+public:
+    static bool Fits(i64 bw, i64 bh, i64 pw) {
+        return bw <= EllipseShape::kMaxSide && bh <= EllipseShape::kMaxSide &&
+               pw <= EllipseShape::kMaxPen;
+    }
+    // The shape of a box bw x bh (both >= 1) drawn with pen width pw, for one that Fits.
+    const EllipseShape& Get(i64 bw, i64 bh, i64 pw) {
+        const auto key = static_cast<std::int32_t>(((bw - 1) * EllipseShape::kMaxSide + (bh - 1)) *
+                                                       EllipseShape::kMaxPen +
+                                                   (pw - 1));
+        EllipseShape& s = slots_[static_cast<std::size_t>((key * 2654435761u) >> 24) % kSlots];
+        if (s.key != key) Make(bw, bh, pw, key, s);
+        return s;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 256;
+    static void Make(i64 bw, i64 bh, i64 pw, std::int32_t key, EllipseShape& s);
+    EllipseShape slots_[kSlots];
+};
+
 // floor(n / d), d > 0, for n = n0, n0 + delta, n0 + 2 delta ...: quotient and remainder are
 // carried from one row to the next, so a row of a wide line costs no division.
 class FloorWalk {
@@ -132,13 +167,12 @@ public:
           dr_(delta - dq_ * d),
           d_(d) {}
     i64 value() const { return q_; }
+    // Without a branch: the carry is taken about every other row, past any prediction.
     void Step() {
-        q_ += dq_;
         r_ += dr_;
-        if (r_ >= d_) {
-            r_ -= d_;
-            ++q_;
-        }
+        const i64 carry = r_ >= d_ ? 1 : 0;
+        q_ += dq_ + carry;
+        r_ -= d_ & -carry;
     }
 
 private:
@@ -206,6 +240,38 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double lo_x, do
     x1 = sx + t1 * dx;
     y1 = sy + t1 * dy;
     return true;
+}
+
+void EllipseShapes::Make(i64 bw, i64 bh, i64 pw, std::int32_t key, EllipseShape& s) {
+    // The box placed at (0, 0): the same half-widths as Canvas::Ellipse walks, from the
+    // middle row pair outward.
+    const DoubledEllipse outer{bw, bh, bw - 1 + pw, bh - 1 + pw};
+    const DoubledEllipse inner{bw, bh, bw - 1 - pw, bh - 1 - pw};
+    const i64 dy0 = (bh & 1) ? 0 : 1;
+    const i64 k_last = outer.b() < dy0 ? -1 : (outer.b() - dy0) / 2;
+    s.key = key;
+    s.rows = 0;
+    i64 ho = -1, hi = -1;
+    for (i64 k = 0; k <= k_last; ++k) {
+        const i64 dy = dy0 + 2 * k;
+        ho = k == 0 ? outer.HalfWidth(dy) : outer.HalfWidthAfter(dy, ho);
+        hi = k == 0 ? inner.HalfWidth(dy) : inner.HalfWidthAfter(dy, hi);
+        if (ho < 0) break;
+        const auto [ol, orr] = PixelsInDoubled(bw - ho, bw + ho);
+        const auto [il, ir] =
+            hi >= 0 ? PixelsInDoubled(bw - hi, bw + hi) : std::pair<i64, i64>{1, 0};
+        s.ol[k] = static_cast<std::int16_t>(ol);
+        s.orr[k] = static_cast<std::int16_t>(orr);
+        s.il[k] = static_cast<std::int16_t>(il);
+        s.ir[k] = static_cast<std::int16_t>(ir);
+        s.rows = static_cast<std::int32_t>(k + 1);
+    }
+}
+
+// Each thread keeps its own shapes (they are made on first use and never change meaning).
+EllipseShapes& ThreadEllipseShapes() {
+    thread_local std::unique_ptr<EllipseShapes> shapes = std::make_unique<EllipseShapes>();
+    return *shapes;
 }
 
 }  // namespace
@@ -312,6 +378,17 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const i64 k_first = !up ? down_first : !down ? up_first : std::min(up_first, down_first);
     const i64 k_end = !up ? down_end : !down ? up_end : std::max(up_end, down_end);
     const bool fill = brush_.style == BrushStyle::kSolid;
+    if (EllipseShapes::Fits(bw, bh, pw)) {
+        const EllipseShape& s = ThreadEllipseShapes().Get(bw, bh, pw);
+        const i64 end = std::min<i64>(k_end, s.rows - 1);
+        for (i64 k = k_first; k <= end; ++k) {
+            const i64 il = x1 + s.il[k], ir = x1 + s.ir[k];
+            const i64 ol = x1 + s.ol[k], orr = x1 + s.orr[k];
+            EllipseRow(mid_up - k, ol, orr, il, ir, fill);
+            if (dy0 + 2 * k != 0) EllipseRow(mid_down + k, ol, orr, il, ir, fill);
+        }
+        return;
+    }
     i64 ho = -1, hi = -1;
     for (i64 k = k_first; k <= k_end; ++k) {
         const i64 dy = dy0 + 2 * k;
@@ -428,12 +505,14 @@ void Canvas::ThinLine(int x0, int y0, int x1, int y1) {
     }
 }
 
-// A round-capped stroke: every pixel whose centre lies within width / 2 of the segment,
-// filled one row span at a time. Odd widths are centred on the end pixels' centres, even
-// widths on their top-left corners, so a stroke of width w is w pixels across.
-void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
-    const i64 w = width;
-    const i64 ax = x0, ay = y0, bx = x1, by = y1;
+namespace {
+
+// The rows of a round-capped stroke: every pixel whose centre lies within width / 2 of the
+// segment. Odd widths are centred on the end pixels' centres, even widths on their top-left
+// corners, so a stroke of width w is w pixels across. Calls row(y, xl, xr) for each row y of
+// [ytop, ybottom] that the stroke crosses, with its span xl..xr not clipped.
+template <class Row>
+void WideLineRows(i64 ax, i64 ay, i64 bx, i64 by, i64 w, i64 ytop, i64 ybottom, Row&& row) {
     const i64 off = (w & 1) ? 1 : 0;
     const i64 px = 2 * ax + off, py = 2 * ay + off;
     const i64 qx = 2 * bx + off, qy = 2 * by + off;
@@ -443,14 +522,10 @@ void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
     const i64 len2 = dx * dx + dy * dy;
     // |cross| <= r * length, compared in integers as |cross| <= floor(r * length).
     const i64 band = ISqrt(r * r * len2);
-    auto [ytop, ybottom] = PixelsInDoubled(std::min(py, qy) - r, std::max(py, qy) + r);
-    ytop = std::max<i64>(ytop, 0);
-    ybottom = std::min<i64>(ybottom, image_.height - 1);
     // The body: 0 <= (X - px, e) . d <= |d|^2 and |(X - px, e) x d| <= band, with e = Y - py.
     const i64 e0 = 2 * ytop + 1 - py;
     RowBound along(dx, -e0 * dy, len2 - e0 * dy, -2 * dy);
     RowBound across(dy, e0 * dx - band, e0 * dx + band, 2 * dx);
-    const Color c = pen_.color;
     constexpr i64 kNone = std::numeric_limits<i64>::max();
     // A cap disk widens the row span only within its radius of the end's row.
     const auto disk = [r](i64 e, i64 ex, i64& lo, i64& hi) {
@@ -460,7 +535,6 @@ void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
         lo = std::min(lo, ex - half);
         hi = std::max(hi, ex + half);
     };
-    const i64 w_canvas = image_.width;
     for (i64 y = ytop; y <= ybottom; ++y, along.Step(), across.Step()) {
         const i64 yd = 2 * y + 1;
         i64 lo = kNone;
@@ -478,12 +552,97 @@ void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
             }
         }
         if (lo > hi) continue;
-        auto [xl, xr] = PixelsInDoubled(lo, hi);
+        const auto [xl, xr] = PixelsInDoubled(lo, hi);
+        row(y, xl, xr);
+    }
+}
+
+// The first and last row a stroke from (ax, ay) to (bx, by) can touch.
+std::pair<i64, i64> WideLineExtent(i64 ay, i64 by, i64 w) {
+    const i64 off = (w & 1) ? 1 : 0;
+    const i64 py = 2 * ay + off, qy = 2 * by + off;
+    return PixelsInDoubled(std::min(py, qy) - w, std::max(py, qy) + w);
+}
+
+// The row spans of a short stroke depend only on its vector and width, not on where it lies
+// (all of its arithmetic shifts by whole pixels with its ends): they are worked out once and
+// kept, for the sparks and rays drawn by the thousand. Rows and spans are relative to the
+// stroke's first end; a row the stroke misses holds an empty span.
+struct StrokeShape {
+    static constexpr int kMaxSpan = 64;  // largest |dx| and |dy|
+    static constexpr int kMaxWidth = 16;
+    static constexpr int kMaxRows = kMaxSpan + kMaxWidth + 2;
+    std::int32_t key = -1;
+    std::int16_t top = 0;  // row of the first span, relative to the first end
+    std::int16_t rows = 0;
+    std::int16_t xl[kMaxRows], xr[kMaxRows];
+};
+
+class StrokeShapes {
+public:
+    static bool Fits(i64 dx, i64 dy, i64 w) {
+        return std::abs(dx) <= StrokeShape::kMaxSpan && std::abs(dy) <= StrokeShape::kMaxSpan &&
+               w <= StrokeShape::kMaxWidth;
+    }
+    const StrokeShape& Get(i64 dx, i64 dy, i64 w) {
+        constexpr i64 side = 2 * StrokeShape::kMaxSpan + 1;
+        const auto key = static_cast<std::int32_t>(
+            ((dx + StrokeShape::kMaxSpan) * side + (dy + StrokeShape::kMaxSpan)) *
+                StrokeShape::kMaxWidth +
+            (w - 1));
+        StrokeShape& s =
+            slots_[static_cast<std::size_t>(static_cast<std::uint32_t>(key) * 2654435761u >> 20) %
+                   kSlots];
+        if (s.key != key) Make(dx, dy, w, key, s);
+        return s;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    static void Make(i64 dx, i64 dy, i64 w, std::int32_t key, StrokeShape& s) {
+        const auto [top, bottom] = WideLineExtent(0, dy, w);
+        s.key = key;
+        s.top = static_cast<std::int16_t>(top);
+        s.rows = static_cast<std::int16_t>(bottom - top + 1);
+        for (int k = 0; k < s.rows; ++k) s.xl[k] = 1, s.xr[k] = 0;
+        WideLineRows(0, 0, dx, dy, w, top, bottom, [&s, top = top](i64 y, i64 xl, i64 xr) {
+            s.xl[y - top] = static_cast<std::int16_t>(xl);
+            s.xr[y - top] = static_cast<std::int16_t>(xr);
+        });
+    }
+    StrokeShape slots_[kSlots];
+};
+
+StrokeShapes& ThreadStrokeShapes() {
+    thread_local std::unique_ptr<StrokeShapes> shapes = std::make_unique<StrokeShapes>();
+    return *shapes;
+}
+
+}  // namespace
+
+void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
+    const i64 w = width;
+    const i64 ax = x0, ay = y0, bx = x1, by = y1;
+    const Color c = pen_.color;
+    const i64 w_canvas = image_.width;
+    const auto fill = [this, c, w_canvas](i64 y, i64 xl, i64 xr) {
         xl = std::max<i64>(xl, 0);
         xr = std::min(xr, w_canvas - 1);
-        Color* row = Row(static_cast<int>(y));
-        if (xl <= xr) FillSpan(row + xl, xr - xl + 1, c);
+        if (xl <= xr) FillSpan(Row(static_cast<int>(y)) + xl, xr - xl + 1, c);
+    };
+    auto [ytop, ybottom] = WideLineExtent(ay, by, w);
+    if (ytop >= 0 && ybottom < image_.height && StrokeShapes::Fits(bx - ax, by - ay, w)) {
+        // Wholly within the canvas's rows: the shape's spans, moved to the stroke.
+        const StrokeShape& s = ThreadStrokeShapes().Get(bx - ax, by - ay, w);
+        const i64 y_first = ay + s.top;
+        for (int k = 0; k < s.rows; ++k) {
+            if (s.xl[k] <= s.xr[k]) fill(y_first + k, ax + s.xl[k], ax + s.xr[k]);
+        }
+        return;
     }
+    ytop = std::max<i64>(ytop, 0);
+    ybottom = std::min<i64>(ybottom, image_.height - 1);
+    WideLineRows(ax, ay, bx, by, w, ytop, ybottom, fill);
 }
 
 int Canvas::TextHeight() const {
@@ -520,6 +679,23 @@ void Canvas::DrawGlyph(i64 gx, i64 gy, const GlyphImage& g) {
     const i64 y_end = std::min<i64>(gy + g.height, image_.height);
     if (x_begin >= x_end || y_begin >= y_end) return;
     const Color c = font_.color;
+    if (!font_.antialias && g.runs != nullptr) {
+        // Binary glyphs keep the surface's colours exact for the OR composite; their set
+        // pixels are filled a run at a time, each clipped to the canvas.
+        const i64 lo = x_begin - gx;
+        const i64 hi = x_end - gx;
+        for (i64 y = y_begin; y < y_end; ++y) {
+            Color* row = Row(static_cast<int>(y)) + x_begin;  // glyph column lo
+            const GlyphRun* run = g.runs + g.row_start[y - gy];
+            const GlyphRun* const end = g.runs + g.row_start[y - gy + 1];
+            for (; run != end; ++run) {
+                const i64 a = std::max<i64>(run->start, lo);
+                const i64 b = std::min<i64>(i64{run->start} + run->length, hi);
+                if (a < b) FillSpan(row + (a - lo), b - a, c);
+            }
+        }
+        return;
+    }
     for (i64 y = y_begin; y < y_end; ++y) {
         const unsigned char* cov = g.coverage + (y - gy) * g.width + (x_begin - gx);
         Color* row = Row(static_cast<int>(y)) + x_begin;

@@ -27,7 +27,31 @@ struct Metrics {
 struct CachedGlyph {
     GlyphImage image;
     std::vector<unsigned char> coverage;
+    std::vector<GlyphRun> runs;
+    std::vector<std::uint32_t> row_start;
 };
+
+// The runs of pixels with coverage >= 128, row by row: binary text is then drawn a span at
+// a time instead of a pixel at a time.
+void MakeRuns(const std::vector<unsigned char>& coverage, int w, int h, CachedGlyph& out) {
+    out.runs.clear();
+    out.row_start.assign(static_cast<std::size_t>(h) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = coverage.data() + static_cast<std::size_t>(y) * w;
+        out.row_start[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(out.runs.size());
+        for (int x = 0; x < w;) {
+            if (row[x] < 128) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < w && row[x] >= 128) ++x;
+            out.runs.push_back({static_cast<std::uint16_t>(start),
+                                static_cast<std::uint16_t>(x - start)});
+        }
+    }
+    out.row_start[static_cast<std::size_t>(h)] = static_cast<std::uint32_t>(out.runs.size());
+}
 
 bool ValidHeight(int height_px) {
     return height_px > 0 && height_px <= kMaxHeightPx;
@@ -147,6 +171,12 @@ struct FontLibrary::Impl {
         out.image.top = MetricsFor(f).ascent - slot->bitmap_top;
         out.image.advance = RoundPixels(advance);
         out.image.coverage = out.coverage.data();
+        // Run columns are 16-bit; a glyph wider than that keeps to the coverage loop.
+        if (out.image.width <= 0xFFFF) {
+            MakeRuns(out.coverage, out.image.width, out.image.height, out);
+            out.image.runs = out.runs.data();
+            out.image.row_start = out.row_start.data();
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 // font.hpp -- FreeType text rasteriser with synthesised bold and italic and a glyph cache.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,12 @@
 #include "platform/canvas.hpp"
 
 namespace karnea {
+
+// A run of set pixels on one glyph row: columns start .. start + length - 1.
+struct GlyphRun {
+    std::uint16_t start = 0;
+    std::uint16_t length = 0;
+};
 
 // One rendered glyph: coverage 0..255 per pixel (binary fonts use only 0 and 255).
 struct GlyphImage {
@@ -17,6 +24,10 @@ struct GlyphImage {
     int top = 0;      // offset from the cell top to the image's top edge
     int advance = 0;  // pen advance in pixels
     const unsigned char* coverage = nullptr;
+    // The pixels of coverage >= 128 as runs, for binary drawing: row y's runs are
+    // runs[row_start[y]] .. runs[row_start[y + 1] - 1]. Null when the glyph has none made.
+    const GlyphRun* runs = nullptr;
+    const std::uint32_t* row_start = nullptr;  // height + 1 entries
 };
 
 class FontLibrary {
