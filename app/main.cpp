@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,7 +163,9 @@ public:
             if (!Pump(fe)) return false;
             const double now = NowMs();
             if (now >= next_tick_) {
-                next_tick_ = std::max(next_tick_ + kTickMs, now);
+                // Ticks keep to their grid; ticks missed in a stall are dropped, not caught up.
+                next_tick_ += kTickMs;
+                if (next_tick_ <= now) next_tick_ = now + kTickMs - std::fmod(now - next_tick_, kTickMs);
                 fe.Tick();
                 window_.Present(fe.Render());
                 ++done;

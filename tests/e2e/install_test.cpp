@@ -37,7 +37,12 @@ private:
     fs::path path_;
 };
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) {
+    std::string q = "'";
+    q += p.string();
+    q += '\'';
+    return q;
+}
 
 // Runs a shell command line; its exit status and its output.
 RunResult Shell(const std::string& cmd) {
