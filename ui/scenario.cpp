@@ -127,10 +127,52 @@ std::string SetPoolSlot(GameState& st, std::string_view path, std::string_view v
     return {};
 }
 
+// The spawn cursors and the frame counter with their ranges: the game indexes its pools and
+// ring with the cursors, so a script may only set them inside those ranges.
+struct Cursor {
+    const char* name;
+    i32 GameState::*value;
+    int last;
+};
+constexpr Cursor kCursors[] = {{"enemy_slot", &GameState::enemy_slot, kLastEnemy},
+                               {"shot_slot", &GameState::shot_slot, kLastShot},
+                               {"subshot_slot", &GameState::subshot_slot, kLastSubShot},
+                               {"bullet_slot", &GameState::bullet_slot, kLastBullet},
+                               {"fx_index", &GameState::fx_index, kRingEntries - 1},
+                               {"frame_no", &GameState::frame_no, 999}};
+
+// The pools' and the ring's bookkeeping: no record in use past a pool's last index, every
+// cursor inside its range, and no ring entry past the 500 in use. Empty when all hold.
+std::string CheckInvariants(const GameState& st) {
+    for (const PoolInfo& pool : Pools()) {
+        const Pool& records = st.*(pool.pool);
+        for (int i = pool.last + 1; i < kPoolRecords; ++i) {
+            if (records[static_cast<std::size_t>(i)].alive() != 0) {
+                return std::string(pool.name) + "[" + std::to_string(i) +
+                       "] is in use past the pool's last record";
+            }
+        }
+    }
+    for (const Cursor& c : kCursors) {
+        const i32 value = st.*(c.value);
+        if (value < 0 || value > c.last) {
+            return std::string(c.name) + " is " + std::to_string(value) + ", out of 0.." +
+                   std::to_string(c.last);
+        }
+    }
+    for (int i = kRingEntries; i < kRingArrays; ++i) {
+        if (st.fx.fx_age[static_cast<std::size_t>(i)] != 0) {
+            return "effect " + std::to_string(i) + " is live past the ring's last entry";
+        }
+    }
+    return {};
+}
+
 struct Scenario {
     FrontEnd& fe;
     TickSource& ticks;
     ScenarioResult result;
+    bool check_every_tick = false;
 
     std::string Run(std::string_view line);
     std::string Key(std::string_view rest);
@@ -210,8 +252,27 @@ std::string Scenario::Run(std::string_view line) {
     if (verb == "tick") {
         const auto n = ParseInt(rest);
         if (!n || *n < 0 || *n > 100000000) return "expected tick N";
-        if (!ticks.RunTicks(fe, static_cast<int>(*n))) result.closed = true;
+        if (!check_every_tick) {
+            if (!ticks.RunTicks(fe, static_cast<int>(*n))) result.closed = true;
+            return {};
+        }
+        for (long long i = 0; i < *n && !result.closed; ++i) {
+            if (!ticks.RunTicks(fe, 1)) result.closed = true;
+            if (std::string broken = CheckInvariants(fe.game().st); !broken.empty()) {
+                return "after tick " + std::to_string(i + 1) + " of " + std::to_string(*n) +
+                       ": " + broken;
+            }
+        }
         return {};
+    }
+    if (verb == "check") {
+        // "check" tests the invariants now; "check every tick" also after each later tick.
+        if (rest == "every tick") {
+            check_every_tick = true;
+        } else if (!rest.empty()) {
+            return "expected check or check every tick";
+        }
+        return CheckInvariants(fe.game().st);
     }
     if (verb == "key") return Key(rest);
     if (verb == "press") {
@@ -288,6 +349,16 @@ std::string SetStatePath(FrontEnd& fe, std::string_view path, std::string_view v
         return {};
     }
     if (path.find('[') != std::string_view::npos) return SetPoolSlot(st, path, value);
+    for (const Cursor& c : kCursors) {
+        if (path != c.name) continue;
+        const auto v = ParseI32(value);
+        if (!v) return "expected an integer";
+        if (*v < 0 || *v > c.last) {
+            return std::string(c.name) + " must be 0.." + std::to_string(c.last);
+        }
+        st.*(c.value) = *v;
+        return {};
+    }
     return SetIn(StateScalars(st), path, value);
 }
 

@@ -1,0 +1,83 @@
+// fuzz_records.cpp -- libFuzzer target: my.dat's loader on any bytes, through in-memory files.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "records/records.hpp"
+
+namespace {
+
+using namespace karnea;
+
+// Files held in memory: my.dat is the fuzz input, name.dat a fixed text; writes land here.
+class MemoryFileOps final : public FileOps {
+public:
+    std::map<std::string, std::string> files;
+
+    bool ReadAll(const std::string& path, std::string& bytes, std::string& error) override {
+        const auto it = files.find(path);
+        if (it == files.end()) {
+            error = "No such file or directory";
+            return false;
+        }
+        bytes = it->second;
+        return true;
+    }
+    bool Create(const std::string& path, std::string&) override {
+        open_ = path;
+        files[open_].clear();
+        return true;
+    }
+    bool Write(std::string_view bytes, std::string&) override {
+        files[open_].append(bytes);
+        return true;
+    }
+    bool Flush(std::string&) override { return true; }
+    bool Close(std::string&) override { return true; }
+    bool Rename(const std::string& from, const std::string& to, std::string&) override {
+        files[to] = files[from];
+        files.erase(from);
+        return true;
+    }
+    void Remove(const std::string& path) override { files.erase(path); }
+
+private:
+    std::string open_;
+};
+
+void Require(bool ok) {
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    MemoryFileOps io;
+    io.files["/r/dat/my.dat"] = bytes;
+    io.files["/r/dat/name.dat"] = "a\r\nb\r\n";
+    GameState st;
+    std::string error;
+    const bool ok = LoadRecords(st, "/r", io, error);
+    // A failed load says why and keeps the damaged file beside for the player to mend.
+    Require(ok == error.empty());
+    if (!ok) Require(io.files["/r/dat/my.dat.bad"] == bytes);
+
+    // Whatever loaded writes back as 24 lines that load again to the same records.
+    const std::string text = FormatRecords(st.my);
+    tmy again;
+    Require(ParseRecords(text, again, error));
+    Require(FormatRecords(again) == text);
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+        ++lines;
+    }
+    Require(lines == kRecordLines);
+
+    // The save goes through the same in-memory files and leaves my.dat whole.
+    Require(SaveRecords(st.my, "/r", io, error));
+    Require(io.files["/r/dat/my.dat"] == text);
+    return 0;
+}
