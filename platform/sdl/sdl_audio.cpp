@@ -44,21 +44,52 @@ void SilenceFluidSynth() {
     if (handle != nullptr) dlclose(handle);
 }
 
-// The first 12 bytes of a file, zero-filled when it is shorter or unreadable.
-struct FileHead {
-    explicit FileHead(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        in.read(bytes, sizeof bytes);
-    }
-    bool Has(std::size_t at, const char* tag) const { return std::memcmp(bytes + at, tag, 4) == 0; }
-    char bytes[12] = {};
-};
-
-// A SoundFont 2 file is a RIFF file of form "sfbk". Anything else is refused before
-// FluidSynth sees it: its fallback loaders print to stderr about files they cannot parse.
+// A SoundFont 2 file is a RIFF file of form "sfbk"; anything else is refused before FluidSynth
+// sees it, as its fallback loaders print to stderr about files they cannot parse. It must be a
+// SoundFont 2 file whose RIFF size matches the file and whose top-level chunks, the INFO,
+// sdta and pdta lists among them, all fit in it. A cut or damaged soundfont makes the
+// synthesiser's patch library print assertion failures on the terminal, so it is refused.
 bool LooksLikeSoundfont(const std::string& path) {
-    const FileHead head(path);
-    return head.Has(0, "RIFF") && head.Has(8, "sfbk");
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const auto file_size = static_cast<std::uint64_t>(in.tellg());
+    auto read_u32 = [&in](std::uint64_t at, std::uint32_t& v, char tag[5]) {
+        unsigned char b[4];
+        in.seekg(static_cast<std::streamoff>(at));
+        if (tag != nullptr) {
+            if (!in.read(tag, 4)) return false;
+            tag[4] = '\0';
+        }
+        if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
+        v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+        return true;
+    };
+    char tag[5];
+    std::uint32_t riff_size = 0;
+    if (file_size < 12 || !read_u32(0, riff_size, tag) || std::string(tag) != "RIFF" ||
+        std::uint64_t{riff_size} + 8 != file_size) {
+        return false;
+    }
+    char form[4];
+    in.seekg(8);
+    if (!in.read(form, 4) || std::string(form, 4) != "sfbk") return false;
+    bool info = false, sdta = false, pdta = false;
+    for (std::uint64_t pos = 12; pos < file_size;) {
+        std::uint32_t size = 0;
+        if (pos + 8 > file_size || !read_u32(pos, size, tag)) return false;
+        if (pos + 8 + size > file_size) return false;
+        if (std::string(tag) == "LIST" && size >= 4) {
+            char kind[4];
+            in.seekg(static_cast<std::streamoff>(pos + 8));
+            if (!in.read(kind, 4)) return false;
+            const std::string k(kind, 4);
+            info |= k == "INFO";
+            sdta |= k == "sdta";
+            pdta |= k == "pdta";
+        }
+        pos += 8 + std::uint64_t{size} + (size & 1u);
+    }
+    return info && sdta && pdta;
 }
 
 // Walks a standard MIDI file and tells whether FluidSynth can loop it. A file it cannot
