@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,6 +67,19 @@ std::vector<std::string> KeyEvents(const std::string& replay) {
     return keys;
 }
 
+// "karnea6-YYYYMMDD-HHMMSS.png"
+bool IsScreenshotName(const std::string& name) {
+    const std::string head = "karnea6-";
+    if (name.size() != head.size() + 8 + 1 + 6 + 4 || !name.starts_with(head) ||
+        !name.ends_with(".png") || name[head.size() + 8] != '-') {
+        return false;
+    }
+    for (std::size_t i = head.size(); i < name.size() - 4; ++i) {
+        if (i != head.size() + 8 && (name[i] < '0' || name[i] > '9')) return false;
+    }
+    return true;
+}
+
 TEST(WindowKeys, TheWindowsOwnKeysActAndNeverReachTheGame) {
     if (!HaveX()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     GameFolder folder;
@@ -92,8 +104,7 @@ TEST(WindowKeys, TheWindowsOwnKeysActAndNeverReachTheGame) {
     std::vector<fs::path> shots;
     for (const auto& e : fs::directory_iterator(folder / "screenshots")) shots.push_back(e.path());
     ASSERT_EQ(shots.size(), 1u);
-    EXPECT_TRUE(std::regex_match(shots[0].filename().string(),
-                                 std::regex(R"(karnea6-\d{8}-\d{6}\.png)")))
+    EXPECT_TRUE(IsScreenshotName(shots[0].filename().string()))
         << shots[0];
     const auto shot = ReadPng(shots[0]);
     ASSERT_TRUE(shot.has_value());
