@@ -23,15 +23,35 @@ i64 FloorDiv(i64 a, i64 b) {
     return q;
 }
 
-// Fills [p, p + n). Spans of shapes are mostly a few pixels long, where the plain loop beats
-// the set-up of a vectorised fill.
+// Four and eight pixels of one colour, stored unaligned (memcpy) in one go.
+using Color4 = Color __attribute__((vector_size(16)));
+using Color8 = Color __attribute__((vector_size(32)));
+
+// Fills [p, p + n). Spans of shapes are mostly a few pixels long: they are covered by two
+// stores that overlap in the middle, so a span costs no loop and one size test or two.
 inline void FillSpan(Color* p, i64 n, Color c) {
-    if (n > 16) {
-        std::fill(p, p + n, c);
+    if (n < 4) {
+        if (n <= 0) return;
+        p[0] = c;          // n = 1, 2, 3: the first, the middle and the last pixel
+        p[n >> 1] = c;
+        p[n - 1] = c;
         return;
     }
-    for (; n >= 4; n -= 4, p += 4) p[0] = p[1] = p[2] = p[3] = c;
-    for (; n > 0; --n) *p++ = c;
+    if (n <= 8) {
+        const Color4 v = {c, c, c, c};
+        std::memcpy(p, &v, sizeof v);
+        std::memcpy(p + n - 4, &v, sizeof v);
+        return;
+    }
+    const Color8 v = {c, c, c, c, c, c, c, c};
+    if (n <= 16) {
+        std::memcpy(p, &v, sizeof v);
+        std::memcpy(p + n - 8, &v, sizeof v);
+        return;
+    }
+    Color* const last = p + n - 8;
+    for (; p < last; p += 8) std::memcpy(p, &v, sizeof v);
+    std::memcpy(last, &v, sizeof v);
 }
 
 // Largest r with r * r <= n, for n >= 0.
@@ -357,16 +377,47 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const i64 bw = i64{x2} - x1;
     const i64 bh = i64{y2} - y1;
     const i64 pw = std::max(pen_.width, 1);
-    const DoubledEllipse outer{i64{x1} + x2, i64{y1} + y2, bw - 1 + pw, bh - 1 + pw};
-    const DoubledEllipse inner{outer.cx(), outer.cy(), bw - 1 - pw, bh - 1 - pw};
     // Rows come in mirrored pairs at doubled distance dy = dy0 + 2k above and below the
     // centre, walked outward from it; an odd box height has one middle row (dy = 0).
-    const i64 cy = outer.cy();
+    const i64 cy = i64{y1} + y2;
+    const i64 outer_b = bh - 1 + pw;
     const i64 dy0 = (cy & 1) ? 0 : 1;
-    if (outer.b() < dy0) return;
-    const i64 k_last = (outer.b() - dy0) / 2;
+    if (outer_b < dy0) return;
+    const i64 k_last = (outer_b - dy0) / 2;
     const i64 mid_up = (cy - dy0 - 1) / 2;  // row of k = 0 above (or at) the centre
     const i64 mid_down = cy - 1 - mid_up;   // its mirror
+    const bool fill = brush_.style == BrushStyle::kSolid;
+    if (EllipseShapes::Fits(bw, bh, pw)) {
+        const EllipseShape& s = ThreadEllipseShapes().Get(bw, bh, pw);
+        const i64 rows = std::min<i64>(k_last + 1, s.rows);
+        // Most shapes lie wholly on the canvas: their rows need no clipping.
+        const i64 reach = (pw + 1) / 2;  // how far the pen's band can pass the box
+        if (mid_up - (rows - 1) >= 0 && mid_down + (rows - 1) < image_.height &&
+            x1 - reach >= 0 && x2 + reach <= image_.width) {
+            const int w = image_.width;
+            Color* up = Row(static_cast<int>(mid_up)) + x1;
+            Color* down = Row(static_cast<int>(mid_down)) + x1;
+            const Color pen = pen_.color, brush = brush_.color;
+            const bool solid = fill && brush == pen;  // pen and brush make one span
+            for (i64 k = 0; k < rows; ++k, up -= w, down += w) {
+                const i64 ol = s.ol[k], orr = s.orr[k], il = s.il[k], ir = s.ir[k];
+                const bool mirrored = dy0 + 2 * k != 0;
+                if (il > ir || solid) {
+                    FillSpan(up + ol, orr - ol + 1, pen);
+                    if (mirrored) FillSpan(down + ol, orr - ol + 1, pen);
+                    continue;
+                }
+                FillSpan(up + ol, il - ol, pen);
+                FillSpan(up + ir + 1, orr - ir, pen);
+                if (fill) FillSpan(up + il, ir - il + 1, brush);
+                if (!mirrored) continue;
+                FillSpan(down + ol, il - ol, pen);
+                FillSpan(down + ir + 1, orr - ir, pen);
+                if (fill) FillSpan(down + il, ir - il + 1, brush);
+            }
+            return;
+        }
+    }
     // Only the pairs with a row on the canvas: those of the upper rows and those of the
     // lower rows are two ranges of k that overlap whenever both are non-empty.
     const i64 h = image_.height;
@@ -377,7 +428,6 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!up && !down) return;
     const i64 k_first = !up ? down_first : !down ? up_first : std::min(up_first, down_first);
     const i64 k_end = !up ? down_end : !down ? up_end : std::max(up_end, down_end);
-    const bool fill = brush_.style == BrushStyle::kSolid;
     if (EllipseShapes::Fits(bw, bh, pw)) {
         const EllipseShape& s = ThreadEllipseShapes().Get(bw, bh, pw);
         const i64 end = std::min<i64>(k_end, s.rows - 1);
@@ -389,6 +439,8 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
         }
         return;
     }
+    const DoubledEllipse outer{i64{x1} + x2, cy, bw - 1 + pw, outer_b};
+    const DoubledEllipse inner{outer.cx(), cy, bw - 1 - pw, bh - 1 - pw};
     i64 ho = -1, hi = -1;
     for (i64 k = k_first; k <= k_end; ++k) {
         const i64 dy = dy0 + 2 * k;

@@ -296,6 +296,57 @@ TEST(CanvasEllipse, DegenerateBoxes) {
     }
 }
 
+// What an ellipse puts at pixel (x, y), worked out from its definition: the pen's band lies
+// between the ellipses of doubled semi-axes (w - 1 +- pen) about the box's doubled centre,
+// the brush inside the inner one.
+Color EllipseReference(int x, int y, int x1, int y1, int x2, int y2, int pen, Color under,
+                       Color pen_color, Color brush_color, bool fill) {
+    const std::int64_t bw = x2 - x1, bh = y2 - y1;
+    const std::int64_t X = 2 * x + 1 - (x1 + x2), Y = 2 * y + 1 - (y1 + y2);
+    const auto inside = [X, Y](std::int64_t a, std::int64_t b) {
+        return a > 0 && b > 0 && X * X * b * b + Y * Y * a * a <= a * a * b * b;
+    };
+    if (inside(bw - 1 - pen, bh - 1 - pen)) return fill ? brush_color : under;
+    if (inside(bw - 1 + pen, bh - 1 + pen)) return pen_color;
+    return under;
+}
+
+// Small and large boxes (the small ones come from a shape cache), pens of every common width,
+// solid and clear brushes, wholly on the canvas and clipped on each side.
+TEST(CanvasEllipse, EveryPixelMatchesTheDefinition) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    constexpr int kW = 90, kH = 70;
+    for (int round = 0; round < 600; ++round) {
+        const int bw = 1 + next(round % 3 == 0 ? 100 : 24);
+        const int bh = 1 + next(round % 3 == 0 ? 100 : 24);
+        const int x1 = -20 + next(kW + 10), y1 = -20 + next(kH + 10);
+        const int pen = 1 + next(6);
+        const bool fill = next(4) != 0;
+        const Color brush = next(3) == 0 ? kPen : kBrush;
+        Canvas c(kW, kH);
+        c.SetPenColor(kPen);
+        c.SetPenWidth(pen);
+        if (fill) {
+            c.SetBrushColor(brush);
+        } else {
+            c.SetBrushStyle(BrushStyle::kClear);
+        }
+        c.Ellipse(x1, y1, x1 + bw, y1 + bh);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                ASSERT_EQ(c.Pixel(x, y), EllipseReference(x, y, x1, y1, x1 + bw, y1 + bh, pen,
+                                                          kBg, kPen, brush, fill))
+                    << "box " << x1 << "," << y1 << " " << bw << "x" << bh << " pen " << pen
+                    << (fill ? " solid" : " clear") << " " << Where(x, y);
+            }
+        }
+    }
+}
+
 TEST(CanvasLine, ThinLineLeavesOutTheEndPointAndMovesTheCurrentPoint) {
     const struct {
         int x0, y0, x1, y1;
@@ -388,6 +439,34 @@ TEST(CanvasLine, WideLineCoversExactlyTheRoundCappedStroke) {
                         << "width " << w << " segment " << s.x0 << "," << s.y0 << " -> " << s.x1
                         << "," << s.y1 << " " << Where(x, y);
                 }
+            }
+        }
+    }
+}
+
+// Long strokes and short ones in every direction, on the canvas and across its edges.
+TEST(CanvasLine, LongAndShortWideLinesCoverExactlyTheirStroke) {
+    std::uint32_t seed = 777;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    constexpr int kW = 160, kH = 130;
+    for (int round = 0; round < 500; ++round) {
+        const int reach = round % 2 == 0 ? 150 : 30;
+        const int x0 = -10 + next(kW + 20), y0 = -10 + next(kH + 20);
+        const int x1 = x0 - reach + next(2 * reach + 1), y1 = y0 - reach + next(2 * reach + 1);
+        const int w = 2 + next(9);
+        Canvas c(kW, kH);
+        c.SetPenColor(kPen);
+        c.SetPenWidth(w);
+        c.MoveTo(x0, y0);
+        c.LineTo(x1, y1);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                ASSERT_EQ(c.Pixel(x, y) == kPen, InCapsule(x, y, x0, y0, x1, y1, w))
+                    << "width " << w << " segment " << x0 << "," << y0 << " -> " << x1 << ","
+                    << y1 << " " << Where(x, y);
             }
         }
     }
