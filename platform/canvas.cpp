@@ -218,6 +218,8 @@ public:
         umin = std::max(umin, -neg_min_.value());
         umax = std::min(umax, max_.value());
     }
+    // The range itself, for k != 0.
+    std::pair<i64, i64> Range() const { return {-neg_min_.value(), max_.value()}; }
     void Step() {
         lo_ += delta_;
         hi_ += delta_;
@@ -574,10 +576,16 @@ void WideLineRows(i64 ax, i64 ay, i64 bx, i64 by, i64 w, i64 ytop, i64 ybottom, 
     const i64 len2 = dx * dx + dy * dy;
     // |cross| <= r * length, compared in integers as |cross| <= floor(r * length).
     const i64 band = ISqrt(r * r * len2);
-    // The body: 0 <= (X - px, e) . d <= |d|^2 and |(X - px, e) x d| <= band, with e = Y - py.
-    const i64 e0 = 2 * ytop + 1 - py;
-    RowBound along(dx, -e0 * dy, len2 - e0 * dy, -2 * dy);
-    RowBound across(dy, e0 * dx - band, e0 * dx + band, 2 * dx);
+    // The body: 0 <= (X - px, e) . d <= |d|^2 and |(X - px, e) x d| <= band, with e = Y - py,
+    // walked row by row from row y.
+    const auto along = [&](i64 y) {
+        const i64 e = 2 * y + 1 - py;
+        return RowBound(dx, -e * dy, len2 - e * dy, -2 * dy);
+    };
+    const auto across = [&](i64 y) {
+        const i64 e = 2 * y + 1 - py;
+        return RowBound(dy, e * dx - band, e * dx + band, 2 * dx);
+    };
     constexpr i64 kNone = std::numeric_limits<i64>::max();
     // A cap disk widens the row span only within its radius of the end's row.
     const auto disk = [r](i64 e, i64 ex, i64& lo, i64& hi) {
@@ -587,26 +595,49 @@ void WideLineRows(i64 ax, i64 ay, i64 bx, i64 by, i64 w, i64 ytop, i64 ybottom, 
         lo = std::min(lo, ex - half);
         hi = std::max(hi, ex + half);
     };
-    for (i64 y = ytop; y <= ybottom; ++y, along.Step(), across.Step()) {
-        const i64 yd = 2 * y + 1;
-        i64 lo = kNone;
-        i64 hi = -kNone;
-        disk(yd - py, px, lo, hi);
-        disk(yd - qy, qx, lo, hi);
-        if (len2 > 0) {
-            i64 umin = -kNone;
-            i64 umax = kNone;
-            along.Apply(umin, umax);
-            across.Apply(umin, umax);
-            if (umin <= umax) {
-                lo = std::min(lo, px + umin);
-                hi = std::max(hi, px + umax);
+    // Rows near an end: both caps and both bounds of the body.
+    const auto near_ends = [&](i64 first, i64 last) {
+        if (first > last) return;
+        RowBound along_rows = along(first), across_rows = across(first);
+        for (i64 y = first; y <= last; ++y, along_rows.Step(), across_rows.Step()) {
+            const i64 yd = 2 * y + 1;
+            i64 lo = kNone;
+            i64 hi = -kNone;
+            disk(yd - py, px, lo, hi);
+            disk(yd - qy, qx, lo, hi);
+            if (len2 > 0) {
+                i64 umin = -kNone;
+                i64 umax = kNone;
+                along_rows.Apply(umin, umax);
+                across_rows.Apply(umin, umax);
+                if (umin <= umax) {
+                    lo = std::min(lo, px + umin);
+                    hi = std::max(hi, px + umax);
+                }
             }
+            if (lo > hi) continue;
+            const auto [xl, xr] = PixelsInDoubled(lo, hi);
+            row(y, xl, xr);
         }
-        if (lo > hi) continue;
-        const auto [xl, xr] = PixelsInDoubled(lo, hi);
+    };
+    // Rows whose centres lie more than r beyond both ends' rows, between them, meet neither
+    // cap, and there the band across the segment lies wholly between the two ends' normals:
+    // only the across bound is left. Most rows of a long stroke are such.
+    const i64 mid_first = std::max(ytop, FloorDiv(std::min(py, qy) + r + 1, 2));
+    const i64 mid_last = std::min(ybottom, FloorDiv(std::max(py, qy) - r - 2, 2));
+    if (mid_first > mid_last) {
+        near_ends(ytop, ybottom);
+        return;
+    }
+    near_ends(ytop, mid_first - 1);
+    RowBound body = across(mid_first);  // dy != 0 here: the rows lie between the ends
+    for (i64 y = mid_first; y <= mid_last; ++y, body.Step()) {
+        const auto [umin, umax] = body.Range();
+        if (umin > umax) continue;
+        const auto [xl, xr] = PixelsInDoubled(px + umin, px + umax);
         row(y, xl, xr);
     }
+    near_ends(mid_last + 1, ybottom);
 }
 
 // The first and last row a stroke from (ax, ay) to (bx, by) can touch.
