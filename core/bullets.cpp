@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/cat.hpp"
+#include "core/degree_trig.hpp"
 #include "core/pools.hpp"
 
 namespace karnea {
@@ -120,12 +121,8 @@ struct Ray {
     double cos_a;
     double sin_a;
 
-    explicit Ray(const te& b)
-        : ox(b[bs::ox]),
-          oy(b[bs::oy]),
-          cos_a(std::cos(Radians(b[bs::angle]))),
-          sin_a(std::sin(Radians(b[bs::angle]))) {}
-    static double Radians(i32 deg) { return deg * 3.1415 / 180; }
+    explicit Ray(const te& b) : Ray(b, DegreesCosSin(b[bs::angle], 3.1415)) {}
+    Ray(const te& b, CosSin cs) : ox(b[bs::ox]), oy(b[bs::oy]), cos_a(cs.cos), sin_a(cs.sin) {}
     Point At(i32 r) const {
         return {ox + static_cast<i32>(cos_a * r), oy + static_cast<i32>(sin_a * r)};
     }

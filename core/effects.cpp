@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/degree_trig.hpp"
 #include "core/pools.hpp"
 #include "core/scoring.hpp"
 #include "platform/text_codec.hpp"
@@ -12,8 +13,8 @@
 namespace karnea {
 
 FxPoint PointAt(i32 x, i32 y, i32 deg, i32 d, double pi) {
-    const double rad = static_cast<double>(deg) * pi / 180;
-    return {x + static_cast<i32>(std::cos(rad) * d), y + static_cast<i32>(std::sin(rad) * d)};
+    const CosSin cs = DegreesCosSin(deg, pi);
+    return {x + static_cast<i32>(cs.cos * d), y + static_cast<i32>(cs.sin * d)};
 }
 
 void DrawDot(Canvas& c, FxPoint p, i32 r) {

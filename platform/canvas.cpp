@@ -658,7 +658,8 @@ struct StrokeShape {
     std::int32_t key = -1;
     std::int16_t top = 0;  // row of the first span, relative to the first end
     std::int16_t rows = 0;
-    std::int16_t xl[kMaxRows], xr[kMaxRows];
+    std::int16_t left = 0, right = 0;  // the columns the spans reach, relative to the first end
+    std::int16_t xl[kMaxRows], length[kMaxRows];  // a row the stroke misses has length 0
 };
 
 class StrokeShapes {
@@ -687,11 +688,16 @@ private:
         s.key = key;
         s.top = static_cast<std::int16_t>(top);
         s.rows = static_cast<std::int16_t>(bottom - top + 1);
-        for (int k = 0; k < s.rows; ++k) s.xl[k] = 1, s.xr[k] = 0;
-        WideLineRows(0, 0, dx, dy, w, top, bottom, [&s, top = top](i64 y, i64 xl, i64 xr) {
+        for (int k = 0; k < s.rows; ++k) s.xl[k] = 0, s.length[k] = 0;
+        i64 left = 0, right = 0;
+        WideLineRows(0, 0, dx, dy, w, top, bottom, [&, top = top](i64 y, i64 xl, i64 xr) {
             s.xl[y - top] = static_cast<std::int16_t>(xl);
-            s.xr[y - top] = static_cast<std::int16_t>(xr);
+            s.length[y - top] = static_cast<std::int16_t>(xr - xl + 1);
+            left = std::min(left, xl);
+            right = std::max(right, xr);
         });
+        s.left = static_cast<std::int16_t>(left);
+        s.right = static_cast<std::int16_t>(right);
     }
     StrokeShape slots_[kSlots];
 };
@@ -718,8 +724,13 @@ void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
         // Wholly within the canvas's rows: the shape's spans, moved to the stroke.
         const StrokeShape& s = ThreadStrokeShapes().Get(bx - ax, by - ay, w);
         const i64 y_first = ay + s.top;
+        if (ax + s.left >= 0 && ax + s.right < w_canvas) {  // and its columns: no clipping
+            Color* row = Row(static_cast<int>(y_first)) + ax;
+            for (int k = 0; k < s.rows; ++k, row += w_canvas) FillSpan(row + s.xl[k], s.length[k], c);
+            return;
+        }
         for (int k = 0; k < s.rows; ++k) {
-            if (s.xl[k] <= s.xr[k]) fill(y_first + k, ax + s.xl[k], ax + s.xr[k]);
+            if (s.length[k] > 0) fill(y_first + k, ax + s.xl[k], ax + s.xl[k] + s.length[k] - 1);
         }
         return;
     }
@@ -767,6 +778,15 @@ void Canvas::DrawGlyph(i64 gx, i64 gy, const GlyphImage& g) {
         // pixels are filled a run at a time, each clipped to the canvas.
         const i64 lo = x_begin - gx;
         const i64 hi = x_end - gx;
+        if (lo == 0 && hi == g.width) {  // every column on the canvas: runs as they stand
+            for (i64 y = y_begin; y < y_end; ++y) {
+                Color* row = Row(static_cast<int>(y)) + gx;
+                const GlyphRun* run = g.runs + g.row_start[y - gy];
+                const GlyphRun* const end = g.runs + g.row_start[y - gy + 1];
+                for (; run != end; ++run) FillSpan(row + run->start, run->length, c);
+            }
+            return;
+        }
         for (i64 y = y_begin; y < y_end; ++y) {
             Color* row = Row(static_cast<int>(y)) + x_begin;  // glyph column lo
             const GlyphRun* run = g.runs + g.row_start[y - gy];
