@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/font.hpp"
 
@@ -647,59 +648,91 @@ std::pair<i64, i64> WideLineExtent(i64 ay, i64 by, i64 w) {
     return PixelsInDoubled(std::min(py, qy) - w, std::max(py, qy) + w);
 }
 
-// The row spans of a short stroke depend only on its vector and width, not on where it lies
-// (all of its arithmetic shifts by whole pixels with its ends): they are worked out once and
-// kept, for the sparks and rays drawn by the thousand. Rows and spans are relative to the
-// stroke's first end; a row the stroke misses holds an empty span.
+// The row spans of a stroke depend only on its vector and width, not on where it lies (all of
+// its arithmetic shifts by whole pixels with its ends): they are worked out once and kept, for
+// the sparks, rays and lasers drawn by the thousand, many of them alike within a frame and
+// from one frame to the next. Rows and spans are relative to the stroke's first end; a row
+// the stroke misses holds an empty span.
 struct StrokeShape {
-    static constexpr int kMaxSpan = 64;  // largest |dx| and |dy|
-    static constexpr int kMaxWidth = 16;
-    static constexpr int kMaxRows = kMaxSpan + kMaxWidth + 2;
-    std::int32_t key = -1;
     std::int16_t top = 0;  // row of the first span, relative to the first end
     std::int16_t rows = 0;
     std::int16_t left = 0, right = 0;  // the columns the spans reach, relative to the first end
-    std::int16_t xl[kMaxRows], length[kMaxRows];  // a row the stroke misses has length 0
+    const std::int16_t* xl = nullptr;
+    const std::int16_t* length = nullptr;  // 0 for a row the stroke misses
 };
 
+// Shapes live in a ring of rows: a new shape takes the rows after the last one, and wraps to
+// the start when it would pass the end, overwriting the oldest shapes. An index entry is
+// valid while its rows have not been overwritten, so the memory used stays small and fixed.
 class StrokeShapes {
 public:
+    static constexpr i64 kMaxSpan = 1024;  // largest |dx| and |dy|
+    static constexpr i64 kMaxWidth = 16;
     static bool Fits(i64 dx, i64 dy, i64 w) {
-        return std::abs(dx) <= StrokeShape::kMaxSpan && std::abs(dy) <= StrokeShape::kMaxSpan &&
-               w <= StrokeShape::kMaxWidth;
+        return std::abs(dx) <= kMaxSpan && std::abs(dy) <= kMaxSpan && w <= kMaxWidth;
     }
-    const StrokeShape& Get(i64 dx, i64 dy, i64 w) {
-        constexpr i64 side = 2 * StrokeShape::kMaxSpan + 1;
+
+    StrokeShapes() : xl_(kRingRows), length_(kRingRows) {}
+
+    // The shape of the stroke (0, 0) -> (dx, dy) of width w, for one that Fits.
+    StrokeShape Get(i64 dx, i64 dy, i64 w) {
+        constexpr i64 side = 2 * kMaxSpan + 1;
         const auto key = static_cast<std::int32_t>(
-            ((dx + StrokeShape::kMaxSpan) * side + (dy + StrokeShape::kMaxSpan)) *
-                StrokeShape::kMaxWidth +
-            (w - 1));
-        StrokeShape& s =
-            slots_[static_cast<std::size_t>(static_cast<std::uint32_t>(key) * 2654435761u >> 20) %
-                   kSlots];
-        if (s.key != key) Make(dx, dy, w, key, s);
-        return s;
+            ((dx + kMaxSpan) * side + (dy + kMaxSpan)) * kMaxWidth + (w - 1));
+        Entry& e = index_[static_cast<std::size_t>(static_cast<std::uint32_t>(key) * 2654435761u >>
+                                                   (32 - kIndexBits))];
+        if (e.key != key || !Kept(e)) Make(dx, dy, w, key, e);
+        return {e.top, e.rows, e.left, e.right, xl_.data() + e.offset, length_.data() + e.offset};
     }
 
 private:
-    static constexpr std::size_t kSlots = 1024;
-    static void Make(i64 dx, i64 dy, i64 w, std::int32_t key, StrokeShape& s) {
-        const auto [top, bottom] = WideLineExtent(0, dy, w);
-        s.key = key;
-        s.top = static_cast<std::int16_t>(top);
-        s.rows = static_cast<std::int16_t>(bottom - top + 1);
-        for (int k = 0; k < s.rows; ++k) s.xl[k] = 0, s.length[k] = 0;
-        i64 left = 0, right = 0;
-        WideLineRows(0, 0, dx, dy, w, top, bottom, [&, top = top](i64 y, i64 xl, i64 xr) {
-            s.xl[y - top] = static_cast<std::int16_t>(xl);
-            s.length[y - top] = static_cast<std::int16_t>(xr - xl + 1);
-            left = std::min(left, xl);
-            right = std::max(right, xr);
-        });
-        s.left = static_cast<std::int16_t>(left);
-        s.right = static_cast<std::int16_t>(right);
+    static constexpr int kIndexBits = 11;
+    static constexpr std::int32_t kRingRows = 1 << 16;  // room for the longest stroke many times
+    struct Entry {
+        std::int32_t key = -1;
+        std::int32_t offset = 0;
+        std::uint32_t lap = 0;
+        std::int16_t top = 0, rows = 0, left = 0, right = 0;
+    };
+
+    // Rows written in this lap stand; rows of the last lap stand from where this lap has
+    // not yet reached.
+    bool Kept(const Entry& e) const {
+        return e.lap == lap_ || (e.lap + 1 == lap_ && e.offset >= used_);
     }
-    StrokeShape slots_[kSlots];
+
+    void Make(i64 dx, i64 dy, i64 w, std::int32_t key, Entry& e) {
+        const auto [top, bottom] = WideLineExtent(0, dy, w);
+        const auto rows = static_cast<std::int32_t>(bottom - top + 1);
+        if (used_ + rows > kRingRows) {
+            used_ = 0;
+            ++lap_;
+        }
+        e.key = key;
+        e.offset = used_;
+        e.lap = lap_;
+        e.top = static_cast<std::int16_t>(top);
+        e.rows = static_cast<std::int16_t>(rows);
+        used_ += rows;
+        std::int16_t* xl = xl_.data() + e.offset;
+        std::int16_t* length = length_.data() + e.offset;
+        std::fill(xl, xl + rows, std::int16_t{0});
+        std::fill(length, length + rows, std::int16_t{0});
+        i64 left = 0, right = 0;
+        WideLineRows(0, 0, dx, dy, w, top, bottom, [&, top = top](i64 y, i64 l, i64 r) {
+            xl[y - top] = static_cast<std::int16_t>(l);
+            length[y - top] = static_cast<std::int16_t>(r - l + 1);
+            left = std::min(left, l);
+            right = std::max(right, r);
+        });
+        e.left = static_cast<std::int16_t>(left);
+        e.right = static_cast<std::int16_t>(right);
+    }
+
+    std::vector<std::int16_t> xl_, length_;
+    std::int32_t used_ = 0;
+    std::uint32_t lap_ = 1;  // entries start at lap 0 with key -1: never kept by mistake
+    Entry index_[std::size_t{1} << kIndexBits];
 };
 
 StrokeShapes& ThreadStrokeShapes() {
@@ -714,28 +747,38 @@ void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
     const i64 ax = x0, ay = y0, bx = x1, by = y1;
     const Color c = pen_.color;
     const i64 w_canvas = image_.width;
+    const i64 h_canvas = image_.height;
+    auto [ytop, ybottom] = WideLineExtent(ay, by, w);
+    const i64 reach = w / 2 + 1;
+    if (ybottom < 0 || ytop >= h_canvas || std::max(ax, bx) + reach < 0 ||
+        std::min(ax, bx) - reach >= w_canvas) {
+        return;
+    }
     const auto fill = [this, c, w_canvas](i64 y, i64 xl, i64 xr) {
         xl = std::max<i64>(xl, 0);
         xr = std::min(xr, w_canvas - 1);
         if (xl <= xr) FillSpan(Row(static_cast<int>(y)) + xl, xr - xl + 1, c);
     };
-    auto [ytop, ybottom] = WideLineExtent(ay, by, w);
-    if (ytop >= 0 && ybottom < image_.height && StrokeShapes::Fits(bx - ax, by - ay, w)) {
-        // Wholly within the canvas's rows: the shape's spans, moved to the stroke.
-        const StrokeShape& s = ThreadStrokeShapes().Get(bx - ax, by - ay, w);
+    if (StrokeShapes::Fits(bx - ax, by - ay, w)) {
+        // The shape's spans, moved to the stroke; only the rows on the canvas.
+        const StrokeShape s = ThreadStrokeShapes().Get(bx - ax, by - ay, w);
         const i64 y_first = ay + s.top;
-        if (ax + s.left >= 0 && ax + s.right < w_canvas) {  // and its columns: no clipping
-            Color* row = Row(static_cast<int>(y_first)) + ax;
-            for (int k = 0; k < s.rows; ++k, row += w_canvas) FillSpan(row + s.xl[k], s.length[k], c);
+        const i64 k_begin = std::max<i64>(0, -y_first);
+        const i64 k_end = std::min<i64>(s.rows, h_canvas - y_first);
+        if (ax + s.left >= 0 && ax + s.right < w_canvas) {  // every column on it: no clipping
+            Color* row = Row(static_cast<int>(y_first + k_begin)) + ax;
+            for (i64 k = k_begin; k < k_end; ++k, row += w_canvas) {
+                FillSpan(row + s.xl[k], s.length[k], c);
+            }
             return;
         }
-        for (int k = 0; k < s.rows; ++k) {
+        for (i64 k = k_begin; k < k_end; ++k) {
             if (s.length[k] > 0) fill(y_first + k, ax + s.xl[k], ax + s.xl[k] + s.length[k] - 1);
         }
         return;
     }
     ytop = std::max<i64>(ytop, 0);
-    ybottom = std::min<i64>(ybottom, image_.height - 1);
+    ybottom = std::min<i64>(ybottom, h_canvas - 1);
     WideLineRows(ax, ay, bx, by, w, ytop, ybottom, fill);
 }
 

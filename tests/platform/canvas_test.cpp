@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace karnea {
@@ -453,7 +454,7 @@ TEST(CanvasLine, LongAndShortWideLinesCoverExactlyTheirStroke) {
     };
     constexpr int kW = 160, kH = 130;
     for (int round = 0; round < 500; ++round) {
-        const int reach = round % 2 == 0 ? 150 : 30;
+        const int reach = round % 10 == 0 ? 3000 : round % 2 == 0 ? 150 : 30;
         const int x0 = -10 + next(kW + 20), y0 = -10 + next(kH + 20);
         const int x1 = x0 - reach + next(2 * reach + 1), y1 = y0 - reach + next(2 * reach + 1);
         const int w = 2 + next(9);
@@ -468,6 +469,31 @@ TEST(CanvasLine, LongAndShortWideLinesCoverExactlyTheirStroke) {
                     << "width " << w << " segment " << x0 << "," << y0 << " -> " << x1 << ","
                     << y1 << " " << Where(x, y);
             }
+        }
+    }
+}
+
+// Strokes are remembered by shape, in a fixed amount of memory that the newest shapes reuse.
+// A shape drawn again after others have taken its memory is worked out afresh. (A new thread
+// starts with no shapes remembered, so the test does not depend on the tests before it.)
+TEST(CanvasLine, AStrokeDrawnAgainAfterManyOthersIsTheSame) {
+    const auto draw = [](Canvas& c, int x0, int y0, int x1, int y1, int w) {
+        c.SetPenColor(kPen);
+        c.SetPenWidth(w);
+        c.MoveTo(x0, y0);
+        c.LineTo(x1, y1);
+    };
+    Canvas first(120, 120), again(120, 120);
+    std::thread([&] {
+        draw(first, 10, 5, 100, 110, 5);
+        Canvas scratch(120, 120);  // long strokes, over a hundred thousand rows in all
+        for (int i = 0; i < 120; ++i) draw(scratch, 0, 0, i, 1000, 3);
+        draw(again, 10, 5, 100, 110, 5);
+    }).join();
+    EXPECT_EQ(first.image().pixels, again.image().pixels);
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            ASSERT_EQ(again.Pixel(x, y) == kPen, InCapsule(x, y, 10, 5, 100, 110, 5)) << Where(x, y);
         }
     }
 }
