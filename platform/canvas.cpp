@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/font.hpp"
+#include "platform/shape_ring.hpp"
 
 namespace karnea {
 namespace {
@@ -143,38 +144,33 @@ private:
     double inv_b_;
 };
 
-// The row spans of a small ellipse depend only on its box size and pen width, not on where
-// it lies: they are worked out once per shape and kept, for the bullets and sparks drawn by
-// the thousand. Spans are stored relative to the box's left edge, one per row pair k.
-struct EllipseShape {
-    static constexpr int kMaxSide = 64;
-    static constexpr int kMaxPen = 16;
-    static constexpr int kMaxRows = (kMaxSide - 1 + kMaxPen) / 2 + 1;
-    std::int32_t key = -1;
-    std::int32_t rows = 0;
-    std::int16_t ol[kMaxRows], orr[kMaxRows], il[kMaxRows], ir[kMaxRows];
-};
-
+// The row spans of an ellipse depend only on its box size and pen width, not on where it
+// lies: they are worked out once per shape and kept, for the bullets and sparks drawn by the
+// thousand. Spans are relative to the box's left edge, one row pair k per ring row: the pen
+// over [ol, or] and the brush over [il, ir] (none when il > ir).
 class EllipseShapes {
 public:
+    static constexpr i64 kMaxSide = 1024;
+    static constexpr i64 kMaxPen = 16;
+    enum Field { kOl, kOr, kIl, kIr, kFields };
+    using Ring = ShapeRing<kFields, 1 << 14, 10>;
+
     static bool Fits(i64 bw, i64 bh, i64 pw) {
-        return bw <= EllipseShape::kMaxSide && bh <= EllipseShape::kMaxSide &&
-               pw <= EllipseShape::kMaxPen;
+        return bw <= kMaxSide && bh <= kMaxSide && pw <= kMaxPen;
     }
     // The shape of a box bw x bh (both >= 1) drawn with pen width pw, for one that Fits.
-    const EllipseShape& Get(i64 bw, i64 bh, i64 pw) {
-        const auto key = static_cast<std::int32_t>(((bw - 1) * EllipseShape::kMaxSide + (bh - 1)) *
-                                                       EllipseShape::kMaxPen +
+    Ring::Shape Get(i64 bw, i64 bh, i64 pw) {
+        const auto key = static_cast<std::int32_t>(((bw - 1) * kMaxSide + (bh - 1)) * kMaxPen +
                                                    (pw - 1));
-        EllipseShape& s = slots_[static_cast<std::size_t>((key * 2654435761u) >> 24) % kSlots];
-        if (s.key != key) Make(bw, bh, pw, key, s);
-        return s;
+        const auto max_rows = static_cast<std::int32_t>((bh - 1 + pw) / 2 + 1);
+        return ring_.Get(key, max_rows, [bw, bh, pw](Ring::Header& h, std::int16_t* rows) {
+            Make(bw, bh, pw, h, rows);
+        });
     }
 
 private:
-    static constexpr std::size_t kSlots = 256;
-    static void Make(i64 bw, i64 bh, i64 pw, std::int32_t key, EllipseShape& s);
-    EllipseShape slots_[kSlots];
+    static void Make(i64 bw, i64 bh, i64 pw, Ring::Header& h, std::int16_t* rows);
+    Ring ring_;
 };
 
 // floor(n / d), d > 0, for n = n0, n0 + delta, n0 + 2 delta ...: quotient and remainder are
@@ -265,15 +261,14 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double lo_x, do
     return true;
 }
 
-void EllipseShapes::Make(i64 bw, i64 bh, i64 pw, std::int32_t key, EllipseShape& s) {
+void EllipseShapes::Make(i64 bw, i64 bh, i64 pw, Ring::Header& h, std::int16_t* rows) {
     // The box placed at (0, 0): the same half-widths as Canvas::Ellipse walks, from the
     // middle row pair outward.
     const DoubledEllipse outer{bw, bh, bw - 1 + pw, bh - 1 + pw};
     const DoubledEllipse inner{bw, bh, bw - 1 - pw, bh - 1 - pw};
     const i64 dy0 = (bh & 1) ? 0 : 1;
     const i64 k_last = outer.b() < dy0 ? -1 : (outer.b() - dy0) / 2;
-    s.key = key;
-    s.rows = 0;
+    h.rows = 0;
     i64 ho = -1, hi = -1;
     for (i64 k = 0; k <= k_last; ++k) {
         const i64 dy = dy0 + 2 * k;
@@ -283,11 +278,12 @@ void EllipseShapes::Make(i64 bw, i64 bh, i64 pw, std::int32_t key, EllipseShape&
         const auto [ol, orr] = PixelsInDoubled(bw - ho, bw + ho);
         const auto [il, ir] =
             hi >= 0 ? PixelsInDoubled(bw - hi, bw + hi) : std::pair<i64, i64>{1, 0};
-        s.ol[k] = static_cast<std::int16_t>(ol);
-        s.orr[k] = static_cast<std::int16_t>(orr);
-        s.il[k] = static_cast<std::int16_t>(il);
-        s.ir[k] = static_cast<std::int16_t>(ir);
-        s.rows = static_cast<std::int32_t>(k + 1);
+        std::int16_t* row = rows + kFields * k;
+        row[kOl] = static_cast<std::int16_t>(ol);
+        row[kOr] = static_cast<std::int16_t>(orr);
+        row[kIl] = static_cast<std::int16_t>(il);
+        row[kIr] = static_cast<std::int16_t>(ir);
+        h.rows = static_cast<std::int16_t>(k + 1);
     }
 }
 
@@ -391,8 +387,8 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const i64 mid_down = cy - 1 - mid_up;   // its mirror
     const bool fill = brush_.style == BrushStyle::kSolid;
     if (EllipseShapes::Fits(bw, bh, pw)) {
-        const EllipseShape& s = ThreadEllipseShapes().Get(bw, bh, pw);
-        const i64 rows = std::min<i64>(k_last + 1, s.rows);
+        const EllipseShapes::Ring::Shape s = ThreadEllipseShapes().Get(bw, bh, pw);
+        const i64 rows = std::min<i64>(k_last + 1, s.header.rows);
         // Most shapes lie wholly on the canvas: their rows need no clipping.
         const i64 reach = (pw + 1) / 2;  // how far the pen's band can pass the box
         if (mid_up - (rows - 1) >= 0 && mid_down + (rows - 1) < image_.height &&
@@ -402,8 +398,10 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
             Color* down = Row(static_cast<int>(mid_down)) + x1;
             const Color pen = pen_.color, brush = brush_.color;
             const bool solid = fill && brush == pen;  // pen and brush make one span
-            for (i64 k = 0; k < rows; ++k, up -= w, down += w) {
-                const i64 ol = s.ol[k], orr = s.orr[k], il = s.il[k], ir = s.ir[k];
+            const std::int16_t* span = s.rows;
+            for (i64 k = 0; k < rows; ++k, up -= w, down += w, span += EllipseShapes::kFields) {
+                const i64 ol = span[EllipseShapes::kOl], orr = span[EllipseShapes::kOr];
+                const i64 il = span[EllipseShapes::kIl], ir = span[EllipseShapes::kIr];
                 const bool mirrored = dy0 + 2 * k != 0;
                 if (il > ir || solid) {
                     FillSpan(up + ol, orr - ol + 1, pen);
@@ -432,11 +430,12 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     const i64 k_first = !up ? down_first : !down ? up_first : std::min(up_first, down_first);
     const i64 k_end = !up ? down_end : !down ? up_end : std::max(up_end, down_end);
     if (EllipseShapes::Fits(bw, bh, pw)) {
-        const EllipseShape& s = ThreadEllipseShapes().Get(bw, bh, pw);
-        const i64 end = std::min<i64>(k_end, s.rows - 1);
+        const EllipseShapes::Ring::Shape s = ThreadEllipseShapes().Get(bw, bh, pw);
+        const i64 end = std::min<i64>(k_end, s.header.rows - 1);
         for (i64 k = k_first; k <= end; ++k) {
-            const i64 il = x1 + s.il[k], ir = x1 + s.ir[k];
-            const i64 ol = x1 + s.ol[k], orr = x1 + s.orr[k];
+            const std::int16_t* span = s.rows + EllipseShapes::kFields * k;
+            const i64 il = x1 + span[EllipseShapes::kIl], ir = x1 + span[EllipseShapes::kIr];
+            const i64 ol = x1 + span[EllipseShapes::kOl], orr = x1 + span[EllipseShapes::kOr];
             EllipseRow(mid_up - k, ol, orr, il, ir, fill);
             if (dy0 + 2 * k != 0) EllipseRow(mid_down + k, ol, orr, il, ir, fill);
         }
@@ -651,88 +650,46 @@ std::pair<i64, i64> WideLineExtent(i64 ay, i64 by, i64 w) {
 // The row spans of a stroke depend only on its vector and width, not on where it lies (all of
 // its arithmetic shifts by whole pixels with its ends): they are worked out once and kept, for
 // the sparks, rays and lasers drawn by the thousand, many of them alike within a frame and
-// from one frame to the next. Rows and spans are relative to the stroke's first end; a row
-// the stroke misses holds an empty span.
-struct StrokeShape {
-    std::int16_t top = 0;  // row of the first span, relative to the first end
-    std::int16_t rows = 0;
-    std::int16_t left = 0, right = 0;  // the columns the spans reach, relative to the first end
-    const std::int16_t* xl = nullptr;
-    const std::int16_t* length = nullptr;  // 0 for a row the stroke misses
-};
-
-// Shapes live in a ring of rows: a new shape takes the rows after the last one, and wraps to
-// the start when it would pass the end, overwriting the oldest shapes. An index entry is
-// valid while its rows have not been overwritten, so the memory used stays small and fixed.
+// from one frame to the next. Rows and spans are relative to the stroke's first end (header
+// top is the first row, left and right the columns the spans reach); a row the stroke misses
+// has length 0.
 class StrokeShapes {
 public:
     static constexpr i64 kMaxSpan = 1024;  // largest |dx| and |dy|
     static constexpr i64 kMaxWidth = 16;
+    enum Field { kXl, kLength, kFields };
+    using Ring = ShapeRing<kFields, 1 << 16, 11>;
+
     static bool Fits(i64 dx, i64 dy, i64 w) {
         return std::abs(dx) <= kMaxSpan && std::abs(dy) <= kMaxSpan && w <= kMaxWidth;
     }
-
-    StrokeShapes() : xl_(kRingRows), length_(kRingRows) {}
-
     // The shape of the stroke (0, 0) -> (dx, dy) of width w, for one that Fits.
-    StrokeShape Get(i64 dx, i64 dy, i64 w) {
+    Ring::Shape Get(i64 dx, i64 dy, i64 w) {
         constexpr i64 side = 2 * kMaxSpan + 1;
         const auto key = static_cast<std::int32_t>(
             ((dx + kMaxSpan) * side + (dy + kMaxSpan)) * kMaxWidth + (w - 1));
-        Entry& e = index_[static_cast<std::size_t>(static_cast<std::uint32_t>(key) * 2654435761u >>
-                                                   (32 - kIndexBits))];
-        if (e.key != key || !Kept(e)) Make(dx, dy, w, key, e);
-        return {e.top, e.rows, e.left, e.right, xl_.data() + e.offset, length_.data() + e.offset};
+        const auto [top, bottom] = WideLineExtent(0, dy, w);
+        const auto rows = static_cast<std::int32_t>(bottom - top + 1);
+        return ring_.Get(key, rows, [&, top = top, bottom = bottom](Ring::Header& h,
+                                                                    std::int16_t* out) {
+            h.top = static_cast<std::int16_t>(top);
+            h.rows = static_cast<std::int16_t>(rows);
+            std::fill(out, out + kFields * rows, std::int16_t{0});
+            i64 left = 0, right = 0;
+            WideLineRows(0, 0, dx, dy, w, top, bottom, [&](i64 y, i64 l, i64 r) {
+                std::int16_t* row = out + kFields * (y - top);
+                row[kXl] = static_cast<std::int16_t>(l);
+                row[kLength] = static_cast<std::int16_t>(r - l + 1);
+                left = std::min(left, l);
+                right = std::max(right, r);
+            });
+            h.left = static_cast<std::int16_t>(left);
+            h.right = static_cast<std::int16_t>(right);
+        });
     }
 
 private:
-    static constexpr int kIndexBits = 11;
-    static constexpr std::int32_t kRingRows = 1 << 16;  // room for the longest stroke many times
-    struct Entry {
-        std::int32_t key = -1;
-        std::int32_t offset = 0;
-        std::uint32_t lap = 0;
-        std::int16_t top = 0, rows = 0, left = 0, right = 0;
-    };
-
-    // Rows written in this lap stand; rows of the last lap stand from where this lap has
-    // not yet reached.
-    bool Kept(const Entry& e) const {
-        return e.lap == lap_ || (e.lap + 1 == lap_ && e.offset >= used_);
-    }
-
-    void Make(i64 dx, i64 dy, i64 w, std::int32_t key, Entry& e) {
-        const auto [top, bottom] = WideLineExtent(0, dy, w);
-        const auto rows = static_cast<std::int32_t>(bottom - top + 1);
-        if (used_ + rows > kRingRows) {
-            used_ = 0;
-            ++lap_;
-        }
-        e.key = key;
-        e.offset = used_;
-        e.lap = lap_;
-        e.top = static_cast<std::int16_t>(top);
-        e.rows = static_cast<std::int16_t>(rows);
-        used_ += rows;
-        std::int16_t* xl = xl_.data() + e.offset;
-        std::int16_t* length = length_.data() + e.offset;
-        std::fill(xl, xl + rows, std::int16_t{0});
-        std::fill(length, length + rows, std::int16_t{0});
-        i64 left = 0, right = 0;
-        WideLineRows(0, 0, dx, dy, w, top, bottom, [&, top = top](i64 y, i64 l, i64 r) {
-            xl[y - top] = static_cast<std::int16_t>(l);
-            length[y - top] = static_cast<std::int16_t>(r - l + 1);
-            left = std::min(left, l);
-            right = std::max(right, r);
-        });
-        e.left = static_cast<std::int16_t>(left);
-        e.right = static_cast<std::int16_t>(right);
-    }
-
-    std::vector<std::int16_t> xl_, length_;
-    std::int32_t used_ = 0;
-    std::uint32_t lap_ = 1;  // entries start at lap 0 with key -1: never kept by mistake
-    Entry index_[std::size_t{1} << kIndexBits];
+    Ring ring_;
 };
 
 StrokeShapes& ThreadStrokeShapes() {
@@ -761,19 +718,21 @@ void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
     };
     if (StrokeShapes::Fits(bx - ax, by - ay, w)) {
         // The shape's spans, moved to the stroke; only the rows on the canvas.
-        const StrokeShape s = ThreadStrokeShapes().Get(bx - ax, by - ay, w);
-        const i64 y_first = ay + s.top;
+        const StrokeShapes::Ring::Shape s = ThreadStrokeShapes().Get(bx - ax, by - ay, w);
+        const i64 y_first = ay + s.header.top;
         const i64 k_begin = std::max<i64>(0, -y_first);
-        const i64 k_end = std::min<i64>(s.rows, h_canvas - y_first);
-        if (ax + s.left >= 0 && ax + s.right < w_canvas) {  // every column on it: no clipping
+        const i64 k_end = std::min<i64>(s.header.rows, h_canvas - y_first);
+        const std::int16_t* span = s.rows + StrokeShapes::kFields * k_begin;
+        if (ax + s.header.left >= 0 && ax + s.header.right < w_canvas) {  // no clipping
             Color* row = Row(static_cast<int>(y_first + k_begin)) + ax;
-            for (i64 k = k_begin; k < k_end; ++k, row += w_canvas) {
-                FillSpan(row + s.xl[k], s.length[k], c);
+            for (i64 k = k_begin; k < k_end; ++k, row += w_canvas, span += StrokeShapes::kFields) {
+                FillSpan(row + span[StrokeShapes::kXl], span[StrokeShapes::kLength], c);
             }
             return;
         }
-        for (i64 k = k_begin; k < k_end; ++k) {
-            if (s.length[k] > 0) fill(y_first + k, ax + s.xl[k], ax + s.xl[k] + s.length[k] - 1);
+        for (i64 k = k_begin; k < k_end; ++k, span += StrokeShapes::kFields) {
+            const i64 xl = ax + span[StrokeShapes::kXl];
+            if (span[StrokeShapes::kLength] > 0) fill(y_first + k, xl, xl + span[StrokeShapes::kLength] - 1);
         }
         return;
     }

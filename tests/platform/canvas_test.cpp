@@ -322,8 +322,9 @@ TEST(CanvasEllipse, EveryPixelMatchesTheDefinition) {
     };
     constexpr int kW = 90, kH = 70;
     for (int round = 0; round < 600; ++round) {
-        const int bw = 1 + next(round % 3 == 0 ? 100 : 24);
-        const int bh = 1 + next(round % 3 == 0 ? 100 : 24);
+        const int big = round % 10 == 0 ? 3000 : round % 3 == 0 ? 100 : 24;
+        const int bw = 1 + next(big);
+        const int bh = 1 + next(big);
         const int x1 = -20 + next(kW + 10), y1 = -20 + next(kH + 10);
         const int pen = 1 + next(6);
         const bool fill = next(4) != 0;

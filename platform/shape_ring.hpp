@@ -1,0 +1,78 @@
+// shape_ring.hpp -- the row spans of shapes, kept by key in a fixed ring of rows.
+//
+// A shape that depends only on its size (an ellipse's box, a stroke's vector and width) is
+// worked out once and kept. A new shape takes the rows after the last one and wraps to the
+// start of the ring when it would pass the end, overwriting the oldest shapes; an index entry
+// is good while its rows have not been overwritten. The memory stays small and fixed, and
+// the shapes drawn most recently (those of this frame and the last) are the ones kept.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace karnea {
+
+template <int kFields, std::int32_t kRingRows, int kIndexBits>
+class ShapeRing {
+public:
+    // What a shape knows of itself; `rows` counts its rows in the ring.
+    struct Header {
+        std::int16_t top = 0;
+        std::int16_t rows = 0;
+        std::int16_t left = 0;
+        std::int16_t right = 0;
+    };
+    struct Shape {
+        Header header;
+        const std::int16_t* rows;  // row k's fields at rows[kFields * k + f]
+    };
+    static constexpr std::int32_t kMaxRows = kRingRows;
+
+    ShapeRing() : data_(static_cast<std::size_t>(kRingRows) * kFields) {}
+
+    // The shape of `key` (>= 0). When it is not kept, make(header, rows) writes it into room
+    // for max_rows (<= kMaxRows) rows, setting header.rows to the rows it used.
+    template <class Make>
+    Shape Get(std::int32_t key, std::int32_t max_rows, Make&& make) {
+        Entry& e = index_[static_cast<std::uint32_t>(key) * 2654435761u >> (32 - kIndexBits)];
+        if (e.key != key || !Kept(e)) {
+            if (used_ + max_rows > kRingRows) {
+                used_ = 0;
+                ++lap_;
+            }
+            e.key = key;
+            e.offset = used_;
+            e.lap = lap_;
+            e.header = Header{};
+            make(e.header, At(e.offset));
+            used_ += std::clamp<std::int32_t>(e.header.rows, 0, max_rows);
+        }
+        return {e.header, At(e.offset)};
+    }
+
+private:
+    struct Entry {
+        std::int32_t key = -1;
+        std::int32_t offset = 0;
+        std::uint32_t lap = 0;
+        Header header;
+    };
+
+    // Rows written in this lap stand; rows of the last lap stand from where this lap has
+    // not yet reached.
+    bool Kept(const Entry& e) const {
+        return e.lap == lap_ || (e.lap + 1 == lap_ && e.offset >= used_);
+    }
+    std::int16_t* At(std::int32_t row) {
+        return data_.data() + static_cast<std::size_t>(row) * kFields;
+    }
+
+    std::vector<std::int16_t> data_;
+    std::int32_t used_ = 0;
+    std::uint32_t lap_ = 1;
+    Entry index_[std::size_t{1} << kIndexBits];
+};
+
+}  // namespace karnea
