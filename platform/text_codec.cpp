@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 
@@ -116,6 +117,11 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
 }
 
 int Cp932Length(std::string_view utf8) {
+    // ASCII is one byte a character in CP932 as in UTF-8: score pop-ups, every frame, need
+    // no conversion.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char ch) { return (ch & 0x80) == 0; })) {
+        return static_cast<int>(utf8.size());
+    }
     if (const auto whole = Utf8ToCp932(utf8)) return static_cast<int>(whole->size());
     // Something has no CP932 form: count character by character, two bytes for each of those.
     int length = 0;

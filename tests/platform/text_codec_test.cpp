@@ -74,6 +74,13 @@ TEST(TextCodec, LengthCountsCp932Bytes) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(Cp932Length(c.utf8), c.bytes);
     }
+    // Every ASCII character is one CP932 byte, as the converter itself says.
+    std::string ascii;
+    for (int ch = 1; ch < 128; ++ch) ascii += static_cast<char>(ch);
+    const auto converted = Utf8ToCp932(ascii);
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_EQ(converted->size(), ascii.size());
+    EXPECT_EQ(Cp932Length(ascii), 127);
 }
 
 }  // namespace
