@@ -153,7 +153,7 @@ public:
     static constexpr i64 kMaxSide = 1024;
     static constexpr i64 kMaxPen = 16;
     enum Field { kOl, kOr, kIl, kIr, kFields };
-    using Ring = ShapeRing<kFields, 1 << 14, 10>;
+    using Ring = ShapeRing<kFields, 1 << 14, 8>;
 
     static bool Fits(i64 bw, i64 bh, i64 pw) {
         return bw <= kMaxSide && bh <= kMaxSide && pw <= kMaxPen;
@@ -658,7 +658,7 @@ public:
     static constexpr i64 kMaxSpan = 1024;  // largest |dx| and |dy|
     static constexpr i64 kMaxWidth = 16;
     enum Field { kXl, kLength, kFields };
-    using Ring = ShapeRing<kFields, 1 << 16, 11>;
+    using Ring = ShapeRing<kFields, 1 << 17, 10>;
 
     static bool Fits(i64 dx, i64 dy, i64 w) {
         return std::abs(dx) <= kMaxSpan && std::abs(dy) <= kMaxSpan && w <= kMaxWidth;

@@ -14,7 +14,8 @@
 
 namespace karnea {
 
-template <int kFields, std::int32_t kRingRows, int kIndexBits>
+// The index has 2^kBucketBits buckets of kWays entries each.
+template <int kFields, std::int32_t kRingRows, int kBucketBits, int kWays = 4>
 class ShapeRing {
 public:
     // What a shape knows of itself; `rows` counts its rows in the ring.
@@ -36,20 +37,31 @@ public:
     // for max_rows (<= kMaxRows) rows, setting header.rows to the rows it used.
     template <class Make>
     Shape Get(std::int32_t key, std::int32_t max_rows, Make&& make) {
-        Entry& e = index_[static_cast<std::uint32_t>(key) * 2654435761u >> (32 - kIndexBits)];
-        if (e.key != key || !Kept(e)) {
-            if (used_ + max_rows > kRingRows) {
-                used_ = 0;
-                ++lap_;
-            }
-            e.key = key;
-            e.offset = used_;
-            e.lap = lap_;
-            e.header = Header{};
-            make(e.header, At(e.offset));
-            used_ += std::clamp<std::int32_t>(e.header.rows, 0, max_rows);
+        Entry* const bucket =
+            &index_[(static_cast<std::uint32_t>(key) * 2654435761u >> (32 - kBucketBits)) * kWays];
+        for (int i = 0; i < kWays; ++i) {
+            if (bucket[i].key == key && Kept(bucket[i])) return {bucket[i].header, At(bucket[i].offset)};
         }
-        return {e.header, At(e.offset)};
+        // A new entry takes the place of one whose rows are gone, else of the oldest.
+        Entry* e = &bucket[0];
+        for (int i = 0; i < kWays; ++i) {
+            if (!Kept(bucket[i])) {
+                e = &bucket[i];
+                break;
+            }
+            if (Older(bucket[i], *e)) e = &bucket[i];
+        }
+        if (used_ + max_rows > kRingRows) {
+            used_ = 0;
+            ++lap_;
+        }
+        e->key = key;
+        e->offset = used_;
+        e->lap = lap_;
+        e->header = Header{};
+        make(e->header, At(e->offset));
+        used_ += std::clamp<std::int32_t>(e->header.rows, 0, max_rows);
+        return {e->header, At(e->offset)};
     }
 
 private:
@@ -65,6 +77,9 @@ private:
     bool Kept(const Entry& e) const {
         return e.lap == lap_ || (e.lap + 1 == lap_ && e.offset >= used_);
     }
+    static bool Older(const Entry& a, const Entry& b) {
+        return a.lap != b.lap ? a.lap < b.lap : a.offset < b.offset;
+    }
     std::int16_t* At(std::int32_t row) {
         return data_.data() + static_cast<std::size_t>(row) * kFields;
     }
@@ -72,7 +87,7 @@ private:
     std::vector<std::int16_t> data_;
     std::int32_t used_ = 0;
     std::uint32_t lap_ = 1;
-    Entry index_[std::size_t{1} << kIndexBits];
+    Entry index_[(std::size_t{1} << kBucketBits) * kWays];
 };
 
 }  // namespace karnea
