@@ -15,6 +15,7 @@
 
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
+#include "app/startup_report.hpp"
 #include "app/window_extras.hpp"
 #include "media/asset_media.hpp"
 #include "platform/font.hpp"
@@ -115,12 +116,17 @@ public:
 
 class RealWindow final : public WindowPort {
 public:
-    explicit RealWindow(SdlWindow& w) : window_(w) {}
-    void Present(const Canvas& c) override { window_.Present(c); }
+    RealWindow(SdlWindow& w, std::optional<StartupReport> report)
+        : window_(w), report_(std::move(report)) {}
+    void Present(const Canvas& c) override {
+        window_.Present(c);
+        if (report_) report_->FirstFramePresented();
+    }
     void Sleep(int ms) override { SDL_Delay(static_cast<Uint32>(ms)); }
 
 private:
     SdlWindow& window_;
+    std::optional<StartupReport> report_;
 };
 
 // Headless: each tick moves the virtual clock by one tick period.
@@ -391,7 +397,10 @@ int Run(const Options& opt) {
 
     FontLibrary fonts((game_dir / "fonts" / "ipagp.ttf").string(),
                       (game_dir / "fonts" / "ipag.ttf").string());
-    SdlAudio audio(kMixerChannels, (game_dir / "soundfont" / "TimGM6mb.sf2").string());
+    // FluidSynth takes some 40 ms to open a MIDI file: the title music loads while the window
+    // shows its first frame, and a change of music never holds up a tick.
+    SdlAudio audio(kMixerChannels, (game_dir / "soundfont" / "TimGM6mb.sf2").string(),
+                   MusicLoading::kInBackground);
     AssetMedia media(assets, audio.mixer(), audio.midi(), LoadBmp);
     SteadyClock steady;
     RecordingClock recording_clock(steady);
@@ -399,7 +408,9 @@ int Run(const Options& opt) {
     ReplayClock replay_clock(replay);
     NullWindow null_window;
     std::unique_ptr<RealWindow> real_window;
-    if (sdl_window) real_window = std::make_unique<RealWindow>(*sdl_window);
+    if (sdl_window) {
+        real_window = std::make_unique<RealWindow>(*sdl_window, StartupReport::FromEnvironment());
+    }
     WindowPort& port = real_window ? static_cast<WindowPort&>(*real_window) : null_window;
     Clock& clock = playback       ? static_cast<Clock&>(replay_clock)
                    : opt.headless ? static_cast<Clock&>(virtual_clock)
@@ -411,7 +422,6 @@ int Run(const Options& opt) {
     std::unique_ptr<WindowExtras> extras;
     std::unique_ptr<SdlGamepads> pads;
     if (sdl_window) {
-        pads = std::make_unique<SdlGamepads>();
         extras = std::make_unique<WindowExtras>(*sdl_window, audio, root);
         extras->Apply();
     }
@@ -425,8 +435,11 @@ int Run(const Options& opt) {
     int status = 0;
     if (playback) {
         BareTicks bare;
+        if (!opt.headless) {
+            port.Present(fe->Render());
+            pads = std::make_unique<SdlGamepads>();
+        }
         EventLoop loop(media, port, extras.get(), pads.get(), true);
-        if (!opt.headless) port.Present(fe->Render());
         TickSource& ticks = opt.headless ? static_cast<TickSource&>(bare) : loop;
         status = ReportPlayback(opt.replay, PlayReplay(*fe, replay_clock, ticks, replay));
     } else if (opt.headless) {
@@ -437,8 +450,11 @@ int Run(const Options& opt) {
             status = 2;
         }
     } else {
-        EventLoop loop(media, port, extras.get(), pads.get());
         port.Present(fe->Render());
+        // The controllers open after the first frame: it does not need them. Those plugged in
+        // arrive as device-added events.
+        pads = std::make_unique<SdlGamepads>();
+        EventLoop loop(media, port, extras.get(), pads.get());
         if (!script.empty()) {
             const ScenarioResult r = RunScenario(*fe, loop, script);
             if (!r.ok) {

@@ -6,9 +6,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace karnea {
 namespace {
@@ -42,6 +45,17 @@ void SilenceFluidSynth() {
         for (int level = 0; level < kLogLevels; ++level) set_log(level, nullptr, nullptr);
     }
     if (handle != nullptr) dlclose(handle);
+}
+
+// FluidSynth reads a soundfont's samples with OpenMP, on a team as large as the machine has
+// cores, whose idle threads then spin: on 15 cores a quarter of a second of processor time per
+// file, taken from the window and the sound, for a load slower than on one thread. The calling
+// thread's team is set to one thread; the symbol is looked up at run time, as the game does not
+// link OpenMP itself.
+void LoadSamplesOnOneThread() {
+    using SetNumThreads = void (*)(int);
+    static void* const symbol = dlsym(RTLD_DEFAULT, "omp_set_num_threads");
+    if (symbol != nullptr) reinterpret_cast<SetNumThreads>(symbol)(1);
 }
 
 // A SoundFont 2 file is a RIFF file of form "sfbk"; anything else is refused before FluidSynth
@@ -237,19 +251,61 @@ struct SdlAudio::Mixer final : WaveMixer {
     }
 };
 
+// Opening a MIDI file makes FluidSynth build a synthesiser and read the whole soundfont, some
+// 40 ms. In the background mode a worker thread does that, so neither start-up nor a change
+// of music holds up the main loop; the worker starts the music once it is loaded, unless a
+// later request (another file, or a stop) came in meanwhile.
 struct SdlAudio::Midi final : MidiPlayer {
     bool active = false;
-    Mix_Music* music = nullptr;
+    bool background = false;
+
+    // Guards everything below: the worker starts music while the main thread may stop it.
+    std::mutex lock;
+    std::condition_variable wake;  // the worker waits here for a file to load
+    std::condition_variable idle;  // WaitForMusic waits here for the worker
+    std::thread worker;
+    std::uint64_t request = 0;     // counts PlayLooping and Stop calls: a stale load is dropped
+    std::string pending;           // the file waiting for the worker, "" when none
+    bool loading = false;          // the worker is opening a file
+    bool quit = false;
+    Mix_Music* music = nullptr;    // the music last started
+    std::string music_path;
 
     bool PlayLooping(const std::string& path) override {
         if (!active) return false;
+        const bool playable = PlayableMidi(path);
+        std::lock_guard<std::mutex> hold(lock);
+        ++request;
+        pending.clear();
         Release();
-        if (!PlayableMidi(path)) return false;
+        if (!playable) return false;
+        if (background) {
+            pending = path;
+            wake.notify_one();
+            return true;
+        }
+        return Start(Load(path), path);
+    }
+    void Stop() override {
+        if (!active) return;
+        std::lock_guard<std::mutex> hold(lock);
+        ++request;
+        pending.clear();
+        Mix_HaltMusic();
+    }
+
+    static Mix_Music* Load(const std::string& path) {
         SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (file == nullptr) return false;
+        if (file == nullptr) return nullptr;
+        LoadSamplesOnOneThread();
         // Read as MIDI only: other decoders would take a damaged file for a tracker module.
-        music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
-        if (music == nullptr) return false;
+        return Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
+    }
+    // Called with the lock held.
+    bool Start(Mix_Music* loaded, const std::string& path) {
+        if (loaded == nullptr) return false;
+        music = loaded;
+        music_path = path;
         // Loops -1: SDL_mixer restarts at the end without a gap; nothing restarts after Stop.
         if (Mix_PlayMusic(music, -1) != 0) {
             Release();
@@ -257,14 +313,58 @@ struct SdlAudio::Midi final : MidiPlayer {
         }
         return true;
     }
-    void Stop() override {
-        if (active) Mix_HaltMusic();
-    }
+    // Called with the lock held.
     void Release() {
         if (music == nullptr) return;
         Mix_HaltMusic();
         Mix_FreeMusic(music);
         music = nullptr;
+        music_path.clear();
+    }
+
+    void StartWorker() {
+        background = true;
+        worker = std::thread([this] { Work(); });
+    }
+    void Work() {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            wake.wait(hold, [this] { return quit || !pending.empty(); });
+            if (quit) break;
+            const std::string path = std::move(pending);
+            pending.clear();
+            const std::uint64_t mine = request;
+            loading = true;
+            hold.unlock();
+            Mix_Music* loaded = Load(path);
+            hold.lock();
+            loading = false;
+            if (mine == request && !quit) {
+                Start(loaded, path);
+            } else if (loaded != nullptr) {
+                Mix_FreeMusic(loaded);  // never played: nothing to halt
+            }
+            idle.notify_all();
+        }
+        idle.notify_all();
+    }
+    void StopWorker() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            quit = true;
+            pending.clear();
+        }
+        wake.notify_one();
+        worker.join();
+    }
+    void WaitIdle() {
+        std::unique_lock<std::mutex> hold(lock);
+        idle.wait(hold, [this] { return quit || (pending.empty() && !loading); });
+    }
+    std::string Playing() {
+        std::lock_guard<std::mutex> hold(lock);
+        return music != nullptr && Mix_PlayingMusic() != 0 ? music_path : std::string();
     }
 };
 
@@ -273,7 +373,7 @@ std::uint32_t SdlAudio::ChannelFinishedEvent() {
     return type;
 }
 
-SdlAudio::SdlAudio(int channels, std::string soundfont_path)
+SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loading)
     : mixer_(new Mixer), midi_(new Midi) {
     ChannelFinishedEvent();
     // The events subsystem carries the channel-finished reports to the main loop.
@@ -293,16 +393,21 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path)
     SilenceFluidSynth();
     Mix_SetSoundFonts(soundfont_path.empty() ? nullptr : soundfont_path.c_str());
     midi_->active = true;
+    if (loading == MusicLoading::kInBackground) midi_->StartWorker();
 }
 
 SdlAudio::~SdlAudio() {
+    midi_->StopWorker();
     if (ok_) {
         // No reports for the halts below: nobody is left to act on them.
         Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         mixer_->FreeChunks();
-        midi_->Release();
+        {
+            std::lock_guard<std::mutex> hold(midi_->lock);
+            midi_->Release();
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
@@ -320,5 +425,14 @@ void SdlAudio::SetVolumes(int music, int effects) {
 
 WaveMixer& SdlAudio::mixer() { return *mixer_; }
 MidiPlayer& SdlAudio::midi() { return *midi_; }
+
+void SdlAudio::WaitForMusic() { midi_->WaitIdle(); }
+
+bool SdlAudio::LoadingMusic() const {
+    std::lock_guard<std::mutex> hold(midi_->lock);
+    return midi_->loading;
+}
+
+std::string SdlAudio::MusicPlaying() const { return midi_->Playing(); }
 
 }  // namespace karnea

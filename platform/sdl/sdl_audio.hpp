@@ -9,11 +9,18 @@
 
 namespace karnea {
 
+// How PlayLooping opens a MIDI file. kAtOnce: the music plays when the call returns.
+// kInBackground: the call returns at once and a worker thread opens the file and starts it,
+// unless a later PlayLooping or Stop came first; a file that fails its checks is still refused
+// at once.
+enum class MusicLoading { kAtOnce, kInBackground };
+
 class SdlAudio {
 public:
     // Opens the audio device with at least `channels` mixer channels. When no device can be
     // opened the game runs silently: ok() is false and every call does nothing.
-    SdlAudio(int channels, std::string soundfont_path);
+    SdlAudio(int channels, std::string soundfont_path,
+             MusicLoading loading = MusicLoading::kAtOnce);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -27,6 +34,12 @@ public:
 
     WaveMixer& mixer();
     MidiPlayer& midi();
+    // Blocks until no MIDI file waits to be opened in the background.
+    void WaitForMusic();
+    // A MIDI file is being opened in the background now.
+    bool LoadingMusic() const;
+    // The file of the music that plays now; "" when none does.
+    std::string MusicPlaying() const;
 
 private:
     struct Mixer;

@@ -30,14 +30,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
     }
     win->max_scale_ = win->scale_;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A 481 x 446 picture scaled by whole pixels is cheap for SDL's software renderer, which
+    // opens in well under a millisecond where OpenGL takes some 70 ms to set up. Without the
+    // framebuffer hint SDL would still set up OpenGL to show the software renderer's frames.
+    // The same variables in the environment override these.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     win->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w * win->scale_, h * win->scale_, 0);
     if (win->window_ == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
-    win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (win->renderer_ == nullptr) win->renderer_ = SDL_CreateRenderer(win->window_, -1, 0);
+    win->renderer_ = SDL_CreateRenderer(win->window_, -1, 0);
     if (win->renderer_ == nullptr) {
         error = SDL_GetError();
         return nullptr;

@@ -273,6 +273,110 @@ TEST_F(SdlAudioTest, MidiLoopsWithTheGeneralMidiSoundfont) {
     EXPECT_EQ(output, "");
 }
 
+// Opened in the background, a run of music requests ends as it does when each file plays as
+// soon as it is asked for: the last request wins, a stop or a refused file cancels a file
+// still loading, and nothing is written on the terminal.
+TEST_F(SdlAudioTest, BackgroundMusicEndsAsMusicPlayedAtOnce) {
+    const std::string soundfont = GeneralMidiSoundfont();
+    if (soundfont.empty()) GTEST_SKIP() << "TimGM6mb.sf2 is not installed";
+    const std::string a = Write("a.mid", Midi());
+    const std::string b = Write("b.mid", Smf({{0x00, 0xFF, 0x2F, 0x00}, kNoteTrack}, 1));
+    const std::string bad = Write("bad.mid", Bytes(64, 0x5A));
+    const struct {
+        // A file to play, "stop", "wait" for the loads to end, or "loading": wait until a file
+        // is being opened (at once, nothing is), so that the next step comes during its load.
+        std::vector<std::string> steps;
+        std::string playing;  // the file that plays at the end, "" for none
+    } cases[] = {
+        {{a}, a},
+        {{a, b}, b},
+        {{a, b, a}, a},
+        {{a, "stop"}, ""},
+        {{a, "stop", b}, b},
+        {{a, bad}, ""},
+        {{a, "wait", b}, b},
+        {{a, "wait", "stop"}, ""},
+        {{a, "wait", bad}, ""},
+        {{a, "wait", "stop", b, "stop", a}, a},
+        {{a, "loading", b}, b},
+        {{a, "loading", "stop"}, ""},
+        {{a, "loading", bad}, ""},
+        {{a, "loading", "stop", b}, b},
+        {{a, "loading", b, "loading", "stop"}, ""},
+    };
+    alarm(60);
+    for (const MusicLoading loading : {MusicLoading::kAtOnce, MusicLoading::kInBackground}) {
+        for (const auto& c : cases) {
+            std::string trace =
+                loading == MusicLoading::kAtOnce ? "at once:" : "in the background:";
+            for (const std::string& step : c.steps) {
+                trace += ' ';
+                trace += fs::path(step).filename().string();
+            }
+            SCOPED_TRACE(trace);
+            std::string output, playing;
+            std::vector<bool> accepted;
+            bool mixer_playing = false, ok = false;
+            {
+                CapturedOutput capture;
+                SdlAudio audio(5, soundfont, loading);
+                ok = audio.ok();
+                for (const std::string& step : c.steps) {
+                    if (step == "stop") {
+                        audio.midi().Stop();
+                    } else if (step == "wait") {
+                        audio.WaitForMusic();
+                    } else if (step == "loading") {
+                        const std::uint32_t deadline = SDL_GetTicks() + 2000;
+                        while (loading == MusicLoading::kInBackground && !audio.LoadingMusic() &&
+                               SDL_GetTicks() < deadline) {
+                        }
+                    } else {
+                        accepted.push_back(audio.midi().PlayLooping(step));
+                    }
+                }
+                audio.WaitForMusic();
+                playing = audio.MusicPlaying();
+                mixer_playing = Mix_PlayingMusic() != 0;
+                output = capture.Text();
+            }
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(playing, c.playing);
+            EXPECT_EQ(mixer_playing, !c.playing.empty());
+            std::vector<bool> expected;
+            for (const std::string& step : c.steps) {
+                if (step != "stop" && step != "wait" && step != "loading") {
+                    expected.push_back(step != bad);
+                }
+            }
+            EXPECT_EQ(accepted, expected);
+            EXPECT_EQ(output, "");
+        }
+    }
+    alarm(0);
+}
+
+// Closing the audio while a file is still being opened waits for it, quietly.
+TEST_F(SdlAudioTest, ClosingWhileMusicLoadsIsQuiet) {
+    const std::string soundfont = GeneralMidiSoundfont();
+    if (soundfont.empty()) GTEST_SKIP() << "TimGM6mb.sf2 is not installed";
+    const std::string a = Write("a.mid", Midi());
+    alarm(60);
+    std::string output;
+    bool accepted = false;
+    {
+        CapturedOutput capture;
+        {
+            SdlAudio audio(5, soundfont, MusicLoading::kInBackground);
+            accepted = audio.midi().PlayLooping(a);
+        }
+        output = capture.Text();
+    }
+    alarm(0);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(output, "");
+}
+
 TEST_F(SdlAudioTest, WithoutADeviceEverythingIsASilentNoOp) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const std::string wave = Write("beep.wav", Wave(10));

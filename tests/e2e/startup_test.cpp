@@ -1,0 +1,84 @@
+// startup_test.cpp -- the start-up report: one line on stderr once the window's first frame
+// is shown, timed from the process's start or from a launch time given to it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/runner.hpp"
+
+namespace karnea::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The milliseconds of every report line in a run's output.
+std::vector<double> Reports(const std::string& output) {
+    static const std::regex line(
+        R"(karnea6: first frame presented ([0-9]+\.[0-9]) ms after start\n)");
+    std::vector<double> ms;
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
+        ms.push_back(std::stod((*it)[1].str()));
+    }
+    return ms;
+}
+
+TEST(Startup, TheWindowReportsItsFirstFrameOnceWhenAsked) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    GameFolder folder;
+    const fs::path script = folder.Write("window.txt", "tick 3\nclose\n");
+    // Each case runs the game once, writes its output to NAME.out and the milliseconds from
+    // just before the launch to the end of the run to NAME.wall.
+    const fs::path driver = folder.Write("drive.sh", R"sh(#!/bin/sh
+run() {
+  name=$1; shift
+  start=$(date +%s%N)
+  if [ "$name" = launch ]; then
+    KARNEA_STARTUP_REPORT=$(date +%s%N) "$@" >"$name.out" 2>&1
+  else
+    "$@" >"$name.out" 2>&1
+  fi
+  echo $(( ($(date +%s%N) - start) / 1000000 )) >"$name.wall"
+}
+# The game through a link whose name has spaces and parentheses, as /proc/self/stat shows it.
+ln -s "$1" "./k) 6 (x"
+game="./k) 6 (x"; shift
+KARNEA_STARTUP_REPORT=1 run stat "$game" "$@"
+run launch "$game" "$@"
+run none "$game" "$@"
+KARNEA_STARTUP_REPORT=1 run headless "$game" --headless "$@"
+)sh");
+    fs::permissions(driver, fs::perms::owner_all, fs::perm_options::add);
+    const RunResult r = RunGame(
+        {"--root", folder.path().string(), "--seed", "5", "--script", script.string()},
+        "cd '" + folder.path().string() +
+            "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x768x24' ./drive.sh");
+    const struct {
+        const char* name;
+        bool reports;
+    } cases[] = {{"stat", true}, {"launch", true}, {"none", false}, {"headless", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string output = ReadFile(folder / (std::string(c.name) + ".out"));
+        const std::string wall = ReadFile(folder / (std::string(c.name) + ".wall"));
+        ASSERT_FALSE(wall.empty()) << "the case did not run: " << r.output;
+        const std::vector<double> ms = Reports(output);
+        if (!c.reports) {
+            EXPECT_EQ(ms.size(), 0u) << output;
+            EXPECT_EQ(output.find("first frame"), std::string::npos) << output;
+            continue;
+        }
+        ASSERT_EQ(ms.size(), 1u) << output;
+        EXPECT_GT(ms[0], 0.0);
+        // The boot clock counts the start in whole ticks of 10 ms, which may add up to one.
+        EXPECT_LE(ms[0], std::stod(wall) + 10.0) << "the frame came before the run ended";
+    }
+}
+
+}  // namespace
+}  // namespace karnea::testing
