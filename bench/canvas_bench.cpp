@@ -62,6 +62,28 @@ void BM_Text6Chars16px(benchmark::State& state) {
 }
 BENCHMARK(BM_Text6Chars16px);
 
+// The level blast's jittering "X": one large glyph at 28 pt, drawn by the hundred a frame.
+void BM_TextLargeX(benchmark::State& state) {
+    const std::string dir = KARNEA_FONT_DIR;
+    FontLibrary fonts(dir + "/ipagp.ttf", dir + "/ipag.ttf");
+    if (!fonts.ok()) {
+        state.SkipWithError("fonts not found");
+        return;
+    }
+    Canvas c(kFieldW, kFieldH);
+    c.SetFontLibrary(&fonts);
+    c.SetFontSize(28);
+    c.SetFontColor(0x00FF00);
+    c.SetBrushStyle(BrushStyle::kClear);
+    int i = 0;
+    for (auto _ : state) {
+        c.TextOut(20 + (i * 37) % 240, 20 + (i * 53) % 340, "X");
+        ++i;
+        KeepPixels(c);
+    }
+}
+BENCHMARK(BM_TextLargeX);
+
 // The cat's sprite: 30 x 30, ORed onto the field.
 void BM_OrSprite30(benchmark::State& state) {
     Canvas c(kFieldW, kFieldH);

@@ -37,10 +37,12 @@ public:
     // for max_rows (<= kMaxRows) rows, setting header.rows to the rows it used.
     template <class Make>
     Shape Get(std::int32_t key, std::int32_t max_rows, Make&& make) {
+        // Shapes often come in runs (a ring of equal dots, a volley of one kind).
+        if (key == last_key_) return last_;
         Entry* const bucket =
             &index_[(static_cast<std::uint32_t>(key) * 2654435761u >> (32 - kBucketBits)) * kWays];
         for (int i = 0; i < kWays; ++i) {
-            if (bucket[i].key == key && Kept(bucket[i])) return {bucket[i].header, At(bucket[i].offset)};
+            if (bucket[i].key == key && Kept(bucket[i])) return Remember(key, bucket[i]);
         }
         // A new entry takes the place of one whose rows are gone, else of the oldest.
         Entry* e = &bucket[0];
@@ -61,7 +63,7 @@ public:
         e->header = Header{};
         make(e->header, At(e->offset));
         used_ += std::clamp<std::int32_t>(e->header.rows, 0, max_rows);
-        return {e->header, At(e->offset)};
+        return Remember(key, *e);
     }
 
 private:
@@ -77,6 +79,13 @@ private:
     bool Kept(const Entry& e) const {
         return e.lap == lap_ || (e.lap + 1 == lap_ && e.offset >= used_);
     }
+    // The last shape handed out stays good until the next one is made, which is the only
+    // thing that writes rows.
+    Shape Remember(std::int32_t key, const Entry& e) {
+        last_key_ = key;
+        last_ = {e.header, At(e.offset)};
+        return last_;
+    }
     static bool Older(const Entry& a, const Entry& b) {
         return a.lap != b.lap ? a.lap < b.lap : a.offset < b.offset;
     }
@@ -87,6 +96,8 @@ private:
     std::vector<std::int16_t> data_;
     std::int32_t used_ = 0;
     std::uint32_t lap_ = 1;
+    std::int32_t last_key_ = -1;
+    Shape last_{};
     Entry index_[(std::size_t{1} << kBucketBits) * kWays];
 };
 
