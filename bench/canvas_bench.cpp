@@ -62,6 +62,38 @@ void BM_Text6Chars16px(benchmark::State& state) {
 }
 BENCHMARK(BM_Text6Chars16px);
 
+// A pellet: the four-pixel circle the bullets are drawn with, at a new place each time.
+void BM_Pellet4(benchmark::State& state) {
+    Canvas c(kFieldW, kFieldH);
+    c.SetPenColor(0xFF00FF);
+    c.SetBrushColor(0xFFFFFF);
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 20 + (i * 37) % 260, y = 20 + (i * 53) % 360;
+        c.Ellipse(x, y, x + 4, y + 4);
+        ++i;
+        KeepPixels(c);
+    }
+}
+BENCHMARK(BM_Pellet4);
+
+// A laser: a six-pixel stroke some hundred rows long, at a new place each time (its shape
+// is kept, so this is the cost of its rows).
+void BM_Laser6x100(benchmark::State& state) {
+    Canvas c(kFieldW, kFieldH);
+    c.SetPenColor(0xFF4040);
+    c.SetPenWidth(6);
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 40 + (i * 37) % 200, y = 20 + (i * 53) % 250;
+        c.MoveTo(x, y);
+        c.LineTo(x + 30, y + 100);
+        ++i;
+        KeepPixels(c);
+    }
+}
+BENCHMARK(BM_Laser6x100);
+
 // The level blast's jittering "X": one large glyph at 28 pt, drawn by the hundred a frame.
 void BM_TextLargeX(benchmark::State& state) {
     const std::string dir = KARNEA_FONT_DIR;

@@ -2,6 +2,7 @@
 #include "platform/canvas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -143,6 +144,60 @@ private:
     i64 a2_, b2_;
     double inv_b_;
 };
+
+// Ellipses in boxes up to 8 x 8 drawn with a one-pixel pen: the pellets and sparks, by the
+// thousand a frame. Their rows come from a table made at compile time, by the same rule as
+// every other ellipse: the pen over [ol, or], the brush over [il, ir] (none when il > ir),
+// relative to the box's corner; `inside` has bit i set for pixel ol + i under the brush.
+struct TinyRow {
+    std::int8_t ol, orr, il, ir;
+    std::uint8_t inside;
+};
+struct TinyEllipse {
+    TinyRow rows[8];
+};
+constexpr int kTinySide = 8;
+
+// Largest s >= 0 with s^2 b^2 <= a^2 (b^2 - dy^2), or -1 when the row misses the ellipse.
+constexpr int TinyHalfWidth(int a, int b, int dy) {
+    if (a <= 0 || b <= 0 || dy > b) return -1;
+    int s = 0;
+    while ((s + 1) * (s + 1) * b * b <= a * a * (b * b - dy * dy)) ++s;
+    return s;
+}
+
+constexpr std::array<TinyEllipse, kTinySide * kTinySide> MakeTinyEllipses() {
+    std::array<TinyEllipse, kTinySide * kTinySide> table{};
+    for (int bw = 1; bw <= kTinySide; ++bw) {
+        for (int bh = 1; bh <= kTinySide; ++bh) {
+            TinyEllipse& t = table[static_cast<std::size_t>((bw - 1) * kTinySide + bh - 1)];
+            for (int y = 0; y < bh; ++y) {
+                const int dy = 2 * y + 1 > bh ? 2 * y + 1 - bh : bh - 2 * y - 1;
+                const int ho = TinyHalfWidth(bw, bh, dy);
+                const int hi = TinyHalfWidth(bw - 2, bh - 2, dy);
+                TinyRow& r = t.rows[y];
+                r.ol = static_cast<std::int8_t>((bw - ho) >> 1);
+                r.orr = static_cast<std::int8_t>((bw + ho - 1) >> 1);
+                r.il = static_cast<std::int8_t>(hi >= 0 ? (bw - hi) >> 1 : 1);
+                r.ir = static_cast<std::int8_t>(hi >= 0 ? (bw + hi - 1) >> 1 : 0);
+                unsigned inside = 0;
+                for (int x = r.il; x <= r.ir; ++x) inside |= 1u << (x - r.ol);
+                r.inside = static_cast<std::uint8_t>(inside);
+            }
+        }
+    }
+    return table;
+}
+constexpr std::array<TinyEllipse, kTinySide * kTinySide> kTinyEllipses = MakeTinyEllipses();
+
+// Lane masks of four pixels by their four bits.
+constexpr Color kOn = 0xFFFFFFFFu;
+constexpr std::array<Color4, 16> kFourMasks = {{
+    {0, 0, 0, 0},       {kOn, 0, 0, 0},       {0, kOn, 0, 0},       {kOn, kOn, 0, 0},
+    {0, 0, kOn, 0},     {kOn, 0, kOn, 0},     {0, kOn, kOn, 0},     {kOn, kOn, kOn, 0},
+    {0, 0, 0, kOn},     {kOn, 0, 0, kOn},     {0, kOn, 0, kOn},     {kOn, kOn, 0, kOn},
+    {0, 0, kOn, kOn},   {kOn, 0, kOn, kOn},   {0, kOn, kOn, kOn},   {kOn, kOn, kOn, kOn},
+}};
 
 // The row spans of an ellipse depend only on its box size and pen width, not on where it
 // lies: they are worked out once per shape and kept, for the bullets and sparks drawn by the
@@ -288,10 +343,19 @@ void EllipseShapes::Make(i64 bw, i64 bh, i64 pw, Ring::Header& h, std::int16_t* 
 }
 
 // Each thread keeps its own shapes (they are made on first use and never change meaning).
-EllipseShapes& ThreadEllipseShapes() {
-    thread_local std::unique_ptr<EllipseShapes> shapes = std::make_unique<EllipseShapes>();
+// The pointer is constant-initialised, so reaching it costs no guard on each call; the
+// holder that frees the shapes at thread exit is set up once.
+template <class Shapes>
+Shapes& ThreadShapes() {
+    thread_local Shapes* shapes = nullptr;
+    if (shapes == nullptr) {
+        thread_local std::unique_ptr<Shapes> holder = std::make_unique<Shapes>();
+        shapes = holder.get();
+    }
     return *shapes;
 }
+
+EllipseShapes& ThreadEllipseShapes() { return ThreadShapes<EllipseShapes>(); }
 
 }  // namespace
 
@@ -370,6 +434,17 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
+    // The commonest by far: a pellet or spark wholly on the canvas.
+    if (pen_.width <= 1 && x1 >= 0 && y1 >= 0 && x2 <= image_.width && y2 <= image_.height &&
+        x2 - x1 - 1 < kTinySide && y2 - y1 - 1 < kTinySide && x1 != x2 && y1 != y2) {
+        DrawTinyEllipse(x1, y1, x2 - x1, y2 - y1);
+        return;
+    }
+    EllipseAnySize(x1, y1, x2, y2);
+}
+
+// x1 <= x2, y1 <= y2.
+void Canvas::EllipseAnySize(int x1, int y1, int x2, int y2) {
     if (x1 == x2 || y1 == y2 || image_.width == 0 || image_.height == 0) return;
     // The pen is centred on the ellipse through the centres of the box's border pixels
     // (doubled semi-axes w - 1 and h - 1); the brush fills what lies inside the pen's band.
@@ -454,6 +529,44 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
             hi >= 0 ? PixelsInDoubled(inner.cx() - hi, inner.cx() + hi) : std::pair<i64, i64>{1, 0};
         EllipseRow(mid_up - k, ol, orr, il, ir, fill);
         if (dy != 0) EllipseRow(mid_down + k, ol, orr, il, ir, fill);  // else its own mirror
+    }
+}
+
+// A tiny ellipse wholly on the canvas, from the table. With a solid brush a row is one span
+// of pen and brush pixels, written by two overlapping stores of its first and last four.
+void Canvas::DrawTinyEllipse(int x1, int y1, int bw, int bh) {
+    const TinyEllipse& t = kTinyEllipses[static_cast<std::size_t>((bw - 1) * kTinySide + bh - 1)];
+    const Color pen = pen_.color, brush = brush_.color;
+    const Color4 pen4 = {pen, pen, pen, pen};
+    const Color4 brush4 = {brush, brush, brush, brush};
+    const int width = image_.width;
+    Color* row = Row(y1) + x1;
+    if (brush_.style != BrushStyle::kSolid) {  // a ring: the inside stays as it is
+        for (int y = 0; y < bh; ++y, row += width) {
+            const TinyRow& r = t.rows[y];
+            if (r.il > r.ir) {
+                FillSpan(row + r.ol, r.orr - r.ol + 1, pen);
+                continue;
+            }
+            FillSpan(row + r.ol, r.il - r.ol, pen);
+            FillSpan(row + r.ir + 1, r.orr - r.ir, pen);
+        }
+        return;
+    }
+    for (int y = 0; y < bh; ++y, row += width) {
+        const TinyRow& r = t.rows[y];
+        const int n = r.orr - r.ol + 1;
+        Color* p = row + r.ol;
+        if (n >= 4) {
+            const Color4 head_mask = kFourMasks[r.inside & 15u];
+            const Color4 tail_mask = kFourMasks[(r.inside >> (n - 4)) & 15u];
+            const Color4 head = (brush4 & head_mask) | (pen4 & ~head_mask);
+            const Color4 tail = (brush4 & tail_mask) | (pen4 & ~tail_mask);
+            std::memcpy(p, &head, sizeof head);
+            std::memcpy(p + n - 4, &tail, sizeof tail);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) p[i] = (r.inside >> i & 1u) != 0 ? brush : pen;
     }
 }
 
@@ -692,10 +805,7 @@ private:
     Ring ring_;
 };
 
-StrokeShapes& ThreadStrokeShapes() {
-    thread_local std::unique_ptr<StrokeShapes> shapes = std::make_unique<StrokeShapes>();
-    return *shapes;
-}
+StrokeShapes& ThreadStrokeShapes() { return ThreadShapes<StrokeShapes>(); }
 
 }  // namespace
 

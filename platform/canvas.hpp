@@ -104,6 +104,8 @@ public:
 private:
     Color* Row(int y);
     void Box(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Color c);
+    void EllipseAnySize(int x1, int y1, int x2, int y2);
+    void DrawTinyEllipse(int x1, int y1, int bw, int bh);
     void EllipseRow(std::int64_t y, std::int64_t ol, std::int64_t orr, std::int64_t il,
                     std::int64_t ir, bool fill);
     bool ClipFarEnds(std::int64_t& ax, std::int64_t& ay, std::int64_t& bx, std::int64_t& by,
