@@ -890,6 +890,33 @@ void Canvas::DrawGlyph(i64 gx, i64 gy, const GlyphImage& g) {
         // pixels are filled a run at a time, each clipped to the canvas.
         const i64 lo = x_begin - gx;
         const i64 hi = x_end - gx;
+        if (lo == 0 && hi == g.width && y_begin == gy && y_end == gy + g.height &&
+            g.spans != nullptr) {
+            // Wholly on the canvas: the runs by length group, each group with no test of
+            // lengths (the lengths of a stroke's runs vary from row to row past prediction).
+            Color* const origin = Row(static_cast<int>(gy)) + gx;
+            const i64 w = image_.width;
+            const Color4 c4 = {c, c, c, c};
+            std::uint32_t k = 0;
+            for (; k < g.short_end; ++k) {
+                const GlyphSpan& r = g.spans[k];
+                Color* p = origin + r.y * w + r.x;
+                p[0] = c;
+                p[r.length >> 1] = c;
+                p[r.length - 1] = c;
+            }
+            for (; k < g.middle_end; ++k) {
+                const GlyphSpan& r = g.spans[k];
+                Color* p = origin + r.y * w + r.x;
+                std::memcpy(p, &c4, sizeof c4);
+                std::memcpy(p + r.length - 4, &c4, sizeof c4);
+            }
+            for (; k < g.span_count; ++k) {
+                const GlyphSpan& r = g.spans[k];
+                FillSpan(origin + r.y * w + r.x, r.length, c);
+            }
+            return;
+        }
         if (lo == 0 && hi == g.width) {  // every column on the canvas: runs as they stand
             for (i64 y = y_begin; y < y_end; ++y) {
                 Color* row = Row(static_cast<int>(y)) + gx;

@@ -29,6 +29,7 @@ struct CachedGlyph {
     std::vector<unsigned char> coverage;
     std::vector<GlyphRun> runs;
     std::vector<std::uint32_t> row_start;
+    std::vector<GlyphSpan> spans;
 };
 
 // The runs of pixels with coverage >= 128, row by row: binary text is then drawn a span at
@@ -51,6 +52,21 @@ void MakeRuns(const std::vector<unsigned char>& coverage, int w, int h, CachedGl
         }
     }
     out.row_start[static_cast<std::size_t>(h)] = static_cast<std::uint32_t>(out.runs.size());
+    // The runs again, short ones first, then those of 4 to 8 pixels, then the rest.
+    out.spans.clear();
+    for (const auto& [lo, hi] : {std::pair{1, 3}, std::pair{4, 8}, std::pair{9, 0xFFFF}}) {
+        for (int y = 0; y < h; ++y) {
+            for (std::uint32_t k = out.row_start[static_cast<std::size_t>(y)];
+                 k < out.row_start[static_cast<std::size_t>(y) + 1]; ++k) {
+                const GlyphRun& run = out.runs[k];
+                if (run.length < lo || run.length > hi) continue;
+                out.spans.push_back({static_cast<std::uint16_t>(y), run.start, run.length});
+            }
+        }
+        if (lo == 1) out.image.short_end = static_cast<std::uint32_t>(out.spans.size());
+        if (lo == 4) out.image.middle_end = static_cast<std::uint32_t>(out.spans.size());
+    }
+    out.image.span_count = static_cast<std::uint32_t>(out.spans.size());
 }
 
 bool ValidHeight(int height_px) {
@@ -176,6 +192,7 @@ struct FontLibrary::Impl {
             MakeRuns(out.coverage, out.image.width, out.image.height, out);
             out.image.runs = out.runs.data();
             out.image.row_start = out.row_start.data();
+            out.image.spans = out.spans.data();
         }
     }
 };

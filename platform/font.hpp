@@ -16,6 +16,13 @@ struct GlyphRun {
     std::uint16_t length = 0;
 };
 
+// A run placed in its glyph: row y, columns x .. x + length - 1.
+struct GlyphSpan {
+    std::uint16_t y = 0;
+    std::uint16_t x = 0;
+    std::uint16_t length = 0;
+};
+
 // One rendered glyph: coverage 0..255 per pixel (binary fonts use only 0 and 255).
 struct GlyphImage {
     int width = 0;
@@ -28,6 +35,11 @@ struct GlyphImage {
     // runs[row_start[y]] .. runs[row_start[y + 1] - 1]. Null when the glyph has none made.
     const GlyphRun* runs = nullptr;
     const std::uint32_t* row_start = nullptr;  // height + 1 entries
+    // The same runs sorted by length: spans[0 .. short_end) are 1 to 3 pixels long,
+    // [short_end, middle_end) 4 to 8, the rest longer; each group is drawn without a test
+    // of its lengths. Empty when runs is null.
+    const GlyphSpan* spans = nullptr;
+    std::uint32_t short_end = 0, middle_end = 0, span_count = 0;
 };
 
 class FontLibrary {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -240,6 +242,48 @@ TEST_F(FontTest, TextIsClippedAtTheEdges) {
     EXPECT_GT(InkBounds(canvas_, kInk).count, 0);
     EXPECT_EQ(canvas_.Pixel(0, 0), kBrush);
     EXPECT_EQ(canvas_.Pixel(199, 59), kBrush);
+}
+
+// Binary text sets exactly the pixels of coverage 128 and over, whether the glyph lies wholly
+// on the canvas or runs off an edge, for short strokes and long ones alike.
+TEST_F(FontTest, BinaryGlyphsSetExactlyTheirInkedPixels) {
+    const char32_t chars[] = {U'X', U'2', U'ー', U'■', U'カ'};
+    const char* texts[] = {"X", "2", "ー", "■", "カ"};
+    const struct {
+        int x, y;
+    } places[] = {{60, 5}, {-7, 10}, {185, 20}, {80, -9}, {100, 40}};
+    for (const int height : {13, 24, 35, 53}) {
+        for (const bool bold : {false, true}) {
+            for (std::size_t c = 0; c < std::size(chars); ++c) {
+                FontSpec spec;
+                spec.height_px = height;
+                spec.bold = bold;
+                const GlyphImage* g = fonts_.Glyph(spec, chars[c]);
+                ASSERT_NE(g, nullptr);
+                for (const auto& at : places) {
+                    canvas_.SetBrushColor(kBg);
+                    canvas_.FillRect(0, 0, canvas_.width(), canvas_.height());
+                    canvas_.SetBrushStyle(BrushStyle::kClear);
+                    canvas_.SetFontHeight(height);
+                    canvas_.SetFontBold(bold);
+                    canvas_.TextOut(at.x, at.y, texts[c]);
+                    const int gx = at.x + g->left, gy = at.y + g->top;
+                    for (int y = 0; y < canvas_.height(); ++y) {
+                        for (int x = 0; x < canvas_.width(); ++x) {
+                            const bool in = x >= gx && x < gx + g->width && y >= gy &&
+                                            y < gy + g->height;
+                            const bool inked =
+                                in && g->coverage[(y - gy) * g->width + (x - gx)] >= 128;
+                            ASSERT_EQ(canvas_.Pixel(x, y), inked ? kInk : kBg)
+                                << texts[c] << " at " << height << " px" << (bold ? " bold" : "")
+                                << " drawn at " << at.x << "," << at.y << ": pixel " << x
+                                << "," << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(FontMissing, MissingFilesDrawNothingAndMeasureZero) {
