@@ -2,6 +2,7 @@
 #include "core/enemies.hpp"
 
 #include <array>
+#include <cstdint>
 
 #include "core/bosses.hpp"
 #include "core/bullets.hpp"
@@ -192,10 +193,63 @@ void TestSubShot(Game& g, te& e, const te& shot) {
     if (e[es::hp] <= 0) DestroyEnemy(g, e, 3, false);
 }
 
-void TestShots(Game& g, te& e) {
-    for (std::size_t i = 0; i <= kLastShot; ++i) {
-        TestMainShot(g, e, g.st.ShotPool[i]);
-        TestSubShot(g, e, g.st.SubShotPool[i]);
+bool SameBox(const Box& a, const Box& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The hit boxes of every shot record, worked out once for the enemy section: nothing in it
+// moves a shot (only the cat's section does), so each enemy's tests can first pick out, all
+// at once, the records whose boxes meet its body. Whether a record is in flight is still
+// asked at each test, in the same order as ever.
+struct ShotBoxes {
+    static constexpr std::size_t kCount = kLastShot + 1;
+    std::array<i32, kCount> left, top, right, bottom;          // main shots
+    std::array<i32, kCount> s_left, s_top, s_right, s_bottom;  // sub shots
+
+    explicit ShotBoxes(const GameState& st) {
+        const bool ball = SubShotIsBall(st.cat);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const Box m = MainShotBox(st.ShotPool[i]);
+            const Box s = ball ? BallBox(st.SubShotPool[i]) : BeamBox(st.SubShotPool[i]);
+            left[i] = m.left, top[i] = m.top, right[i] = m.right, bottom[i] = m.bottom;
+            s_left[i] = s.left, s_top[i] = s.top, s_right[i] = s.right, s_bottom[i] = s.bottom;
+        }
+    }
+};
+
+void TestShots(Game& g, te& e, const ShotBoxes& boxes) {
+    const Box body = BodyBox(e);
+    std::array<std::uint8_t, ShotBoxes::kCount> main_meets, sub_meets;
+    for (std::size_t i = 0; i < ShotBoxes::kCount; ++i) {
+        main_meets[i] = (boxes.left[i] < body.right) & (boxes.right[i] > body.left) &
+                        (boxes.top[i] < body.bottom) & (boxes.bottom[i] > body.top);
+        sub_meets[i] = (boxes.s_left[i] < body.right) & (boxes.s_right[i] > body.left) &
+                       (boxes.s_top[i] < body.bottom) & (boxes.s_bottom[i] > body.top);
+    }
+    // A hit can destroy the enemy, and its record could then be taken by a new one: when the
+    // body is no longer the one the boxes were picked out for, the rest are tested one by one.
+    const auto test_all_from = [&](std::size_t first) {
+        for (std::size_t j = first; j < ShotBoxes::kCount; ++j) {
+            TestMainShot(g, e, g.st.ShotPool[j]);
+            TestSubShot(g, e, g.st.SubShotPool[j]);
+        }
+    };
+    for (std::size_t i = 0; i < ShotBoxes::kCount; ++i) {
+        if (main_meets[i] != 0) {
+            TestMainShot(g, e, g.st.ShotPool[i]);
+            if (!SameBox(BodyBox(e), body)) {
+                TestSubShot(g, e, g.st.SubShotPool[i]);
+                test_all_from(i + 1);
+                return;
+            }
+        }
+        if (sub_meets[i] != 0) {
+            TestSubShot(g, e, g.st.SubShotPool[i]);
+            if (!SameBox(BodyBox(e), body)) {
+                test_all_from(i + 1);
+                return;
+            }
+        }
     }
 }
 
@@ -258,12 +312,13 @@ void SpawnEnemy(Game& g, i32 x, i32 kind) {
 }
 
 void StepEnemies(Game& g) {
+    const ShotBoxes boxes(g.st);
     for (std::size_t i = 0; i <= kLastEnemy; ++i) {
         te& e = g.st.EnemyPool[i];
         if (e.alive() == 0) continue;
         RunScript(g, e);
         DrawEnemy(g, e);
-        TestShots(g, e);
+        TestShots(g, e, boxes);
         TestBodyContact(g, e);
         RemoveOutsideField(g, e);
     }
