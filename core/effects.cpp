@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "core/degree_trig.hpp"
 #include "core/pools.hpp"
@@ -136,13 +137,25 @@ constexpr std::array<Particle, 9> kHitSparkParticles = {{
     {-2, 1, 3, 1, 15, 0},
 }};
 
-void DrawParticles(Canvas& c, const std::array<Particle, 9>& particles, i32 a, i32 x, i32 y) {
-    for (const Particle& p : particles) {
-        const i32 dx = p.mx * a / p.dx_div;
-        const i32 dy = p.my * a / p.dy_div;
-        const i32 s = (30 - a) / p.s_div + p.s_add;
-        c.Ellipse(x + dx - 1, y + dy - 1, x + dx + s + 1, y + dy + s + 1);
-    }
+// One particle with its table row known at compile time, so that its divisions by the
+// row's constants need no divide instruction (hundreds of particles are drawn a frame).
+template <Particle p>
+void DrawParticle(Canvas& c, i32 a, i32 x, i32 y) {
+    const i32 dx = p.mx * a / p.dx_div;
+    const i32 dy = p.my * a / p.dy_div;
+    const i32 s = (30 - a) / p.s_div + p.s_add;
+    c.Ellipse(x + dx - 1, y + dy - 1, x + dx + s + 1, y + dy + s + 1);
+}
+
+template <const auto& kParticles, std::size_t... I>
+void DrawParticlesOf(Canvas& c, i32 a, i32 x, i32 y, std::index_sequence<I...>) {
+    (DrawParticle<kParticles[I]>(c, a, x, y), ...);
+}
+
+// The particles in table order.
+template <const auto& kParticles>
+void DrawParticles(Canvas& c, i32 a, i32 x, i32 y) {
+    DrawParticlesOf<kParticles>(c, a, x, y, std::make_index_sequence<kParticles.size()>{});
 }
 
 // Kind 2: a ring that swells and narrows, and the burst's particles.
@@ -156,7 +169,7 @@ void DrawExplosion(Canvas& c, i32 a, i32 x, i32 y) {
     c.Ellipse(x - r, y - r, x + r, y + r);
     c.SetBrushColor(0xFFFFFF);
     c.SetPenColor(0xFF00FF);
-    DrawParticles(c, kExplosionParticles, a, x, y);
+    DrawParticles<kExplosionParticles>(c, a, x, y);
     c.SetPenWidth(1);
 }
 
@@ -164,7 +177,7 @@ void DrawExplosion(Canvas& c, i32 a, i32 x, i32 y) {
 void DrawHitSpark(Canvas& c, i32 a, i32 x, i32 y) {
     c.SetBrushColor(0xFF95FF);
     c.SetPenColor(0xFF00FF);
-    DrawParticles(c, kHitSparkParticles, a, x, y);
+    DrawParticles<kHitSparkParticles>(c, a, x, y);
 }
 
 void DrawBoldText(Canvas& c, i32 points, i32 a, i32 x, i32 y, std::string_view text) {
