@@ -30,6 +30,19 @@ std::string Where(int x, int y) {
     return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
+// A small fixed random sequence for drawing many shapes: next(n) is in 0 .. n - 1.
+class Lcg {
+public:
+    explicit Lcg(std::uint32_t seed) : seed_(seed) {}
+    int operator()(int n) {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return static_cast<int>((seed_ >> 8) % static_cast<std::uint32_t>(n));
+    }
+
+private:
+    std::uint32_t seed_;
+};
+
 Bitmap MakeBitmap(int w, int h, std::initializer_list<Color> pixels) {
     Bitmap b;
     b.Resize(w, h);
@@ -315,11 +328,7 @@ Color EllipseReference(int x, int y, int x1, int y1, int x2, int y2, int pen, Co
 // Small and large boxes (the small ones come from a shape cache), pens of every common width,
 // solid and clear brushes, wholly on the canvas and clipped on each side.
 TEST(CanvasEllipse, EveryPixelMatchesTheDefinition) {
-    std::uint32_t seed = 12345;
-    const auto next = [&seed](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
+    Lcg next(12345);
     constexpr int kW = 90, kH = 70;
     for (int round = 0; round < 600; ++round) {
         const int big = round % 10 == 0 ? 3000 : round % 3 == 0 ? 100 : 24;
@@ -448,11 +457,7 @@ TEST(CanvasLine, WideLineCoversExactlyTheRoundCappedStroke) {
 
 // Long strokes and short ones in every direction, on the canvas and across its edges.
 TEST(CanvasLine, LongAndShortWideLinesCoverExactlyTheirStroke) {
-    std::uint32_t seed = 777;
-    const auto next = [&seed](int n) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
-    };
+    Lcg next(777);
     constexpr int kW = 160, kH = 130;
     for (int round = 0; round < 500; ++round) {
         const int reach = round % 10 == 0 ? 3000 : round % 2 == 0 ? 150 : 30;
