@@ -378,7 +378,8 @@ void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
         }
         for (i64 k = k_begin; k < k_end; ++k, span += StrokeShapes::kFields) {
             const i64 xl = ax + span[StrokeShapes::kXl];
-            if (span[StrokeShapes::kLength] > 0) fill(y_first + k, xl, xl + span[StrokeShapes::kLength] - 1);
+            const i64 length = span[StrokeShapes::kLength];
+            if (length > 0) fill(y_first + k, xl, xl + length - 1);
         }
         return;
     }

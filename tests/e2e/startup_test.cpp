@@ -2,10 +2,11 @@
 // is shown, timed from the process's start or from a launch time given to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/runner.hpp"
@@ -15,13 +16,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The milliseconds of every report line in a run's output.
+// The milliseconds of every report line in a run's output: a line that reads exactly
+// "karnea6: first frame presented D.D ms after start" (D: one or more digits, one decimal).
 std::vector<double> Reports(const std::string& output) {
-    static const std::regex line(
-        R"(karnea6: first frame presented ([0-9]+\.[0-9]) ms after start\n)");
+    const std::string head = "karnea6: first frame presented ";
+    const std::string tail = " ms after start";
+    const auto digits = [](std::string_view s) {
+        return !s.empty() &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
     std::vector<double> ms;
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
-        ms.push_back(std::stod((*it)[1].str()));
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) break;  // a report ends its line
+        const std::string_view line(output.data() + start, end - start);
+        start = end + 1;
+        if (line.size() <= head.size() + tail.size() || line.substr(0, head.size()) != head ||
+            line.substr(line.size() - tail.size()) != tail) {
+            continue;
+        }
+        const std::string_view number =
+            line.substr(head.size(), line.size() - head.size() - tail.size());
+        const std::size_t dot = number.find('.');
+        if (dot == std::string_view::npos || !digits(number.substr(0, dot)) ||
+            number.size() - dot != 2 || !digits(number.substr(dot + 1))) {
+            continue;
+        }
+        ms.push_back(std::stod(std::string(number)));
     }
     return ms;
 }
