@@ -324,7 +324,11 @@ struct SdlAudio::Midi final : MidiPlayer {
 
     void StartWorker() {
         background = true;
-        worker = std::thread([this] { Work(); });
+        worker = std::thread([this] {
+            Work();
+            // SDL keeps per-thread data (its error message) for threads it did not start.
+            SDL_TLSCleanup();
+        });
     }
     void Work() {
         std::unique_lock<std::mutex> hold(lock);
