@@ -220,11 +220,15 @@ struct ShotBoxes {
 void TestShots(Game& g, te& e, const ShotBoxes& boxes) {
     const Box body = BodyBox(e);
     std::array<std::uint8_t, ShotBoxes::kCount> main_meets, sub_meets;
+    // Overlaps() without its branches, so that the loop runs many records at a time.
+    const auto meets = [&body](i32 left, i32 top, i32 right, i32 bottom) {
+        return static_cast<std::uint8_t>(
+            static_cast<int>(left < body.right) & static_cast<int>(right > body.left) &
+            static_cast<int>(top < body.bottom) & static_cast<int>(bottom > body.top));
+    };
     for (std::size_t i = 0; i < ShotBoxes::kCount; ++i) {
-        main_meets[i] = (boxes.left[i] < body.right) & (boxes.right[i] > body.left) &
-                        (boxes.top[i] < body.bottom) & (boxes.bottom[i] > body.top);
-        sub_meets[i] = (boxes.s_left[i] < body.right) & (boxes.s_right[i] > body.left) &
-                       (boxes.s_top[i] < body.bottom) & (boxes.s_bottom[i] > body.top);
+        main_meets[i] = meets(boxes.left[i], boxes.top[i], boxes.right[i], boxes.bottom[i]);
+        sub_meets[i] = meets(boxes.s_left[i], boxes.s_top[i], boxes.s_right[i], boxes.s_bottom[i]);
     }
     // A hit can destroy the enemy, and its record could then be taken by a new one: when the
     // body is no longer the one the boxes were picked out for, the rest are tested one by one.
