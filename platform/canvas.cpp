@@ -3,6 +3,7 @@
 #include "platform/canvas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -61,6 +62,98 @@ void Canvas::FillRect(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     Box(x1, y1, x2, y2, brush_.color);
+}
+
+void Canvas::FillBoxes(const ColourBox* boxes, int count) {
+    // The boxes clipped to the canvas; past this many, box after box.
+    constexpr int kMaxBoxes = 32;
+    struct Clipped {
+        i64 x1, y1, x2, y2;
+        Color color;
+    };
+    std::array<Clipped, kMaxBoxes> box;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const ColourBox& b = boxes[i];
+        const i64 x1 = std::max<i64>(std::min(b.x1, b.x2), 0);
+        const i64 x2 = std::min<i64>(std::max(b.x1, b.x2), image_.width);
+        const i64 y1 = std::max<i64>(std::min(b.y1, b.y2), 0);
+        const i64 y2 = std::min<i64>(std::max(b.y1, b.y2), image_.height);
+        if (x1 >= x2 || y1 >= y2) continue;
+        if (n == kMaxBoxes) {
+            for (int k = 0; k < count; ++k) {
+                const ColourBox& c = boxes[k];
+                Box(std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
+                    std::max(c.y1, c.y2), c.color);
+            }
+            return;
+        }
+        box[static_cast<std::size_t>(n++)] = {x1, y1, x2, y2, b.color};
+    }
+    // Bands of rows that the same boxes cover; in each, the visible part of every box is
+    // found from the last box back, then filled row by row.
+    std::array<i64, 2 * kMaxBoxes> edges;
+    int e = 0;
+    for (int k = 0; k < n; ++k) {
+        edges[static_cast<std::size_t>(e++)] = box[static_cast<std::size_t>(k)].y1;
+        edges[static_cast<std::size_t>(e++)] = box[static_cast<std::size_t>(k)].y2;
+    }
+    std::sort(edges.begin(), edges.begin() + e);
+    e = static_cast<int>(std::unique(edges.begin(), edges.begin() + e) - edges.begin());
+    struct Piece {
+        i64 x1, x2;
+        Color color;
+    };
+    std::array<Piece, 2 * kMaxBoxes + 1> pieces;
+    // The intervals later boxes cover, disjoint and sorted by x; merged into the other buffer.
+    std::array<std::pair<i64, i64>, kMaxBoxes> buffers[2];
+    for (int band = 0; band + 1 < e; ++band) {
+        const i64 top = edges[static_cast<std::size_t>(band)];
+        const i64 bottom = edges[static_cast<std::size_t>(band) + 1];
+        int pieces_n = 0, covered_n = 0;
+        auto* covered = &buffers[0];
+        auto* merged = &buffers[1];
+        for (int k = n - 1; k >= 0; --k) {
+            const Clipped& b = box[static_cast<std::size_t>(k)];
+            if (b.y1 > top || b.y2 < bottom) continue;
+            // The parts of [x1, x2) that no later box covers.
+            i64 x = b.x1;
+            for (int c = 0; c < covered_n && x < b.x2; ++c) {
+                const auto [cl, cr] = (*covered)[static_cast<std::size_t>(c)];
+                if (cr <= x) continue;
+                if (cl >= b.x2) break;
+                if (cl > x) pieces[static_cast<std::size_t>(pieces_n++)] = {x, cl, b.color};
+                x = std::max(x, cr);
+            }
+            if (x < b.x2) pieces[static_cast<std::size_t>(pieces_n++)] = {x, b.x2, b.color};
+            // Add [x1, x2) to the covered intervals, merging those it meets.
+            int m = 0;
+            i64 nl = b.x1, nr = b.x2;
+            bool placed = false;
+            for (int c = 0; c < covered_n; ++c) {
+                const auto iv = (*covered)[static_cast<std::size_t>(c)];
+                if (iv.second < nl) {
+                    (*merged)[static_cast<std::size_t>(m++)] = iv;
+                } else if (iv.first > nr) {
+                    if (!placed) (*merged)[static_cast<std::size_t>(m++)] = {nl, nr}, placed = true;
+                    (*merged)[static_cast<std::size_t>(m++)] = iv;
+                } else {
+                    nl = std::min(nl, iv.first);
+                    nr = std::max(nr, iv.second);
+                }
+            }
+            if (!placed) (*merged)[static_cast<std::size_t>(m++)] = {nl, nr};
+            std::swap(covered, merged);
+            covered_n = m;
+        }
+        for (i64 y = top; y < bottom; ++y) {
+            Color* row = Row(static_cast<int>(y));
+            for (int p = 0; p < pieces_n; ++p) {
+                const Piece& piece = pieces[static_cast<std::size_t>(p)];
+                FillSpan(row + piece.x1, piece.x2 - piece.x1, piece.color);
+            }
+        }
+    }
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {

@@ -37,6 +37,12 @@ struct FontSpec {
     bool antialias = false;  // play-field surfaces stay binary so OR composites are exact
 };
 
+// A box and the colour it is filled with, for Canvas::FillBoxes.
+struct ColourBox {
+    int x1, y1, x2, y2;
+    Color color;
+};
+
 // Points to pixels at 96 dots per inch, rounded as the platform's MulDiv does (12 pt = 16 px).
 int PointsToPixels(int points);
 
@@ -80,6 +86,9 @@ public:
 
     // Operations.
     void FillRect(int x1, int y1, int x2, int y2);
+    // The same pixels as FillRect with each box's colour as the brush, box after box (a later
+    // box over an earlier one), but each pixel written once. The drawing state is untouched.
+    void FillBoxes(const ColourBox* boxes, int count);
     void Rectangle(int x1, int y1, int x2, int y2);
     void Ellipse(int x1, int y1, int x2, int y2);
     void MoveTo(int x, int y) {

@@ -112,6 +112,32 @@ TEST(CanvasFillRect, CoversTheHalfOpenBoxClipped) {
     }
 }
 
+// Filling boxes together leaves exactly what filling them one after the other leaves: the
+// later over the earlier, clipped, reversed corners and empty boxes included.
+TEST(CanvasFillRect, BoxesFilledTogetherMatchOneAfterTheOther) {
+    Lcg next(4242);
+    for (int round = 0; round < 200; ++round) {
+        const int count = round == 0 ? 0 : 1 + next(round % 7 == 0 ? 40 : 20);
+        std::vector<ColourBox> boxes;
+        for (int i = 0; i < count; ++i) {
+            boxes.push_back({-30 + next(120), -30 + next(100), -30 + next(120), -30 + next(100),
+                             static_cast<Color>(1 + next(5))});
+        }
+        Canvas together(60, 40), apart(60, 40);
+        together.SetBrushColor(0x123456);
+        apart.SetBrushColor(0x123456);
+        together.FillRect(0, 0, 60, 40);
+        apart.FillRect(0, 0, 60, 40);
+        together.FillBoxes(boxes.data(), count);
+        for (const ColourBox& b : boxes) {
+            apart.SetBrushColor(b.color);
+            apart.FillRect(b.x1, b.y1, b.x2, b.y2);
+        }
+        ASSERT_EQ(together.image().pixels, apart.image().pixels) << "round " << round;
+        EXPECT_EQ(together.brush().color, 0x123456u) << "the drawing state is left alone";
+    }
+}
+
 TEST(CanvasFillRect, ClearBrushDrawsNothing) {
     Canvas c(4, 4);
     c.SetBrushStyle(BrushStyle::kClear);
