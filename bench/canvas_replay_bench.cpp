@@ -21,7 +21,9 @@
 namespace karnea::bench {
 namespace {
 
-enum class Op { kFillRect, kRectangle, kEllipse, kLine, kText, kDraw, kOrDraw, kOrCopy, kStretch };
+enum class Op {
+    kFillRect, kRectangle, kEllipse, kLine, kText, kDraw, kOrDraw, kOrCopy, kStretch, kFillBoxes
+};
 
 struct Call {
     Op op;
@@ -35,6 +37,7 @@ struct Call {
     std::string text;
     int text_width = 0, text_height = 0, ascent = 0;
     const Bitmap* sprite = nullptr;
+    std::vector<ColourBox> boxes;  // kFillBoxes
 };
 
 struct Recorder {
@@ -94,6 +97,15 @@ void __real__ZN6karnea6Canvas11StretchCopyEiiiiRKNS_6BitmapEiiii(Canvas*, int, i
                                                                  const Bitmap&, int, int, int,
                                                                  int);
 
+void __real__ZN6karnea6Canvas9FillBoxesEPKNS_9ColourBoxEi(Canvas*, const karnea::ColourBox*, int);
+
+void __wrap__ZN6karnea6Canvas9FillBoxesEPKNS_9ColourBoxEi(Canvas* c,
+                                                         const karnea::ColourBox* boxes, int count) {
+    if (karnea::bench::Call* call = g_recorder.Add(c, Op::kFillBoxes, 0, 0, 0, 0)) {
+        call->boxes.assign(boxes, boxes + count);
+    }
+    __real__ZN6karnea6Canvas9FillBoxesEPKNS_9ColourBoxEi(c, boxes, count);
+}
 void __wrap__ZN6karnea6Canvas8FillRectEiiii(Canvas* c, int a, int b, int cc, int d) {
     g_recorder.Add(c, Op::kFillRect, a, b, cc, d);
     __real__ZN6karnea6Canvas8FillRectEiiii(c, a, b, cc, d);
@@ -200,6 +212,9 @@ void ReplayOurs(const std::vector<Call>& calls, Canvas (&layers)[3]) {
                 ApplyState(c, call);
                 c.FillRect(call.a, call.b, call.c, call.d);
                 break;
+            case Op::kFillBoxes:
+                c.FillBoxes(call.boxes.data(), static_cast<int>(call.boxes.size()));
+                break;
             case Op::kRectangle:
                 ApplyState(c, call);
                 c.Rectangle(call.a, call.b, call.c, call.d);
@@ -278,8 +293,9 @@ void BM_CanvasReplayOurs(benchmark::State& state) {
     state.counters["wide_len"] = len;
     state.counters["wide_off"] = offcanvas;
     for (const auto& [op, n] : r.counts) {
-        static const char* const kNames[] = {"fill", "rect", "ellipse", "line", "text",
-                                             "draw", "ordraw", "orcopy", "stretch"};
+        static const char* const kNames[] = {"fill",   "rect",   "ellipse", "line",
+                                             "text",   "draw",   "ordraw",  "orcopy",
+                                             "stretch", "boxes"};
         state.counters[kNames[static_cast<int>(op)]] = n;
     }
 }
@@ -329,6 +345,14 @@ public:
                     cairo_rectangle(cr, std::min(call.a, call.c), std::min(call.b, call.d),
                                     std::abs(call.c - call.a), std::abs(call.d - call.b));
                     cairo_fill(cr);
+                    break;
+                case Op::kFillBoxes:  // one after the other
+                    for (const ColourBox& b : call.boxes) {
+                        Source(cr, b.color);
+                        cairo_rectangle(cr, std::min(b.x1, b.x2), std::min(b.y1, b.y2),
+                                        std::abs(b.x2 - b.x1), std::abs(b.y2 - b.y1));
+                        cairo_fill(cr);
+                    }
                     break;
                 case Op::kRectangle: {
                     const double x = std::min(call.a, call.c), y = std::min(call.b, call.d);
