@@ -40,10 +40,6 @@ void Canvas::Resize(int width, int height) {
     image_.pixels = std::move(next.pixels);
 }
 
-Color* Canvas::Row(int y) {
-    return image_.pixels.data() + static_cast<std::size_t>(y) * image_.width;
-}
-
 void Canvas::Box(i64 x1, i64 y1, i64 x2, i64 y2, Color c) {
     x1 = std::max<i64>(x1, 0);
     y1 = std::max<i64>(y1, 0);

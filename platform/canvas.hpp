@@ -111,7 +111,7 @@ public:
                      int sx2, int sy2);
 
 private:
-    Color* Row(int y);
+    Color* Row(int y) { return image_.pixels.data() + static_cast<std::size_t>(y) * image_.width; }
     void Box(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Color c);
     void EllipseAnySize(int x1, int y1, int x2, int y2);
     void DrawTinyEllipse(int x1, int y1, int bw, int bh);
