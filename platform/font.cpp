@@ -114,6 +114,10 @@ struct FontLibrary::Impl {
     std::array<std::unordered_map<int, FT_Size>, 2> sizes;
     std::unordered_map<std::uint32_t, Metrics> metrics;
     std::unordered_map<std::uint64_t, CachedGlyph> glyphs;
+    // The glyph asked for last: texts repeat their letters, and effects their texts. (Cached
+    // glyphs never move: the map's nodes stay put.)
+    std::uint64_t last_key = ~std::uint64_t{0};
+    const GlyphImage* last = nullptr;
     GlyphImage empty;
 
     static int Index(FontFace f) { return f == FontFace::kGothic ? 1 : 0; }
@@ -225,9 +229,13 @@ const GlyphImage* FontLibrary::Glyph(const FontSpec& font, char32_t code_point) 
     if (impl_->faces[Impl::Index(font.face)] == nullptr || !ValidHeight(font.height_px)) {
         return &impl_->empty;
     }
-    auto [it, fresh] = impl_->glyphs.try_emplace(GlyphKey(font, code_point));
+    const std::uint64_t key = GlyphKey(font, code_point);
+    if (key == impl_->last_key) return impl_->last;
+    auto [it, fresh] = impl_->glyphs.try_emplace(key);
     if (fresh) impl_->Render(font, code_point, it->second);
-    return &it->second.image;
+    impl_->last_key = key;
+    impl_->last = &it->second.image;
+    return impl_->last;
 }
 
 int FontLibrary::CellHeight(const FontSpec& font) {
