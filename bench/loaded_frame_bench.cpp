@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "bench/full_load.hpp"
 #include "core/bullets.hpp"
 #include "core/cat_table.hpp"
 #include "core/frame.hpp"
@@ -11,6 +12,12 @@
 
 namespace karnea {
 namespace {
+
+// The enemies and sprites are staged as in the full-load frame (bench/full_load.hpp): small
+// walkers and large still ones, so the enemies cost their drawing and hit tests but add no
+// spawning to the frame.
+using bench::Sprite;
+using bench::StageEnemy;
 
 struct Shot {
     i32 kind;
@@ -44,36 +51,6 @@ void StageBullet(Game& g, int i) {
     g.st.bullet_slot = i == 0 ? kLastBullet : i - 1;
     SpawnBullet(g, 20 + (i * 37) % 260, 10 + (i * 53) % 250, s.angle + (i % 7) * 10, s.speed,
                 s.kind);
-}
-
-// Small walkers (kind 7, which never fires) and large still ones (kind 9, no script), so
-// the enemies cost their drawing and hit tests but add no spawning to the frame.
-void StageEnemy(GameState& st, int i) {
-    te& e = st.EnemyPool[static_cast<std::size_t>(i)];
-    const bool large = i % 5 == 0;
-    e.alive() = 1;
-    e[es::kind] = large ? 9 : 7;
-    e[es::x] = 30 + (i * 47) % 240;
-    e[es::y] = 20 + (i * 29) % 220;
-    e[es::size] = large ? 30 : 10;
-    e[es::dx] = e[es::x] < 150 ? 4 : -4;
-    e[es::hp] = 1000;
-    e[es::tough] = 0;
-    e[es::boss] = 0;
-}
-
-void Sprite(Bitmap& b, int side, Color color) {
-    b.Resize(side, side, color);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            if ((x - side / 2) * (x - side / 2) + (y - side / 2) * (y - side / 2) >
-                side * side / 4) {
-                b.pixels[static_cast<std::size_t>(y * side + x)] = 0x000000;
-            }
-        }
-    }
-    b.transparent = true;
-    b.transparent_color = 0x000000;
 }
 
 void BM_LoadedFrame(benchmark::State& state) {
