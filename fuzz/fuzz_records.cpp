@@ -16,16 +16,21 @@ class MemoryFileOps final : public FileOps {
 public:
     std::map<std::string, std::string> files;
 
-    bool ReadAll(const std::string& path, std::string& bytes, std::string& error) override {
+    bool ReadAll(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                 std::string& error) override {
         const auto it = files.find(path);
         if (it == files.end()) {
             error = "No such file or directory";
             return false;
         }
+        if (it->second.size() > max_bytes) {
+            error = "too large";
+            return false;
+        }
         bytes = it->second;
         return true;
     }
-    bool Create(const std::string& path, std::string&) override {
+    bool CreateNew(const std::string& path, std::string&) override {
         open_ = path;
         files[open_].clear();
         return true;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/game_state.hpp"
-#include "records/file_ops.hpp"
+#include "platform/files.hpp"
 
 namespace karnea {
 

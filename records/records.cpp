@@ -14,6 +14,10 @@ namespace {
 
 constexpr const char* kRecordsFile = "dat/my.dat";
 constexpr const char* kNamesFile = "dat/name.dat";
+// Far beyond any real file (my.dat is under 300 bytes, name.dat a few KB), small enough that a
+// link to an endless device or a huge file is refused at once.
+constexpr std::size_t kMaxRecordsBytes = 64 * 1024;
+constexpr std::size_t kMaxNamesBytes = 256 * 1024;
 constexpr std::size_t kMaxToken = 32;
 
 // my.dat's lines in order; nullptr marks the name line.
@@ -184,7 +188,7 @@ bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::strin
     std::string bytes;
     std::string why;
     const std::string path = root + "/" + kRecordsFile;
-    if (!io.ReadAll(path, bytes, why)) {
+    if (!io.ReadAll(path, kMaxRecordsBytes, bytes, why)) {
         error = std::string(kRecordsFile) + ": I/O error: " + why;
         return false;
     }
@@ -197,7 +201,7 @@ bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::strin
         if (kept) error += std::string("\r(the file is kept as ") + kRecordsFile + ".bad)";
         return false;
     }
-    if (!io.ReadAll(root + "/" + kNamesFile, bytes, why)) {
+    if (!io.ReadAll(root + "/" + kNamesFile, kMaxNamesBytes, bytes, why)) {
         error = std::string(kNamesFile) + ": I/O error: " + why;
         return false;
     }

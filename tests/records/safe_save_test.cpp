@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "records/file_ops.hpp"
+#include "platform/files.hpp"
 #include "records/record_sheet.hpp"
 #include "records/records.hpp"
 
@@ -27,11 +27,12 @@ public:
     int steps = 0;
     bool failed = false;
 
-    bool ReadAll(const std::string& path, std::string& bytes, std::string& error) override {
-        return real_.ReadAll(path, bytes, error);
+    bool ReadAll(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                 std::string& error) override {
+        return real_.ReadAll(path, max_bytes, bytes, error);
     }
-    bool Create(const std::string& path, std::string& error) override {
-        return Fails(error) ? false : real_.Create(path, error);
+    bool CreateNew(const std::string& path, std::string& error) override {
+        return Fails(error) ? false : real_.CreateNew(path, error);
     }
     bool Write(std::string_view bytes, std::string& error) override {
         if (steps == fail_at_) {

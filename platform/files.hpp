@@ -1,0 +1,47 @@
+// files.hpp -- whole-file reads with a size cap, and atomic replacement through a unique temp file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace karnea {
+
+// The file operations that reading and saving need, behind an interface tests can fail. One
+// file is open for writing at a time; every step returns false with the reason in `error`.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    // Reads a whole regular file of at most `max_bytes` bytes. Opens without blocking, so a FIFO
+    // or a device is refused ("not a regular file") instead of hanging or reading forever.
+    virtual bool ReadAll(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                         std::string& error) = 0;
+    // Creates a file that must not exist yet; never follows a symbolic link.
+    virtual bool CreateNew(const std::string& path, std::string& error) = 0;
+    virtual bool Write(std::string_view bytes, std::string& error) = 0;
+    // Pushes what was written to the disk.
+    virtual bool Flush(std::string& error) = 0;
+    virtual bool Close(std::string& error) = 0;
+    // Replaces `to` by `from` in one step.
+    virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
+    virtual void Remove(const std::string& path) = 0;
+    // The file that writing to `path` should replace: `path` itself, or the file its chain of
+    // symbolic links ends at.
+    virtual std::string Resolve(const std::string& path) { return path; }
+};
+
+// The real file system.
+FileOps& SystemFileOps();
+
+// Writes `bytes` to a new temporary file with a unique name beside `path` (beside the final
+// target when `path` is a symbolic link, which stays a link), flushes and closes it, then renames
+// it over the target: whatever step fails, the target holds either its old or its new text, whole.
+bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes,
+                 std::string& error);
+
+// The same two operations on the real file system.
+bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                   std::string& error);
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace karnea
