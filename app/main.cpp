@@ -23,6 +23,7 @@
 #include "platform/sdl/sdl_bmp.hpp"
 #include "platform/sdl/sdl_gamepad.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "records/records_lock.hpp"
 #include "ui/front_end.hpp"
 #include "ui/scenario.hpp"
 
@@ -418,7 +419,22 @@ int Run(const Options& opt) {
 
     auto fe = std::make_unique<FrontEnd>(root, media, clock, &fonts, port);
     const std::uint64_t seed = playback ? replay.seed : opt.seed.value_or(ClockSeed());
+    // One writer of the records: a second copy of the game plays on but saves nothing. A replay
+    // saves nothing anyway and leaves the lock to the game.
+    std::optional<RecordsLock> lock;
+    if (!playback) lock.emplace(root);
+    const bool second = lock && lock->state() == RecordsLock::State::kBusy;
+    if (second) fe->KeepRecordsUnsaved();
     fe->FormCreate(seed);
+    if (second) {
+        const std::string why = "Another copy of the game is running with the records in " +
+                                root + "/dat, so this one will not save them.";
+        if (opt.headless) {
+            std::fprintf(stderr, "karnea6: %s\n", why.c_str());
+        } else {
+            fe->ShowMessage(why, MessageButtons::kOk, nullptr);
+        }
+    }
     std::unique_ptr<WindowExtras> extras;
     std::unique_ptr<SdlGamepads> pads;
     if (sdl_window) {
@@ -465,6 +481,15 @@ int Run(const Options& opt) {
         } else {
             loop.RunForever(*fe);
         }
+    }
+    if (!fe->close_error().empty()) {
+        // The window showed it in a box; a headless run has only the terminal.
+        std::string text = fe->close_error();
+        for (char& c : text) {
+            if (c == '\r') c = ' ';
+        }
+        std::fprintf(stderr, "karnea6: %s\n", text.c_str());
+        if (status == 0) status = 1;
     }
     if (!playback) {
         recording_clock.Attach(nullptr);

@@ -47,6 +47,7 @@ public:
         return true;
     }
     void Remove(const std::string& path) override { files.erase(path); }
+    bool Exists(const std::string& path) override { return files.count(path) != 0; }
 
 private:
     std::string open_;

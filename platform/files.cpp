@@ -92,6 +92,11 @@ public:
 
     void Remove(const std::string& path) override { ::unlink(path.c_str()); }
 
+    bool Exists(const std::string& path) override {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
+    }
+
     std::string Resolve(const std::string& path) override {
         std::string at = path;
         for (int hops = 0; hops < 40; ++hops) {

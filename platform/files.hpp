@@ -28,6 +28,12 @@ public:
     // The file that writing to `path` should replace: `path` itself, or the file its chain of
     // symbolic links ends at.
     virtual std::string Resolve(const std::string& path) { return path; }
+    // False only when `path` is surely absent (nothing of that name, or a link to nothing); a
+    // name that cannot be looked at counts as there, so that nothing is written over it.
+    virtual bool Exists(const std::string& path) {
+        (void)path;
+        return true;
+    }
 };
 
 // The real file system.

@@ -116,10 +116,59 @@ std::size_t SequenceLength(unsigned char c) {
     return 1;
 }
 
+// A file saved by another editor may start with UTF-8's byte order mark.
+std::string_view WithoutUtf8Mark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+// The name of the UTF-16 form a text is in, by its byte order mark (`marked`) or, for a text
+// that failed to read, by the zero byte that an ASCII digit has beside it; or nullptr.
+const char* Utf16Name(std::string_view text, bool marked) {
+    if (text.substr(0, 2) == "\xFF\xFE") return "UTF-16 (little-endian)";
+    if (text.substr(0, 2) == "\xFE\xFF") return "UTF-16 (big-endian)";
+    if (marked || text.size() < 2) return nullptr;
+    if (text[0] != '\0' && text[1] == '\0') return "UTF-16 (little-endian)";
+    if (text[0] == '\0' && text[1] != '\0') return "UTF-16 (big-endian)";
+    return nullptr;
+}
+
+std::string Utf16Error(const char* encoding) {
+    return std::string("the file is ") + encoding +
+           " text; save it as Shift-JIS (CP932) text for the game to read it";
+}
+
+// Keeps a byte-exact copy of a damaged file beside it: `path`.bad, or .bad2 to .bad9 when an
+// older copy with other bytes is in the way. The copy's name relative to root, or empty when
+// none could be kept.
+std::string KeepCopy(FileOps& io, const std::string& root, const std::string& name,
+                     std::string_view bytes, std::size_t max_bytes) {
+    for (int n = 1; n <= 9; ++n) {
+        const std::string copy = name + ".bad" + (n == 1 ? "" : std::to_string(n));
+        const std::string path = root + "/" + copy;
+        if (io.Exists(path)) {
+            std::string there;
+            std::string ignored;
+            if (!io.ReadAll(path, max_bytes, there, ignored)) continue;
+            if (there == bytes) return copy;
+            continue;
+        }
+        std::string ignored;
+        if (ReplaceFile(io, path, bytes, ignored)) return copy;
+        return "";
+    }
+    return "";
+}
+
 }  // namespace
 
-bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {
-    LineReader in(cp932);
+bool ParseRecords(std::string_view cp932, tmy& my, std::string& error, bool* complete) {
+    if (complete != nullptr) *complete = true;
+    if (const char* encoding = Utf16Name(cp932, true)) {
+        error = Utf16Error(encoding);
+        return false;
+    }
+    LineReader in(WithoutUtf8Mark(cp932));
     for (i32 tmy::*field : kLines) {
         if (field == nullptr) {
             my.name = Cp932ToUtf8(in.ReadText());
@@ -131,10 +180,15 @@ bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {
         switch (in.ReadInteger(value, token)) {
             case LineReader::Got::kEnd:
                 my.*field = 0;
+                if (complete != nullptr) *complete = false;
                 break;
             case LineReader::Got::kBad:
-                error = "line " + std::to_string(in.line()) + ": \"" + Cp932ToUtf8(token) +
-                        "\" is not a decimal integer";
+                if (const char* encoding = Utf16Name(cp932, false)) {
+                    error = Utf16Error(encoding);
+                } else {
+                    error = "line " + std::to_string(in.line()) + ": \"" + Cp932ToUtf8(token) +
+                            "\" is not a decimal integer";
+                }
                 return false;
             case LineReader::Got::kValue:
                 my.*field = value;
@@ -146,7 +200,7 @@ bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {
 }
 
 void ParseNames(std::string_view cp932, std::array<std::string, kNameTable>& names) {
-    LineReader in(cp932);
+    LineReader in(WithoutUtf8Mark(cp932));
     for (int i = 0; i < kNameLines; ++i) {
         names[static_cast<std::size_t>(i)] = Cp932ToUtf8(in.ReadText());
         in.SkipLine();
@@ -184,29 +238,61 @@ std::string FormatRecords(const tmy& my) {
     return out;
 }
 
-bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error) {
+RecordsLoad ReadRecordsFiles(GameState& st, const std::string& root, FileOps& io) {
+    RecordsLoad load;
     std::string bytes;
     std::string why;
     const std::string path = root + "/" + kRecordsFile;
     if (!io.ReadAll(path, kMaxRecordsBytes, bytes, why)) {
-        error = std::string(kRecordsFile) + ": I/O error: " + why;
-        return false;
+        load.message = std::string(kRecordsFile) + ": I/O error: " + why;
+        if (io.Exists(path)) {
+            // There, but not readable (no permission, not a plain file, too large): nothing
+            // this run knows may replace it.
+            load.may_save = false;
+            load.message += std::string("\r(the records in ") + kRecordsFile +
+                            " are left as they are; this run will not save over them)";
+        }
+        return load;
     }
-    if (!ParseRecords(bytes, st.my, why)) {
-        // The close writes zeros over every value after the bad line: keep the file as it
-        // was, so that the player can still mend it by hand.
-        std::string ignored;
-        const bool kept = ReplaceFile(io, path + ".bad", bytes, ignored);
-        error = std::string(kRecordsFile) + ": I/O error: " + why;
-        if (kept) error += std::string("\r(the file is kept as ") + kRecordsFile + ".bad)";
-        return false;
+    bool complete = true;
+    const bool parsed = ParseRecords(bytes, st.my, why, &complete);
+    if (!parsed || !complete) {
+        if (parsed && bytes.empty()) {
+            why = "the file is empty (the records start from zero)";
+        } else if (parsed) {
+            why = "the file is cut short: it does not hold all of its " +
+                  std::to_string(kRecordLines) + " lines";
+        }
+        load.message = std::string(kRecordsFile) + (parsed ? ": " : ": I/O error: ") + why;
+        // The close writes zeros over every value not read: keep the file as it was, so that
+        // the player can still mend it by hand. If no copy can be kept, the close keeps the
+        // file itself.
+        if (!bytes.empty()) {
+            const std::string copy = KeepCopy(io, root, kRecordsFile, bytes, kMaxRecordsBytes);
+            if (!copy.empty()) {
+                load.message += "\r(the file is kept as " + copy + ")";
+            } else {
+                load.may_save = false;
+                load.message += std::string("\r(no copy of it could be kept, so this run will "
+                                            "not save over ") + kRecordsFile + ")";
+            }
+        }
+        if (!parsed) return load;
     }
     if (!io.ReadAll(root + "/" + kNamesFile, kMaxNamesBytes, bytes, why)) {
-        error = std::string(kNamesFile) + ": I/O error: " + why;
-        return false;
+        if (!load.message.empty()) load.message += "\r";
+        load.message += std::string(kNamesFile) + ": I/O error: " + why;
+        return load;
     }
     ParseNames(bytes, st.name_table);
-    return true;
+    load.read = true;
+    return load;
+}
+
+bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error) {
+    const RecordsLoad load = ReadRecordsFiles(st, root, io);
+    if (!load.read) error = load.message;
+    return load.read;
 }
 
 bool SaveRecords(const tmy& my, const std::string& root, FileOps& io, std::string& error) {

@@ -17,7 +17,10 @@ constexpr int kNameLines = 255;
 // first token that is not a decimal integer where one is due: the fields before it keep
 // what was read, that one and the rest are untouched, and `error` says where. Fields after
 // the end of the text become 0 (the name empty), which is no error.
-bool ParseRecords(std::string_view cp932, tmy& my, std::string& error);
+// A UTF-8 byte order mark at the start is skipped; UTF-16 text is refused with a message that
+// names it. `complete`, when given, says whether all 24 values were in the text.
+bool ParseRecords(std::string_view cp932, tmy& my, std::string& error,
+                  bool* complete = nullptr);
 // Reads name.dat's text (CP932) into entries 0..254; missing lines give empty texts.
 void ParseNames(std::string_view cp932, std::array<std::string, kNameTable>& names);
 // The 24 lines of my.dat in CP932, each ended by CR LF.
@@ -26,8 +29,21 @@ std::string FormatRecords(const tmy& my);
 // UTF-8 to CP932 for a file; a character without a CP932 form becomes "?".
 std::string EncodeCp932(std::string_view utf8);
 
-// Start-up: my.dat, then name.dat, from root/dat. False with an input/output error message
-// when a file cannot be read or my.dat holds a bad token.
+// What start-up found in the records files.
+struct RecordsLoad {
+    bool read = false;  // both files were read and my.dat parsed to its end
+    // False when my.dat exists but neither it nor a copy of its bytes could be read whole: the
+    // close must not replace it, or the records in it would be lost.
+    bool may_save = true;
+    std::string message;  // for the player: why the load failed, or what was kept; may be empty
+};
+
+// Start-up: my.dat, then name.dat, from root/dat. A my.dat that holds a bad token or is cut
+// short is copied byte for byte to dat/my.dat.bad (or .bad2 ... when an older, different copy is
+// there) before the close can replace it; the message names the copy.
+RecordsLoad ReadRecordsFiles(GameState& st, const std::string& root, FileOps& io);
+// The same, false with an input/output error message when a file cannot be read or my.dat
+// holds a bad token.
 bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error);
 // Close: my.dat replaced safely, then the record sheet. False with the error of the first
 // write that failed; the sheet is not written when my.dat failed.

@@ -17,6 +17,22 @@
 
 namespace karnea {
 
+namespace {
+
+// A loader's message with the file's own path taken out, for a box that names the file
+// already: "/x/cg/r1.jpg: bad data" and "cannot open /x/cg/r1.jpg" give "bad data" and
+// "cannot open".
+std::string WithoutPath(std::string message, const std::string& path) {
+    for (const std::string& with : {path + ": ", " " + path, path}) {
+        for (std::size_t at; (at = message.find(with)) != std::string::npos;) {
+            message.erase(at, with.size());
+        }
+    }
+    return message;
+}
+
+}  // namespace
+
 FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fonts,
                    WindowPort& window)
     : root_(std::move(root)),
@@ -41,10 +57,9 @@ void FrontEnd::FormCreate(std::uint64_t seed) {
     GameState& st = game_->st;
     media_.PreloadSound("1.wav");
     st.rng.Seed(seed);
-    std::string error;
-    if (!LoadRecords(st, root_, SystemFileOps(), error)) {
-        ShowMessage(error, MessageButtons::kOk, nullptr);
-    }
+    const RecordsLoad load = ReadRecordsFiles(st, root_, *io_);
+    records_may_save_ = load.may_save;
+    if (!load.message.empty()) ShowMessage(load.message, MessageButtons::kOk, nullptr);
     media_.PlayMusic("tio.mid");
     PlaceStars(st);
     LoadPortraits();
@@ -58,8 +73,10 @@ void FrontEnd::LoadTitleImages() {
     for (int i = 0; i < kTitleImages; ++i) {
         const std::string name = "r" + std::to_string(i + 1) + ".jpg";
         std::string error;
-        if (!LoadJpeg(root_ + "/cg/" + name, title_bak_[static_cast<std::size_t>(i)], error)) {
-            ShowMessage("cg/" + name + ": " + error, MessageButtons::kOk, nullptr);
+        const std::string path = root_ + "/cg/" + name;
+        if (!LoadJpeg(path, title_bak_[static_cast<std::size_t>(i)], error)) {
+            ShowMessage("cg/" + name + ": " + WithoutPath(error, path), MessageButtons::kOk,
+                        nullptr);
         }
     }
 }
@@ -73,9 +90,18 @@ void FrontEnd::LoadPortraits() {
 
 void FrontEnd::FormClose() {
     if (observer_ != nullptr) observer_->OnClose();
-    std::string error;
-    if (!SaveRecords(game_->st.my, root_, SystemFileOps(), error)) {
-        ShowMessage(error, MessageButtons::kOk, nullptr);
+    close_error_.clear();
+    if (!save_records_) return;
+    if (!records_may_save_) {
+        close_error_ = "The records were not saved: dat/my.dat could not be read at start-up, "
+                       "and saving would have replaced the records in it.\rThey are still in " +
+                       root_ + "/dat/my.dat: make that file readable for this user (or move it "
+                       "away) and start the game again.";
+        ShowMessage(close_error_, MessageButtons::kOk, nullptr);
+        return;
+    }
+    if (!SaveRecords(game_->st.my, root_, *io_, close_error_)) {
+        ShowMessage(close_error_, MessageButtons::kOk, nullptr);
     }
 }
 

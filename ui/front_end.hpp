@@ -9,6 +9,7 @@
 
 #include "core/game.hpp"
 #include "platform/canvas.hpp"
+#include "platform/files.hpp"
 #include "ui/bestiary.hpp"
 #include "ui/message_box.hpp"
 
@@ -64,8 +65,16 @@ public:
     // FormCreate: start-up in its order. seed: the random seed (drawn from the clock by the caller).
     void FormCreate(std::uint64_t seed);
     // FormClose: the user closes the window; writes the records and the record sheet. A
-    // failed write leaves its error in a message box (OpenMessage), and the window closes.
+    // failed write leaves its error in a message box (OpenMessage) and in close_error(), and
+    // the window closes. A my.dat that start-up could not read is not saved over: the box says
+    // where the records are and what to do.
     void FormClose();
+    // Why the last close did not save the records; empty when it saved them (or was not to).
+    const std::string& close_error() const { return close_error_; }
+    // Another copy of the game keeps the records: the close saves nothing.
+    void KeepRecordsUnsaved() { save_records_ = false; }
+    // The file operations the records go through (the real file system unless a test says).
+    void UseFileOps(FileOps& io) { io_ = &io; }
     // FormDestroy: frees the sprites.
     void FormDestroy();
 
@@ -123,6 +132,10 @@ private:
     Canvas client_;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
     InputObserver* observer_ = nullptr;
+    FileOps* io_ = &SystemFileOps();
+    bool save_records_ = true;
+    bool records_may_save_ = true;  // false: my.dat is there but could not be read
+    std::string close_error_;
     int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
     InputObserver* Outermost() const { return input_depth_ == 0 ? observer_ : nullptr; }
 };

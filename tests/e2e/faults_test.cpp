@@ -231,27 +231,24 @@ TEST(Faults, ADamagedRecordsLineStopsTheLoadThereAndKeepsWhatWasRead) {
     }
 }
 
-// A save whose temporary file cannot be written, end to end: the old my.dat stays whole and
-// no record sheet is written. (The box it opens is checked in the records' own tests.)
+// A save onto a full disk, end to end (every write below dat/ fails with ENOSPC): the old
+// my.dat stays whole, no temporary file is left, no record sheet is written, and the headless
+// run says why on stderr and ends with status 1.
 TEST(Faults, ASaveThatCannotWriteKeepsTheOldFileWhole) {
-    struct Case {
-        const char* what;
-        fs::path target;  // where dat/my.dat.new points
-    };
-    for (const Case& c : {Case{"disk full", "/dev/full"},
-                          Case{"no such folder", "/nonexistent-karnea-folder/my.dat"}}) {
-        SCOPED_TRACE(c.what);
-        if (!fs::exists(c.target) && c.target == "/dev/full") GTEST_SKIP() << "no /dev/full";
-        GameFolder folder;
-        const std::string old = Records();
-        folder.Write("dat/my.dat", old);
-        fs::create_symlink(c.target, folder / "dat/my.dat.new");
-        const RunResult r =
-            RunScript(folder, "tick 1\npress Enter\npress Enter\ntick 20\nclose\n");
-        ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(ReadFile(folder / "dat/my.dat"), old);
-        EXPECT_FALSE(fs::exists(folder / "記録.txt")) << "no sheet after a failed save";
-    }
+    GameFolder folder;
+    const std::string old = Records();
+    folder.Write("dat/my.dat", old);
+    const auto before = std::distance(fs::directory_iterator(folder / "dat"), {});
+    const RunResult r = RunScript(folder, "tick 1\npress Enter\npress Enter\ntick 20\nclose\n", 7,
+                                  FaultEnv("enospc", folder / "dat"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("dat/my.dat: I/O error: No space left on device"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(ReadFile(folder / "dat/my.dat"), old);
+    // The lock file is the one new name in dat/.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "dat"), {}), before + 1)
+        << "a temporary file was left";
+    EXPECT_FALSE(fs::exists(folder / "記録.txt")) << "no sheet after a failed save";
 }
 
 TEST(Faults, AReadOnlyFolderKeepsTheOldFileWhole) {

@@ -172,9 +172,10 @@ close
 TEST(RecordsEndToEnd, AFailedSaveKeepsTheOldFileWritesNoSheetAndStillCloses) {
     GameFolder folder;
     folder.Write("dat/my.dat", FreshRecords());
-    fs::create_directory(folder / "dat/my.dat.new");
-    const RunResult r = RunScript(folder, "tick 1\npress Enter\npress Enter\ntick 2\nclose\n");
-    ASSERT_EQ(r.status, 0) << r.output;
+    const RunResult r = RunScript(folder, "tick 1\npress Enter\npress Enter\ntick 2\nclose\n", 7,
+                                  FaultEnv("enospc", folder / "dat"));
+    ASSERT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("No space left on device"), std::string::npos) << r.output;
     EXPECT_EQ(ReadFile(folder / "dat/my.dat"), FreshRecords());
     EXPECT_FALSE(fs::exists(folder / "記録.txt"));
 }

@@ -75,11 +75,23 @@ RunResult RunGame(const std::vector<std::string>& args, const std::string& env) 
     return r;
 }
 
-RunResult RunScript(const GameFolder& folder, const std::string& script, int seed) {
+RunResult RunScript(const GameFolder& folder, const std::string& script, int seed,
+                    const std::string& env) {
     const fs::path file = folder.Write("scenario.txt", script);
     return RunGame({"--headless", "--root", folder.path().string(), "--seed", std::to_string(seed),
                     "--script", file.string()},
-                   "cd " + Quote(folder.path().string()) + " &&");
+                   "cd " + Quote(folder.path().string()) + " &&" + (env.empty() ? "" : " " + env));
+}
+
+std::string FaultEnv(const std::string& mode, const fs::path& folder, const std::string& extra) {
+    // A sanitized game wants its runtime first among the preloaded libraries; the shim only
+    // wraps two calls, so the check is turned off.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asan_options = asan != nullptr ? std::string(asan) + ":" : std::string();
+    asan_options += "verify_asan_link_order=0";
+    return "LD_PRELOAD=" + Quote(KARNEA_FAULT_SHIM) + " KARNEA_FAULT=" + Quote(mode) +
+           " KARNEA_FAULT_DIR=" + Quote(folder.string()) + " ASAN_OPTIONS=" +
+           Quote(asan_options) + (extra.empty() ? "" : " " + extra);
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -34,8 +34,14 @@ struct RunResult {
 
 // Runs the game with these arguments (an environment prefix may be given, "VAR=x ...").
 RunResult RunGame(const std::vector<std::string>& args, const std::string& env = "");
-// Headless run of a script in the folder with a fixed seed.
-RunResult RunScript(const GameFolder& folder, const std::string& script, int seed = 7);
+// Headless run of a script in the folder with a fixed seed (and an environment prefix).
+RunResult RunScript(const GameFolder& folder, const std::string& script, int seed = 7,
+                    const std::string& env = "");
+
+// The environment prefix that preloads the fault shim (fault_shim.c) with `mode` for the files
+// below `folder`; `extra` adds more variables ("KARNEA_FAULT_MS=500 ...").
+std::string FaultEnv(const std::string& mode, const std::filesystem::path& folder,
+                     const std::string& extra = "");
 
 std::string ReadFile(const std::filesystem::path& path);
 std::optional<Json> ReadJson(const std::filesystem::path& path);

@@ -25,7 +25,11 @@ void CheckLoad(const std::string& text) {
     std::string error;
     const bool ok = ParseRecords(text, my, error);
     if (!ok) {
-        EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+        // The line that failed, or the UTF-16 that a mark or a zero byte beside the first
+        // character shows.
+        const bool utf16 = text.size() >= 2 && (text[0] == '\0') != (text[1] == '\0');
+        const bool marked = text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0;
+        EXPECT_EQ(error.rfind(utf16 || marked ? "the file is UTF-16" : "line ", 0), 0u) << error;
         return;
     }
     EXPECT_TRUE(error.empty());

@@ -11,6 +11,7 @@
 #include "platform/font.hpp"
 #include "records/record_sheet.hpp"
 #include "tests/support/fakes.hpp"
+#include "tests/support/full_disk.hpp"
 #include "ui/front_end.hpp"
 #include "ui/input.hpp"
 #include "ui/layout.hpp"
@@ -377,7 +378,8 @@ TEST_F(RecordsWindow, AFailedSaveIsReportedAndLeavesTheOldFile) {
     FrontEnd fe(root.string(), media, clock, nullptr, port);
     Start(fe);
     fe.game().st.my.play_count = 8;
-    fs::create_directory(root / "dat/my.dat.new");  // where the new file would be written
+    testing::FullDisk disk;
+    fe.UseFileOps(disk);
     fe.FormClose();
     ASSERT_NE(fe.OpenMessage(), nullptr);
     EXPECT_NE(fe.OpenMessage()->text.find("dat/my.dat: I/O error"), std::string::npos);

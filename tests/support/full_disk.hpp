@@ -1,0 +1,42 @@
+// full_disk.hpp -- the real file system with a full disk: every write fails with ENOSPC.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.hpp"
+
+namespace karnea::testing {
+
+// The real file system, except that every write fails as on a full disk (after writing half,
+// as a disk that fills up does) until `full` is cleared.
+class FullDisk final : public FileOps {
+public:
+    bool full = true;
+    bool ReadAll(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                 std::string& error) override {
+        return real_.ReadAll(path, max_bytes, bytes, error);
+    }
+    bool CreateNew(const std::string& path, std::string& error) override {
+        return real_.CreateNew(path, error);
+    }
+    bool Write(std::string_view bytes, std::string& error) override {
+        if (!full) return real_.Write(bytes, error);
+        real_.Write(bytes.substr(0, bytes.size() / 2), error);
+        error = "No space left on device";
+        return false;
+    }
+    bool Flush(std::string& error) override { return real_.Flush(error); }
+    bool Close(std::string& error) override { return real_.Close(error); }
+    bool Rename(const std::string& from, const std::string& to, std::string& error) override {
+        return real_.Rename(from, to, error);
+    }
+    void Remove(const std::string& path) override { real_.Remove(path); }
+    std::string Resolve(const std::string& path) override { return real_.Resolve(path); }
+    bool Exists(const std::string& path) override { return real_.Exists(path); }
+
+private:
+    FileOps& real_ = SystemFileOps();
+};
+
+}  // namespace karnea::testing
