@@ -6,18 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
 #include "app/startup_report.hpp"
 #include "app/window_extras.hpp"
 #include "media/asset_media.hpp"
+#include "platform/files.hpp"
 #include "platform/font.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_bmp.hpp"
@@ -34,49 +34,14 @@ constexpr const char* kCaption = "カルネア6 ver1.2";
 constexpr double kTickMs = 62.5;  // a 50 ms timer on a 15.625 ms clock
 constexpr int kMixerChannels = 5;
 
-struct Options {
-    bool headless = false;
-    std::string script;
-    std::string root;
-    std::optional<std::uint64_t> seed;
-    std::string replay;  // play this replay back
-    std::string record;  // also write the run's replay here
-};
+// Far beyond any real one, and small enough to refuse a wrong file at once.
+constexpr std::size_t kMaxScriptBytes = 16 << 20;
+constexpr std::size_t kMaxReplayBytes = 64 << 20;
 
 std::filesystem::path ExecutableDir() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
-bool ParseOptions(int argc, char** argv, Options& opt) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--headless") {
-            opt.headless = true;
-        } else if (a == "--script" && has_value) {
-            opt.script = argv[++i];
-        } else if (a == "--replay" && has_value) {
-            opt.replay = argv[++i];
-        } else if (a == "--record" && has_value) {
-            opt.record = argv[++i];
-        } else if (a == "--root" && has_value) {
-            opt.root = argv[++i];
-        } else if (a == "--seed" && has_value) {
-            char* end = nullptr;
-            const char* text = argv[++i];
-            opt.seed = std::strtoull(text, &end, 10);
-            if (*text == '\0' || *end != '\0') return false;
-        } else {
-            return false;
-        }
-    }
-    if (!opt.replay.empty()) {
-        // A playback is its own input: no script, no seed of its own, nothing recorded.
-        return opt.script.empty() && !opt.seed && opt.record.empty();
-    }
-    return !opt.headless || !opt.script.empty();
 }
 
 int KeyFromSdl(SDL_Keycode k) {
@@ -299,27 +264,13 @@ std::uint64_t ClockSeed() {
         std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-bool ReadWhole(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
-// Writes through a temporary file, so a cut-short write never leaves half a replay.
-bool WriteWhole(const std::filesystem::path& path, const std::string& text) {
+// Writes through a temporary file beside it, so a cut-short write never leaves half a replay.
+bool WriteReplay(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    const bool ok = ReplaceWholeFile(path.string(), text, error);
+    // The fixed-name temporary file of earlier versions, left where a save failed.
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    std::filesystem::rename(tmp, path, ec);
-    return !ec;
+    std::filesystem::remove(path.string() + ".tmp", ec);
+    return ok;
 }
 
 int ReportPlayback(const std::string& file, const PlaybackResult& r) {
@@ -346,6 +297,32 @@ int ReportPlayback(const std::string& file, const PlaybackResult& r) {
 }
 
 int Run(const Options& opt) {
+    // The files named on the command line are read before anything is opened or created.
+    std::string script;
+    if (!opt.script.empty()) {
+        std::string error;
+        if (!ReadWholeFile(opt.script, kMaxScriptBytes, script, error)) {
+            std::fprintf(stderr, "karnea6: cannot read the script %s: %s\n", opt.script.c_str(),
+                         error.c_str());
+            return 2;
+        }
+    }
+    const bool playback = !opt.replay.empty();
+    Replay replay;
+    if (playback) {
+        std::string text;
+        std::string error;
+        if (!ReadWholeFile(opt.replay, kMaxReplayBytes, text, error)) {
+            std::fprintf(stderr, "karnea6: cannot read the replay %s: %s\n", opt.replay.c_str(),
+                         error.c_str());
+            return 2;
+        }
+        if (!ParseReplay(text, replay, error)) {
+            std::fprintf(stderr, "karnea6: %s: %s\n", opt.replay.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
     const std::filesystem::path game_dir = GameFolder(ExecutableDir());
     const std::string assets = opt.root.empty() ? game_dir.string() : opt.root;
     // The records and the player's other files: the game folder, or the player's own when the
@@ -355,26 +332,6 @@ int Run(const Options& opt) {
     if (root.empty()) {
         std::fprintf(stderr, "karnea6: nowhere to keep the records: %s\n", root_error.c_str());
         return 1;
-    }
-
-    std::string script;
-    if (!opt.script.empty() && !ReadWhole(opt.script, script)) {
-        std::fprintf(stderr, "karnea6: cannot read the script %s\n", opt.script.c_str());
-        return 2;
-    }
-    const bool playback = !opt.replay.empty();
-    Replay replay;
-    if (playback) {
-        std::string text;
-        std::string error;
-        if (!ReadWhole(opt.replay, text)) {
-            std::fprintf(stderr, "karnea6: cannot read the replay %s\n", opt.replay.c_str());
-            return 2;
-        }
-        if (!ParseReplay(text, replay, error)) {
-            std::fprintf(stderr, "karnea6: %s: %s\n", opt.replay.c_str(), error.c_str());
-            return 2;
-        }
     }
 
     if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -496,9 +453,14 @@ int Run(const Options& opt) {
         fe->SetObserver(nullptr);
         recorder.Finish();
         // The last run's replay stays beside the records; failing to keep it is not an error.
-        WriteWhole(std::filesystem::path(root) / "replays" / "last.rpy", recorder.text());
-        if (!opt.record.empty() && !WriteWhole(opt.record, recorder.text())) {
-            std::fprintf(stderr, "karnea6: cannot write the replay %s\n", opt.record.c_str());
+        const std::filesystem::path replays = std::filesystem::path(root) / "replays";
+        std::error_code ec;
+        std::filesystem::create_directories(replays, ec);
+        std::string error;
+        WriteReplay(replays / "last.rpy", recorder.text(), error);
+        if (!opt.record.empty() && !WriteReplay(opt.record, recorder.text(), error)) {
+            std::fprintf(stderr, "karnea6: cannot write the replay %s: %s\n", opt.record.c_str(),
+                         error.c_str());
             if (status == 0) status = 2;
         }
     }
@@ -513,14 +475,21 @@ int Run(const Options& opt) {
 }  // namespace karnea
 
 int main(int argc, char** argv) {
-    karnea::Options opt;
-    if (!karnea::ParseOptions(argc, argv, opt)) {
-        std::fprintf(stderr,
-                     "usage: karnea6 [--headless] [--script FILE] [--root DIR] [--seed N]\n"
-                     "               [--record FILE] [--replay FILE]\n"
-                     "  --headless needs --script or --replay; --replay takes no script,\n"
-                     "  seed or record of its own\n");
-        return 2;
+    using karnea::CommandLine;
+    const CommandLine cl = karnea::ParseCommandLine(argc, argv);
+    switch (cl.action) {
+        case CommandLine::Action::kHelp:
+            std::fputs(karnea::UsageText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::kVersion:
+            std::fputs(karnea::VersionText().c_str(), stdout);
+            return 0;
+        case CommandLine::Action::kError:
+            std::fprintf(stderr, "karnea6: %s\nTry 'karnea6 --help' for the options.\n",
+                         cl.error.c_str());
+            return 2;
+        case CommandLine::Action::kRun:
+            break;
     }
-    return karnea::Run(opt);
+    return karnea::Run(cl.options);
 }

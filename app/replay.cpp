@@ -302,6 +302,9 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
         } else if (Number(first, tick)) {
             if (tick < last_tick) {
                 why = "ticks out of order";
+            } else if (tick > kMaxReplayTick) {
+                why = "tick " + std::to_string(tick) + " is past the last one a replay may have (" +
+                      std::to_string(kMaxReplayTick) + ")";
             } else {
                 last_tick = tick;
                 ReplayLine l;

@@ -18,6 +18,8 @@ namespace karnea {
 constexpr int kReplayVersion = 1;
 constexpr int kCheckTicks = 16;
 constexpr double kReplayTickMs = 62.5;
+// The last tick a replay may name: a script's limit too (some 72 days of play).
+constexpr long long kMaxReplayTick = 100000000;
 
 // A 64-bit FNV-1a hash over my, the other scalars, the pools' live records, the effect ring,
 // the stars, the items and the random state.
