@@ -123,6 +123,8 @@ dump after.json
         ASSERT_TRUE(boxed && after);
         const std::string text = (*boxed)["dialog"]["text"].text;
         EXPECT_NE(text.find("cg/r3.jpg"), std::string::npos) << text;
+        EXPECT_EQ(text.find(folder.path().string()), std::string::npos)
+            << "the box names the picture once: " << text;
         for (const char* other : {"r1.jpg", "r2.jpg", "r4.jpg", "my.dat"}) {
             EXPECT_EQ(text.find(other), std::string::npos) << text;
         }

@@ -64,6 +64,10 @@ RunResult RunGame(const std::vector<std::string>& args, const std::string& env) 
         cmd += Quote(a);
     }
     cmd += " 2>&1";
+    return RunShell(cmd);
+}
+
+RunResult RunShell(const std::string& cmd) {
     RunResult r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (pipe == nullptr) return r;

@@ -32,6 +32,8 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
+// Runs a shell command line; its output is what it prints on stdout.
+RunResult RunShell(const std::string& command);
 // Runs the game with these arguments (an environment prefix may be given, "VAR=x ...").
 RunResult RunGame(const std::vector<std::string>& args, const std::string& env = "");
 // Headless run of a script in the folder with a fixed seed (and an environment prefix).

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/text_codec.hpp"
+#include "records/records_lock.hpp"
 
 namespace karnea {
 namespace {
@@ -280,6 +281,100 @@ TEST(RecordsFile, AnUnreadableFileIsKeptBesideBeforeTheCloseOverwritesIt) {
     EXPECT_NE(dir.Read("dat/my.dat"), original);
 }
 
+// What start-up makes of a my.dat that is not whole: the values it holds are read as ever, the
+// box says what was wrong, a copy of the bytes is kept when there are any, and the close may
+// save only when those bytes are safe.
+TEST(RecordsFile, ADamagedOrCutShortFileIsCopiedBesideAndNamedInTheBox) {
+    const std::string whole = Join(NumberedLines());
+    struct Case {
+        std::string bytes;
+        std::string says;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"", "the file is empty", false},
+        {whole.substr(0, whole.size() / 2), "the file is cut short", true},
+        {"\xFF\xFE" + std::string("1\0\r\0\n\0", 6), "UTF-16 (little-endian)", true},
+        {std::string("\0" "1\0\r", 4), "UTF-16 (big-endian)", true},
+        {"12\r\nx\r\n", "line 2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        ScratchRoot dir;
+        dir.Write("dat/my.dat", c.bytes);
+        dir.Write("dat/name.dat", "");
+        GameState st;
+        const RecordsLoad load = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+        EXPECT_NE(load.message.find("dat/my.dat: "), std::string::npos) << load.message;
+        EXPECT_NE(load.message.find(c.says), std::string::npos) << load.message;
+        EXPECT_TRUE(load.may_save) << "the bytes are safe beside";
+        EXPECT_EQ(fs::exists(dir / "dat/my.dat.bad"), c.copied);
+        if (c.copied) {
+            EXPECT_EQ(dir.Read("dat/my.dat.bad"), c.bytes);
+            EXPECT_NE(load.message.find("kept as dat/my.dat.bad"), std::string::npos);
+        }
+    }
+}
+
+TEST(RecordsFile, AnOlderDifferentCopyIsNotOverwrittenByTheNext) {
+    ScratchRoot dir;
+    dir.Write("dat/my.dat.bad", "an older copy");
+    dir.Write("dat/my.dat", "7\r\n");
+    dir.Write("dat/name.dat", "");
+    GameState st;
+    const RecordsLoad load = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+    EXPECT_NE(load.message.find("kept as dat/my.dat.bad2"), std::string::npos) << load.message;
+    EXPECT_EQ(dir.Read("dat/my.dat.bad"), "an older copy");
+    EXPECT_EQ(dir.Read("dat/my.dat.bad2"), "7\r\n");
+    // The same damage again finds its copy and makes no third.
+    const RecordsLoad again = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+    EXPECT_NE(again.message.find("kept as dat/my.dat.bad2"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "dat/my.dat.bad3"));
+}
+
+TEST(RecordsFile, AUtf8MarkIsSkipped) {
+    tmy my;
+    std::string error;
+    ASSERT_TRUE(ParseRecords("\xEF\xBB\xBF" + Join(NumberedLines()), my, error)) << error;
+    EXPECT_EQ(my.kept_1, 101);
+    EXPECT_EQ(my.hi_score, 124);
+}
+
+// A my.dat that is there but cannot be read (a folder, a FIFO, too large, no permission) must
+// not be replaced by the close: may_save is false. One that is not there at all may be made.
+TEST(RecordsFile, AFileThatIsThereButUnreadableMustNotBeSavedOver) {
+    ScratchRoot dir;
+    dir.Write("dat/name.dat", "");
+    GameState st;
+    RecordsLoad load = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+    EXPECT_FALSE(load.read);
+    EXPECT_TRUE(load.may_save) << "nothing there to lose";
+    fs::create_symlink("/nonexistent-karnea/my.dat", dir / "dat/my.dat");
+    EXPECT_TRUE(ReadRecordsFiles(st, dir.root(), SystemFileOps()).may_save) << "a link to nothing";
+    fs::remove(dir / "dat/my.dat");
+    fs::create_directory(dir / "dat/my.dat");
+    load = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+    EXPECT_FALSE(load.read);
+    EXPECT_FALSE(load.may_save);
+    EXPECT_NE(load.message.find("is a folder"), std::string::npos) << load.message;
+    EXPECT_NE(load.message.find("will not save over"), std::string::npos) << load.message;
+}
+
+TEST(RecordsLock, OneHolderAtATime) {
+    ScratchRoot dir;
+    {
+        RecordsLock first(dir.root());
+        EXPECT_EQ(first.state(), RecordsLock::State::kHeld);
+        RecordsLock second(dir.root());
+        EXPECT_EQ(second.state(), RecordsLock::State::kBusy);
+    }
+    RecordsLock after(dir.root());
+    EXPECT_EQ(after.state(), RecordsLock::State::kHeld) << "released with its holder";
+    RecordsLock nowhere(dir.root() + "/missing");
+    EXPECT_EQ(nowhere.state(), RecordsLock::State::kUnavailable);
+    EXPECT_NE(nowhere.error().find("records.lock"), std::string::npos);
+}
+
 TEST(RecordsFile, SaveWritesTheRecordsThenTheSheet) {
     ScratchRoot dir;
     tmy my;
@@ -289,7 +384,7 @@ TEST(RecordsFile, SaveWritesTheRecordsThenTheSheet) {
     ASSERT_TRUE(SaveRecords(my, dir.root(), SystemFileOps(), error)) << error;
     EXPECT_EQ(dir.Read("dat/my.dat"), FormatRecords(my));
     EXPECT_NE(dir.Read("記録.txt").find(*Utf8ToCp932("プレイ回数：3回")), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir / "dat/my.dat.new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dat"), {}), 1) << "no temporary file left";
 }
 
 TEST(RecordsFile, ASaveThatCannotWriteTheRecordsWritesNoSheet) {

@@ -140,8 +140,10 @@ TEST_F(SafeSave, EveryFailingStepLeavesTheOldOrTheNewFilesWhole) {
             EXPECT_TRUE(sheet == old_sheet || (sheet == new_sheet && records == new_records))
                 << "step " << fail_at << ": the sheet is whole and follows the records";
             if (!dies) {
-                EXPECT_FALSE(fs::exists(root_ / "dat/my.dat.new")) << "temporary file left";
-                EXPECT_FALSE(fs::exists(root_ / fs::u8path("記録.txt.new")));
+                EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "dat"), {}), 1)
+                    << "temporary file left";
+                EXPECT_EQ(std::distance(fs::directory_iterator(root_), {}), 2)
+                    << "dat/ and the sheet only";
             }
         }
         // Create, write, flush, close and rename, for my.dat and then the sheet.
