@@ -82,6 +82,13 @@ public:
     }
 
     bool Rename(const std::string& from, const std::string& to, std::string& error) override {
+        // Only a file is replaced: a FIFO, a device or a folder (say, what a link to /dev/zero
+        // leads to) stays what it is.
+        struct stat st {};
+        if (::lstat(to.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            error = S_ISDIR(st.st_mode) ? "not a regular file but a folder" : "not a regular file";
+            return false;
+        }
         if (std::rename(from.c_str(), to.c_str()) != 0) {
             error = ErrnoText();
             return false;

@@ -11,10 +11,13 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "platform/files.hpp"
 
 namespace karnea {
 namespace {
@@ -185,14 +188,34 @@ bool CheckImage(const Bitmap& image, std::string& error) {
 }
 
 // Closes the file; on failure removes what was written so no half picture is left behind.
-bool FinishFile(std::FILE* file, const std::string& path, bool ok, std::string& error) {
-    const bool write_failed = std::ferror(file) != 0;
-    const bool close_failed = std::fclose(file) != 0;
+// The encoders write into memory; the file is then replaced whole through a temporary file,
+// so a failed or cut-short save never leaves half a picture (nor follows a planted link).
+struct MemoryFile {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = nullptr;
+    MemoryFile() : file(open_memstream(&data, &size)) {}
+    ~MemoryFile() {
+        if (file != nullptr) std::fclose(file);
+        std::free(data);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+};
+
+bool FinishFile(MemoryFile& memory, const std::string& path, bool ok, std::string& error) {
+    const bool write_failed = std::ferror(memory.file) != 0;
+    const bool close_failed = std::fclose(memory.file) != 0;
+    memory.file = nullptr;
     if (ok && (write_failed || close_failed)) {
-        error = "cannot write " + path;
+        error = "cannot encode " + path;
         ok = false;
     }
-    if (!ok) std::remove(path.c_str());
+    std::string why;
+    if (ok && !ReplaceWholeFile(path, std::string_view(memory.data, memory.size), why)) {
+        error = "cannot write " + path + ": " + why;
+        ok = false;
+    }
     return ok;
 }
 
@@ -240,9 +263,10 @@ bool SaveJpeg(const std::string& path, const Bitmap& image, int quality, std::st
         error = "JPEG quality out of range";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    MemoryFile memory;
+    std::FILE* file = memory.file;
     if (file == nullptr) {
-        error = "cannot create " + path;
+        error = "cannot start writing " + path;
         return false;
     }
     jpeg_compress_struct cinfo;
@@ -253,14 +277,15 @@ bool SaveJpeg(const std::string& path, const Bitmap& image, int quality, std::st
     std::vector<JSAMPLE> row(static_cast<std::size_t>(image.width) * 3);
     const bool ok = EncodeJpegInto(cinfo, err, file, image, quality, row, error);
     jpeg_destroy_compress(&cinfo);
-    return FinishFile(file, path, ok, error);
+    return FinishFile(memory, path, ok, error);
 }
 
 bool SavePng(const std::string& path, const Bitmap& image, std::string& error) {
     if (!CheckImage(image, error)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    MemoryFile memory;
+    std::FILE* file = memory.file;
     if (file == nullptr) {
-        error = "cannot create " + path;
+        error = "cannot start writing " + path;
         return false;
     }
     PngError err{};
@@ -275,7 +300,7 @@ bool SavePng(const std::string& path, const Bitmap& image, std::string& error) {
         ok = EncodePngInto(png, info, err, file, image, row, error);
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    return FinishFile(file, path, ok, error);
+    return FinishFile(memory, path, ok, error);
 }
 
 }  // namespace karnea

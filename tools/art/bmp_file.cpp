@@ -1,7 +1,9 @@
 // bmp_file.cpp -- writing pictures as 24-bit Windows bitmaps (BITMAPINFOHEADER, bottom-up).
 #include "tools/art/bmp_file.hpp"
 
-#include <fstream>
+#include <string_view>
+
+#include "platform/files.hpp"
 
 namespace karnea::art {
 namespace {
@@ -58,18 +60,12 @@ std::vector<std::uint8_t> EncodeBmp(const Bitmap& image) {
 }
 
 bool WriteBmp(const std::string& path, const Bitmap& image, std::string& error) {
-    std::vector<std::uint8_t> bytes = EncodeBmp(image);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = path;
-        error += ": cannot be created";
-        return false;
-    }
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        error = path;
-        error += ": write failed";
+    const std::vector<std::uint8_t> bytes = EncodeBmp(image);
+    std::string why;
+    if (!ReplaceWholeFile(path,
+                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          why)) {
+        error = path + ": cannot be written: " + why;
         return false;
     }
     return true;

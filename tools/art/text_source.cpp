@@ -2,9 +2,8 @@
 #include "tools/art/text_source.hpp"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "platform/files.hpp"
 #include "tools/art/art_error.hpp"
 
 namespace karnea::art {
@@ -46,11 +45,11 @@ bool IsBlankOrComment(std::string_view s) {
 }
 
 std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(path, 0, "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    constexpr std::size_t kMaxSourceBytes = 16 << 20;  // a picture source is a few KB
+    std::string text;
+    std::string why;
+    if (!ReadWholeFile(path, kMaxSourceBytes, text, why)) Fail(path, 0, "cannot be read: " + why);
+    return text;
 }
 
 std::optional<Color> ParseColour(std::string_view s) {

@@ -3,10 +3,9 @@
 
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/files.hpp"
 #include "tools/sound/source_error.hpp"
 
 namespace karnea::sound {
@@ -29,15 +28,15 @@ int RunCompiler(int argc, char** argv, const char* tool, const char* source_ext,
                      target_ext.c_str());
         return 2;
     }
-    std::ifstream file(source, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "%s: cannot read\n", source.c_str());
+    constexpr std::size_t kMaxSourceBytes = 16 << 20;  // a sound source is a few KB
+    std::string text;
+    std::string why;
+    if (!ReadWholeFile(source, kMaxSourceBytes, text, why)) {
+        std::fprintf(stderr, "%s: cannot read: %s\n", source.c_str(), why.c_str());
         return 1;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     try {
-        return build(text.str(), source, target);
+        return build(text, source, target);
     } catch (const SourceError& e) {
         std::fprintf(stderr, "%s:%d: %s\n", source.c_str(), e.line(), e.message().c_str());
         return 1;

@@ -1,8 +1,9 @@
 // wav_file.cpp -- 16-bit PCM mono RIFF/WAVE encoding and safe file writing.
 #include "tools/sound/wav_file.hpp"
 
-#include <cstdio>
-#include <fstream>
+#include <string_view>
+
+#include "platform/files.hpp"
 
 namespace karnea::sound {
 namespace {
@@ -47,23 +48,11 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, in
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string& error) {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            error = "cannot create " + temp;
-            return false;
-        }
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file) {
-            error = "cannot write " + temp;
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        error = "cannot rename " + temp + " to " + path;
+    std::string why;
+    if (!ReplaceWholeFile(path,
+                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          why)) {
+        error = "cannot write " + path + ": " + why;
         return false;
     }
     return true;

@@ -1,0 +1,109 @@
+// files_test.cpp -- capped reads of regular files only, and whole-file replacement.
+#include "platform/files.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace karnea {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public ::testing::Test {
+protected:
+    Files() {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("karnea-files-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    ~Files() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path At(const std::string& name) const { return dir_ / name; }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(At(name), std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(At(name), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::size_t Entries() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Files, ReadsARegularFileUpToItsCapAndRefusesTheRest) {
+    Write("a.txt", "12345");
+    ASSERT_EQ(mkfifo(At("fifo").c_str(), 0644), 0);
+    fs::create_directory(At("folder"));
+    struct Case {
+        std::string name;
+        std::size_t cap;
+        const char* error;  // nullptr: read
+    };
+    for (const Case& c : {Case{"a.txt", 5, nullptr}, Case{"a.txt", 4, "too large"},
+                          Case{"fifo", 100, "not a regular file"},
+                          Case{"folder", 100, "is a folder"},
+                          Case{"none", 100, "No such file"}}) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        std::string error;
+        const bool ok = ReadWholeFile(At(c.name).string(), c.cap, bytes, error);
+        EXPECT_EQ(ok, c.error == nullptr) << error;
+        if (ok) {
+            EXPECT_EQ(bytes, "12345");
+        } else if (c.error != nullptr) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(Files, AReplacedFileIsWholeAndNoTemporaryFileStays) {
+    Write("a.txt", "old");
+    std::string error;
+    ASSERT_TRUE(ReplaceWholeFile(At("a.txt").string(), "new text", error)) << error;
+    EXPECT_EQ(Read("a.txt"), "new text");
+    EXPECT_EQ(Entries(), 1u);
+}
+
+// A link is written through to its target and stays a link; a link (or name) that ends at
+// anything but a regular file is refused and left as it was: a save must never turn a FIFO or
+// a device into a file.
+TEST_F(Files, ALinkIsWrittenThroughButOnlyToARegularFile) {
+    fs::create_directory(At("elsewhere"));
+    Write("elsewhere/real.txt", "old");
+    fs::create_symlink("elsewhere/real.txt", At("link.txt"));
+    std::string error;
+    ASSERT_TRUE(ReplaceWholeFile(At("link.txt").string(), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(At("link.txt")));
+    EXPECT_EQ(Read("elsewhere/real.txt"), "new");
+
+    ASSERT_EQ(mkfifo(At("fifo").c_str(), 0644), 0);
+    fs::create_symlink("fifo", At("to-fifo"));
+    fs::create_directory(At("folder"));
+    for (const char* name : {"fifo", "to-fifo", "folder"}) {
+        SCOPED_TRACE(name);
+        const std::size_t before = Entries();
+        error.clear();
+        EXPECT_FALSE(ReplaceWholeFile(At(name).string(), "x", error));
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_EQ(Entries(), before) << "the temporary file is removed";
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(At("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(fs::is_directory(At("folder")));
+}
+
+}  // namespace
+}  // namespace karnea
