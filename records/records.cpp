@@ -249,6 +249,7 @@ RecordsLoad ReadRecordsFiles(GameState& st, const std::string& root, FileOps& io
             // There, but not readable (no permission, not a plain file, too large): nothing
             // this run knows may replace it.
             load.may_save = false;
+            load.why_unreadable = why;
             load.message += std::string("\r(the records in ") + kRecordsFile +
                             " are left as they are; this run will not save over them)";
         }
@@ -273,6 +274,7 @@ RecordsLoad ReadRecordsFiles(GameState& st, const std::string& root, FileOps& io
                 load.message += "\r(the file is kept as " + copy + ")";
             } else {
                 load.may_save = false;
+                load.why_unreadable = why + ", and no copy of it could be kept";
                 load.message += std::string("\r(no copy of it could be kept, so this run will "
                                             "not save over ") + kRecordsFile + ")";
             }

@@ -35,6 +35,7 @@ struct RecordsLoad {
     // False when my.dat exists but neither it nor a copy of its bytes could be read whole: the
     // close must not replace it, or the records in it would be lost.
     bool may_save = true;
+    std::string why_unreadable;  // with may_save false: why my.dat could not be read
     std::string message;  // for the player: why the load failed, or what was kept; may be empty
 };
 

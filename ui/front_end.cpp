@@ -59,6 +59,7 @@ void FrontEnd::FormCreate(std::uint64_t seed) {
     st.rng.Seed(seed);
     const RecordsLoad load = ReadRecordsFiles(st, root_, *io_);
     records_may_save_ = load.may_save;
+    records_unreadable_why_ = load.why_unreadable;
     if (!load.message.empty()) ShowMessage(load.message, MessageButtons::kOk, nullptr);
     media_.PlayMusic("tio.mid");
     PlaceStars(st);
@@ -93,8 +94,9 @@ void FrontEnd::FormClose() {
     close_error_.clear();
     if (!save_records_) return;
     if (!records_may_save_) {
-        close_error_ = "The records were not saved: dat/my.dat could not be read at start-up, "
-                       "and saving would have replaced the records in it.\rThey are still in " +
+        close_error_ = "The records were not saved: dat/my.dat could not be read at start-up (" +
+                       records_unreadable_why_ +
+                       "), and saving would have replaced the records in it.\rThey are still in " +
                        root_ + "/dat/my.dat: make that file readable for this user (or move it "
                        "away) and start the game again.";
         ShowMessage(close_error_, MessageButtons::kOk, nullptr);

@@ -135,6 +135,7 @@ private:
     FileOps* io_ = &SystemFileOps();
     bool save_records_ = true;
     bool records_may_save_ = true;  // false: my.dat is there but could not be read
+    std::string records_unreadable_why_;
     std::string close_error_;
     int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
     InputObserver* Outermost() const { return input_depth_ == 0 ? observer_ : nullptr; }
