@@ -30,7 +30,10 @@ enum Key : int {
     kKeyDown = 40,
     kKeyX = 88,
     kKeyZ = 90,
-    kKeyEscape = 27,  // answers No in a message box; the game ignores it
+    kKeyEscape = 27,  // answers No in a message box; quit on the title, Space in a run
+    // The window's keys, handled before the game's and recorded like the game's.
+    kKeyF1 = 112,           // the help box
+    kKeyCtrlQ = 0x100 | 81,  // quit, anywhere
 };
 
 // What the window needs from the platform around it.
@@ -90,6 +93,13 @@ public:
     // Draws the whole client area.
     const Canvas& Render();
 
+    // The help box shows (F1); keys other than its own go nowhere while it does.
+    bool HelpOpen() const { return help_open_; }
+    // The player said Yes to "終了しますか？": the window should close as its close button does.
+    bool QuitRequested() const { return quit_requested_; }
+    // Asks whether to quit, in a Yes/No box whose default is No.
+    void AskQuit();
+
     // Host
     void Repaint() override;
     void Sleep(int ms) override;
@@ -108,6 +118,8 @@ private:
     void KeyDownInner(int key);
     void MouseDownInner(int x, int y);
     void LoadPortraits();
+    // The game waits: the help box or a box of the window's own shows over it.
+    bool Held() const;
 
     std::string root_;
     Media& media_;
@@ -123,6 +135,9 @@ private:
     Canvas client_;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
     InputObserver* observer_ = nullptr;
+    bool help_open_ = false;
+    bool quit_requested_ = false;
+    int over_ticks_ = 0;  // ticks since the run ended, for the GAME OVER note
     int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
     InputObserver* Outermost() const { return input_depth_ == 0 ? observer_ : nullptr; }
 };

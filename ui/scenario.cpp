@@ -309,7 +309,9 @@ int KeyCode(std::string_view name) {
     };
     constexpr Named kKeys[] = {{"Enter", kKeyEnter}, {"Space", kKeySpace}, {"Left", kKeyLeft},
                                {"Up", kKeyUp},       {"Right", kKeyRight}, {"Down", kKeyDown},
-                               {"X", kKeyX},         {"Z", kKeyZ}};
+                               {"X", kKeyX},         {"Z", kKeyZ},
+                               {"Escape", kKeyEscape}, {"F1", kKeyF1},
+                               {"CtrlQ", kKeyCtrlQ}};
     for (const Named& k : kKeys) {
         if (k.name == name) return k.code;
     }
@@ -384,6 +386,12 @@ ScenarioResult RunScenario(FrontEnd& fe, TickSource& ticks, std::string_view scr
                 sc.result.line = number;
                 sc.result.message = error;
                 return sc.result;
+            }
+            // A Yes to the quit box closes as the close command does.
+            if (fe.QuitRequested() && !sc.result.closed) {
+                fe.FormClose();
+                fe.FormDestroy();
+                sc.result.closed = true;
             }
         }
         start = end + 1;
