@@ -22,10 +22,11 @@ namespace karnea {
 FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fonts,
                    WindowPort& window)
     : root_(std::move(root)),
-      media_(media),
+      media_log_(media),
+      media_(media_log_),
       fonts_(fonts),
       window_(window),
-      game_(std::make_unique<Game>(screen_, media, *this, clock)) {
+      game_(std::make_unique<Game>(screen_, media_, *this, clock)) {
     BuildScreen(screen_);
     ApplyAutoSize(screen_, fonts_);
     client_.Resize(kWindowWidth, kWindowHeight);

@@ -10,6 +10,7 @@
 #include "core/game.hpp"
 #include "platform/canvas.hpp"
 #include "ui/bestiary.hpp"
+#include "ui/media_log.hpp"
 #include "ui/message_box.hpp"
 
 namespace karnea {
@@ -112,6 +113,7 @@ public:
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
     const std::string& root() const { return root_; }
+    MediaLog& media_log() { return media_log_; }
 
 private:
     void LoadTitleImages();
@@ -122,6 +124,7 @@ private:
     bool Held() const;
 
     std::string root_;
+    MediaLog media_log_;  // every media call of the game and the window goes through it
     Media& media_;
     FontLibrary* fonts_;
     WindowPort& window_;
