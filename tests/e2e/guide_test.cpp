@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -283,6 +284,42 @@ TEST(Dump, NamesTheMusicPlayingAndTheSoundsSinceThePreviousDump) {
     GameFolder title;
     ASSERT_EQ(RunScript(title, "tick 1\ndump title.json\n").status, 0);
     EXPECT_EQ(ReadJson(title / "title.json").value()["music"].text, "tio.mid");
+}
+
+// Music and bombs at 100 % in a real window, recorded by SDL's disk audio driver: the mix
+// has headroom, so no sample is at full scale.
+TEST(Audio, MusicAndBombsAtFullVolumeNeverReachFullScale) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    GameFolder folder;
+    folder.Write("settings.txt", "music 100\neffects 100\nmute 0\nscale 1\nfullscreen 0\n");
+    std::string script = "tick 3\npress Enter\npress Enter\ntick 20\n";
+    for (int i = 0; i < 12; ++i) {
+        script += "set my.energy 3\nset my.invuln 30\npress X\ntick 4\npress Z\ntick 6\n";
+    }
+    const fs::path file = folder.Write("audio.txt", script);
+    const fs::path raw = folder / "mix.raw";
+    const RunResult r = RunGame(
+        {"--root", folder.path().string(), "--seed", "3", "--script", file.string()},
+        "cd '" + folder.path().string() + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+            raw.string() + "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x768x24'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string pcm = ReadFile(raw);  // signed 16-bit little-endian stereo, 44.1 kHz
+    ASSERT_GT(pcm.size(), 44100u * 4 * 5) << "at least five seconds were recorded";
+    long long full = 0;
+    int peak = 0;
+    long long loud = 0;
+    for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        const auto lo = static_cast<unsigned char>(pcm[i]);
+        const auto hi = static_cast<unsigned char>(pcm[i + 1]);
+        const int v = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+        full += v == 32767 || v == -32768;
+        peak = std::max(peak, std::abs(v));
+        loud += std::abs(v) > 16384;
+    }
+    EXPECT_EQ(full, 0) << "peak " << peak;
+    EXPECT_GT(loud, 0) << "the recording has music and effects in it (peak " << peak << ")";
 }
 
 }  // namespace
