@@ -13,10 +13,10 @@ namespace karnea {
 namespace {
 
 // The hint line: under the title's score text, left of the title art (x 328 on).
-constexpr int kHintLeft = 6;
-constexpr int kHintTop = 433;
-constexpr int kHintPx = 11;
-constexpr int kHintGap = 10;
+constexpr int kHintLeft = 4;
+constexpr int kHintTop = 434;
+constexpr int kHintPx = 10;
+constexpr int kHintGap = 7;
 
 constexpr int kBoxMargin = 14;
 constexpr int kPad = 12;
