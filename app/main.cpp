@@ -15,6 +15,7 @@
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
 #include "app/startup_report.hpp"
+#include "app/virtual_pad.hpp"
 #include "app/window_extras.hpp"
 #include "media/asset_media.hpp"
 #include "platform/files.hpp"
@@ -25,7 +26,9 @@
 #include "platform/sdl/sdl_window.hpp"
 #include "records/records_lock.hpp"
 #include "ui/front_end.hpp"
+#include "ui/pad_router.hpp"
 #include "ui/scenario.hpp"
+#include "ui/window_notes.hpp"
 
 namespace karnea {
 namespace {
@@ -44,8 +47,9 @@ std::filesystem::path ExecutableDir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
-int KeyFromSdl(SDL_Keycode k) {
-    switch (k) {
+int KeyFromSdl(const SDL_Keysym& key) {
+    if (key.sym == SDLK_q && (key.mod & KMOD_CTRL) != 0) return kKeyCtrlQ;
+    switch (key.sym) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return kKeyEnter;
         case SDLK_SPACE: return kKeySpace;
@@ -56,22 +60,9 @@ int KeyFromSdl(SDL_Keycode k) {
         case SDLK_x: return kKeyX;
         case SDLK_z: return kKeyZ;
         case SDLK_ESCAPE: return kKeyEscape;
+        case SDLK_F1: return kKeyF1;
         default: return 0;
     }
-}
-
-int KeyFromPad(PadKey k) {
-    switch (k) {
-        case PadKey::kLeft: return kKeyLeft;
-        case PadKey::kUp: return kKeyUp;
-        case PadKey::kRight: return kKeyRight;
-        case PadKey::kDown: return kKeyDown;
-        case PadKey::kZ: return kKeyZ;
-        case PadKey::kX: return kKeyX;
-        case PadKey::kSpace: return kKeySpace;
-        case PadKey::kEnter: return kKeyEnter;
-    }
-    return 0;
 }
 
 class NullWindow final : public WindowPort {
@@ -85,14 +76,28 @@ public:
     RealWindow(SdlWindow& w, std::optional<StartupReport> report)
         : window_(w), report_(std::move(report)) {}
     void Present(const Canvas& c) override {
-        window_.Present(c);
+        // A window key's note goes on a copy: the picture itself, and so a screenshot, never
+        // holds it.
+        if (note_.Showing(static_cast<double>(SDL_GetTicks64()))) {
+            noted_.image() = c.image();
+            noted_.SetFontLibrary(c.fonts());
+            DrawWindowNote(noted_, note_.text());
+            window_.Present(noted_);
+        } else {
+            window_.Present(c);
+        }
         if (report_) report_->FirstFramePresented();
     }
     void Sleep(int ms) override { SDL_Delay(static_cast<Uint32>(ms)); }
+    void Note(std::string text) {
+        if (!text.empty()) note_.Show(std::move(text), static_cast<double>(SDL_GetTicks64()));
+    }
 
 private:
     SdlWindow& window_;
     std::optional<StartupReport> report_;
+    WindowNote note_;
+    Canvas noted_;
 };
 
 // Headless: each tick moves the virtual clock by one tick period.
@@ -128,7 +133,32 @@ public:
     // and closing it writes nothing.
     EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras, SdlGamepads* pads,
               bool playback = false)
-        : media_(media), window_(window), extras_(extras), pads_(pads), playback_(playback) {}
+        : media_(media),
+          window_(window),
+          notes_(dynamic_cast<RealWindow*>(&window)),
+          extras_(extras),
+          pads_(pads),
+          playback_(playback) {}
+
+    // A script's pad press: on a virtual controller, then the events run until it arrived.
+    std::string Pad(FrontEnd& fe, PadKey key, bool down) override {
+        if (!virtual_pad_) {
+            virtual_pad_ = std::make_unique<VirtualPad>();
+            if (!virtual_pad_->error().empty()) return "no virtual controller: " + virtual_pad_->error();
+            // Wait for its device-added event to open it as a controller.
+            for (int i = 0; i < 100 && !pads_opened_; ++i) {
+                if (!Pump(fe)) return {};
+            }
+            if (!pads_opened_) return "the virtual controller was not opened";
+        }
+        if (!virtual_pad_->Set(key, down)) return std::string("cannot press the virtual controller: ") + SDL_GetError();
+        const int before = pad_events_;
+        for (int i = 0; i < 100 && pad_events_ == before; ++i) {
+            if (!Pump(fe)) return {};
+        }
+        if (pad_events_ == before) return "the virtual controller's press did not arrive";
+        return {};
+    }
 
     bool RunTicks(FrontEnd& fe, int n) override {
         for (int done = 0; done < n;) {
@@ -166,6 +196,11 @@ private:
         do {
             if (!Handle(fe, e)) return false;
         } while (SDL_PollEvent(&e));
+        // A Yes to the quit box closes the window as its close button does.
+        if (!playback_ && !closing_ && fe.QuitRequested()) {
+            closing_ = true;
+            fe.FormClose();
+        }
         if (closing_ && fe.OpenMessage() == nullptr) {
             fe.FormDestroy();
             return false;
@@ -190,7 +225,8 @@ private:
         const bool toggle = key == ExtraKey::kFullscreen || key == ExtraKey::kMute ||
                             key == ExtraKey::kScreenshot;
         if (extras_ != nullptr && e.type == SDL_KEYDOWN && !(toggle && e.key.repeat != 0)) {
-            extras_->Do(key, fe);
+            std::string note = extras_->Do(key, fe);
+            if (notes_ != nullptr) notes_->Note(std::move(note));
         }
         return true;
     }
@@ -200,13 +236,10 @@ private:
         // A controller's buttons arrive as the keys they stand for.
         pad_keys_.clear();
         if (pads_ != nullptr && pads_->Handle(e, pad_keys_)) {
+            if (e.type == SDL_CONTROLLERDEVICEADDED) pads_opened_ = true;
             for (const PadKeyEvent& k : pad_keys_) {
-                if (playback_) continue;
-                if (k.down) {
-                    fe.KeyDown(KeyFromPad(k.key));
-                } else {
-                    fe.KeyUp(KeyFromPad(k.key));
-                }
+                ++pad_events_;
+                if (!playback_) pad_router_.Feed(fe, k);
             }
             return true;
         }
@@ -224,11 +257,15 @@ private:
                 return false;
             case SDL_KEYDOWN:
                 if (playback_) break;
-                if (const int k = KeyFromSdl(e.key.keysym.sym)) fe.KeyDown(k);
+                if (const int k = KeyFromSdl(e.key.keysym)) {
+                    // The help and quit keys act once a press, not at the key's repeat.
+                    if (e.key.repeat != 0 && (k == kKeyF1 || k == kKeyCtrlQ)) break;
+                    fe.KeyDown(k);
+                }
                 break;
             case SDL_KEYUP:
                 if (playback_) break;
-                if (const int k = KeyFromSdl(e.key.keysym.sym)) fe.KeyUp(k);
+                if (const int k = KeyFromSdl(e.key.keysym)) fe.KeyUp(k);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (!playback_) fe.MouseDown(e.button.x, e.button.y);
@@ -250,9 +287,14 @@ private:
 
     AssetMedia& media_;
     WindowPort& window_;
+    RealWindow* notes_ = nullptr;  // shows the window keys' notes
     WindowExtras* extras_ = nullptr;
     SdlGamepads* pads_ = nullptr;
     std::vector<PadKeyEvent> pad_keys_;
+    PadRouter pad_router_;
+    std::unique_ptr<VirtualPad> virtual_pad_;  // made by the first pad line of a script
+    bool pads_opened_ = false;
+    int pad_events_ = 0;
     bool playback_ = false;
     bool alt_enter_down_ = false;
     double next_tick_ = 0.0;

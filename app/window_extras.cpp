@@ -28,7 +28,7 @@ void WindowExtras::ApplyVolumes() {
     audio_.SetVolumes(settings_.muted ? 0 : settings_.music, settings_.muted ? 0 : settings_.effects);
 }
 
-void WindowExtras::Screenshot(FrontEnd& fe) {
+std::string WindowExtras::Screenshot(FrontEnd& fe) {
     const std::filesystem::path dir = data_dir_ / "screenshots";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -44,39 +44,51 @@ void WindowExtras::Screenshot(FrontEnd& fe) {
     if (!SavePng(file.string(), fe.Render().image(), error)) {
         std::fprintf(stderr, "karnea6: cannot write the screenshot %s: %s\n", file.c_str(),
                      error.c_str());
+        return "スクリーンショットを保存できません";
     }
+    return "スクリーンショット: screenshots/" + file.filename().string();
 }
 
-void WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
+std::string WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
+    std::string note;
     switch (key) {
-        case ExtraKey::kNone: return;
-        case ExtraKey::kScreenshot: Screenshot(fe); return;
+        case ExtraKey::kNone: return note;
+        case ExtraKey::kScreenshot: return Screenshot(fe);
         case ExtraKey::kFullscreen:
             window_.SetFullscreen(!window_.fullscreen());
             settings_.fullscreen = window_.fullscreen();
+            note = window_.fullscreen() ? "フルスクリーン" : "ウィンドウ表示";
             break;
         case ExtraKey::kScaleDown:
         case ExtraKey::kScaleUp:
-            if (window_.fullscreen()) return;
+            if (window_.fullscreen()) return "フルスクリーン中は倍率を変えられません";
             window_.SetScale(window_.scale() + (key == ExtraKey::kScaleUp ? 1 : -1));
             settings_.scale = window_.scale();
+            note = "×" + std::to_string(window_.scale());
             break;
         case ExtraKey::kMusicDown:
         case ExtraKey::kMusicUp:
             settings_.music = StepVolume(settings_.music, key == ExtraKey::kMusicUp ? 1 : -1);
             ApplyVolumes();
+            note = "BGM " + std::to_string(settings_.music) + "%";
             break;
         case ExtraKey::kEffectsDown:
         case ExtraKey::kEffectsUp:
             settings_.effects = StepVolume(settings_.effects, key == ExtraKey::kEffectsUp ? 1 : -1);
             ApplyVolumes();
+            note = "SE " + std::to_string(settings_.effects) + "%";
             break;
         case ExtraKey::kMute:
             settings_.muted = !settings_.muted;
             ApplyVolumes();
+            note = settings_.muted ? "ミュート" : "ミュート解除";
             break;
     }
+    const bool volume = key == ExtraKey::kMusicDown || key == ExtraKey::kMusicUp ||
+                        key == ExtraKey::kEffectsDown || key == ExtraKey::kEffectsUp;
+    if (volume && settings_.muted) note += " (ミュート中)";
     SaveSettings(data_dir_ / "settings.txt", settings_);
+    return note;
 }
 
 }  // namespace karnea

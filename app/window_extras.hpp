@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "app/extra_keys.hpp"
 #include "app/settings.hpp"
@@ -18,11 +19,12 @@ public:
     WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir);
     // Puts the saved scale, fullscreen and volumes into effect.
     void Apply();
-    void Do(ExtraKey key, FrontEnd& fe);
+    // Does what the key asks; returns the note that says what it did ("BGM 60%"), or "".
+    std::string Do(ExtraKey key, FrontEnd& fe);
 
 private:
     void ApplyVolumes();
-    void Screenshot(FrontEnd& fe);
+    std::string Screenshot(FrontEnd& fe);
     SdlWindow& window_;
     SdlAudio& audio_;
     std::filesystem::path data_dir_;

@@ -8,10 +8,12 @@
 #include "platform/image_io.hpp"
 #include "records/records.hpp"
 #include "ui/input.hpp"
+#include "ui/help_box.hpp"
 #include "ui/layout.hpp"
 #include "ui/message_box.hpp"
 #include "ui/screen_draw.hpp"
 #include "ui/select_screen.hpp"
+#include "ui/state_notes.hpp"
 #include "ui/title.hpp"
 #include "ui/unlocks.hpp"
 
@@ -36,10 +38,11 @@ std::string WithoutPath(std::string message, const std::string& path) {
 FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fonts,
                    WindowPort& window)
     : root_(std::move(root)),
-      media_(media),
+      media_log_(media),
+      media_(media_log_),
       fonts_(fonts),
       window_(window),
-      game_(std::make_unique<Game>(screen_, media, *this, clock)) {
+      game_(std::make_unique<Game>(screen_, media_, *this, clock)) {
     BuildScreen(screen_);
     ApplyAutoSize(screen_, fonts_);
     client_.Resize(kWindowWidth, kWindowHeight);
@@ -111,8 +114,28 @@ void FrontEnd::FormDestroy() {
     for (Bitmap& b : game_->st.bmp) b = Bitmap();
 }
 
+bool FrontEnd::Held() const {
+    return help_open_ || (!messages_.empty() && messages_.back().holds_game);
+}
+
+void FrontEnd::AskQuit() {
+    if (!messages_.empty() && messages_.back().holds_game) return;  // already asking
+    help_open_ = false;
+    ShowMessage("終了しますか？", MessageButtons::kYesNo, [this](MessageAnswer a) {
+        if (a == MessageAnswer::kYes) quit_requested_ = true;
+    });
+    messages_.back().no_is_default = true;
+    messages_.back().holds_game = true;
+}
+
 void FrontEnd::Tick() {
     GameState& st = game_->st;
+    if (Held()) {
+        // Held as if paused: nothing steps, the frame gate's clock is not read.
+        if (observer_ != nullptr) observer_->AfterTick();
+        return;
+    }
+    over_ticks_ = st.game_over ? over_ticks_ + 1 : 0;
     if (screen_.Visible(Ctl::start_box)) StepTitle(st, title_cg_, title_bak_);
     if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
@@ -128,12 +151,34 @@ void FrontEnd::KeyDown(int key) {
 }
 
 void FrontEnd::KeyDownInner(int key) {
+    if (key == kKeyCtrlQ) {
+        AskQuit();
+        return;
+    }
+    if (help_open_) {
+        if (key == kKeyF1 || key == kKeyEscape || key == kKeyEnter) help_open_ = false;
+        return;
+    }
     if (!messages_.empty()) {
         const MessageBox& box = messages_.back();
         if (key == kKeyEnter) {
-            Answer(box.buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kYes);
+            Answer(box.buttons == MessageButtons::kOk ? MessageAnswer::kOk
+                   : box.no_is_default                ? MessageAnswer::kNo
+                                                      : MessageAnswer::kYes);
         } else if (key == kKeyEscape && box.buttons == MessageButtons::kYesNo) {
             Answer(MessageAnswer::kNo);
+        }
+        return;
+    }
+    if (key == kKeyF1) {
+        help_open_ = true;
+        return;
+    }
+    if (key == kKeyEscape) {
+        if (TitleScreenShowing(screen_)) {
+            AskQuit();
+        } else if (RunScreenShowing(screen_)) {
+            FormKeyDown(*game_, kKeySpace);
         }
         return;
     }
@@ -142,7 +187,8 @@ void FrontEnd::KeyDownInner(int key) {
 
 void FrontEnd::KeyUp(int key) {
     if (InputObserver* o = Outermost()) o->OnKey(false, key);
-    if (!messages_.empty()) return;
+    // A key let go under the window's own boxes still lets go in the game.
+    if (!messages_.empty() && !messages_.back().holds_game) return;
     FormKeyUp(*game_, key);
 }
 
@@ -167,6 +213,10 @@ void FrontEnd::MouseDown(int x, int y) {
 }
 
 void FrontEnd::MouseDownInner(int x, int y) {
+    if (help_open_) {
+        help_open_ = false;  // a click anywhere closes the help
+        return;
+    }
     if (!messages_.empty()) {
         const MessageLayout layout = LayOutMessage(client_, messages_.back(), kWindowWidth,
                                                    kWindowHeight);
@@ -181,13 +231,13 @@ void FrontEnd::MouseDownInner(int x, int y) {
 void FrontEnd::MouseUp(int x, int y) {
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kUp, x, y);
     const Ctl pressed = std::exchange(pressed_, Ctl::None);
-    if (!messages_.empty() || pressed == Ctl::None) return;
+    if (!messages_.empty() || help_open_ || pressed == Ctl::None) return;
     if (HitTest(x, y) == pressed) ControlClick(*game_, pressed);
 }
 
 void FrontEnd::MouseMove(int x, int y) {
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kMove, x, y);
-    if (!messages_.empty()) return;
+    if (!messages_.empty() || help_open_) return;
     const Ctl over = HitTest(x, y);
     if (over != Ctl::None) ControlMouseMove(*game_, over);
 }
@@ -213,8 +263,14 @@ void FrontEnd::ShowMessage(std::string text, MessageButtons buttons,
 }
 
 const Canvas& FrontEnd::Render() {
+    // Black first: the gaps between the controls never keep an earlier screen's pixels.
+    client_.SetBrushColor(0x000000);
+    client_.FillRect(0, 0, kWindowWidth, kWindowHeight);
     DrawScreen(screen_, client_);
+    DrawStateNote(client_, StateNoteFor(game_->st, screen_, over_ticks_));
+    if (TitleScreenShowing(screen_)) DrawTitleHints(client_);
     for (const MessageBox& box : messages_) DrawMessage(client_, box, kWindowWidth, kWindowHeight);
+    if (help_open_) DrawHelpBox(client_);
     return client_;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/canvas.hpp"
 #include "platform/files.hpp"
 #include "ui/bestiary.hpp"
+#include "ui/media_log.hpp"
 #include "ui/message_box.hpp"
 
 namespace karnea {
@@ -31,7 +32,10 @@ enum Key : int {
     kKeyDown = 40,
     kKeyX = 88,
     kKeyZ = 90,
-    kKeyEscape = 27,  // answers No in a message box; the game ignores it
+    kKeyEscape = 27,  // answers No in a message box; quit on the title, Space in a run
+    // The window's keys, handled before the game's and recorded like the game's.
+    kKeyF1 = 112,           // the help box
+    kKeyCtrlQ = 0x100 | 81,  // quit, anywhere
 };
 
 // What the window needs from the platform around it.
@@ -99,6 +103,13 @@ public:
     // Draws the whole client area.
     const Canvas& Render();
 
+    // The help box shows (F1); keys other than its own go nowhere while it does.
+    bool HelpOpen() const { return help_open_; }
+    // The player said Yes to "終了しますか？": the window should close as its close button does.
+    bool QuitRequested() const { return quit_requested_; }
+    // Asks whether to quit, in a Yes/No box whose default is No.
+    void AskQuit();
+
     // Host
     void Repaint() override;
     void Sleep(int ms) override;
@@ -111,14 +122,18 @@ public:
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
     const std::string& root() const { return root_; }
+    MediaLog& media_log() { return media_log_; }
 
 private:
     void LoadTitleImages();
     void KeyDownInner(int key);
     void MouseDownInner(int x, int y);
     void LoadPortraits();
+    // The game waits: the help box or a box of the window's own shows over it.
+    bool Held() const;
 
     std::string root_;
+    MediaLog media_log_;  // every media call of the game and the window goes through it
     Media& media_;
     FontLibrary* fonts_;
     WindowPort& window_;
@@ -137,6 +152,9 @@ private:
     bool records_may_save_ = true;  // false: my.dat is there but could not be read
     std::string records_unreadable_why_;
     std::string close_error_;
+    bool help_open_ = false;
+    bool quit_requested_ = false;
+    int over_ticks_ = 0;  // ticks since the run ended, for the GAME OVER note
     int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
     InputObserver* Outermost() const { return input_depth_ == 0 ? observer_ : nullptr; }
 };

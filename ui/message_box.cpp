@@ -83,7 +83,9 @@ void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
     }
     for (std::size_t i = 0; i < m.buttons.size(); ++i) {
         const ButtonBox& b = m.buttons[i];
-        RoundRect(c, b.x1, b.y1, b.x2, b.y2, 0x00FF00, 1, i == 0 ? 0x004600 : 0x002000);
+        // The default button, the one Enter answers, is the lit one.
+        const bool lit = i == (box.no_is_default ? 1u : 0u);
+        RoundRect(c, b.x1, b.y1, b.x2, b.y2, 0x00FF00, 1, lit ? 0x004600 : 0x002000);
         SetMessageFont(c, 0x00FF00);
         c.TextOut(b.x1 + (kButtonW - c.TextWidth(m.labels[i])) / 2,
                   b.y1 + (kButtonH - c.TextHeight()) / 2, m.labels[i]);

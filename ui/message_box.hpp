@@ -14,6 +14,8 @@ struct MessageBox {
     std::string text;
     MessageButtons buttons = MessageButtons::kOk;
     std::function<void(MessageAnswer)> then;
+    bool no_is_default = false;  // Enter answers No (the quit box)
+    bool holds_game = false;     // the game waits while it shows (the window's own boxes)
 };
 
 struct ButtonBox {

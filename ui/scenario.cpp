@@ -176,6 +176,7 @@ struct Scenario {
 
     std::string Run(std::string_view line);
     std::string Key(std::string_view rest);
+    std::string PadButton(std::string_view rest);
     std::string Mouse(std::string_view verb, std::string_view rest);
     std::string AnswerBox(std::string_view rest);
     std::string WriteFile(std::string_view verb, std::string_view rest);
@@ -194,6 +195,34 @@ std::string Scenario::Key(std::string_view rest) {
     } else {
         return "expected key down or key up";
     }
+    return {};
+}
+
+// "pad down|up|press NAME": a controller's Start, Back, A, B or d-pad Left/Up/Right/Down.
+std::string Scenario::PadButton(std::string_view rest) {
+    const std::string_view action = NextWord(rest);
+    const std::string_view name = NextWord(rest);
+    struct Named {
+        std::string_view name;
+        PadKey key;
+    };
+    constexpr Named kButtons[] = {{"Start", PadKey::kStart}, {"Back", PadKey::kBack},
+                                  {"A", PadKey::kZ},         {"B", PadKey::kX},
+                                  {"Left", PadKey::kLeft},   {"Up", PadKey::kUp},
+                                  {"Right", PadKey::kRight}, {"Down", PadKey::kDown}};
+    const Named* button = nullptr;
+    for (const Named& b : kButtons) {
+        if (b.name == name) button = &b;
+    }
+    if (button == nullptr) return "unknown pad button " + std::string(name);
+    if (!rest.empty()) return "unexpected text after the button";
+    if (action != "down" && action != "up" && action != "press") {
+        return "expected pad down, pad up or pad press";
+    }
+    if (action != "up") {
+        if (std::string e = ticks.Pad(fe, button->key, true); !e.empty()) return e;
+    }
+    if (action != "down") return ticks.Pad(fe, button->key, false);
     return {};
 }
 
@@ -275,6 +304,7 @@ std::string Scenario::Run(std::string_view line) {
         return CheckInvariants(fe.game().st);
     }
     if (verb == "key") return Key(rest);
+    if (verb == "pad") return PadButton(rest);
     if (verb == "press") {
         const int code = KeyCode(rest);
         if (code == 0) return "unknown key " + std::string(rest);
@@ -309,7 +339,9 @@ int KeyCode(std::string_view name) {
     };
     constexpr Named kKeys[] = {{"Enter", kKeyEnter}, {"Space", kKeySpace}, {"Left", kKeyLeft},
                                {"Up", kKeyUp},       {"Right", kKeyRight}, {"Down", kKeyDown},
-                               {"X", kKeyX},         {"Z", kKeyZ}};
+                               {"X", kKeyX},         {"Z", kKeyZ},
+                               {"Escape", kKeyEscape}, {"F1", kKeyF1},
+                               {"CtrlQ", kKeyCtrlQ}};
     for (const Named& k : kKeys) {
         if (k.name == name) return k.code;
     }
@@ -384,6 +416,12 @@ ScenarioResult RunScenario(FrontEnd& fe, TickSource& ticks, std::string_view scr
                 sc.result.line = number;
                 sc.result.message = error;
                 return sc.result;
+            }
+            // A Yes to the quit box closes as the close command does.
+            if (fe.QuitRequested() && !sc.result.closed) {
+                fe.FormClose();
+                fe.FormDestroy();
+                sc.result.closed = true;
             }
         }
         start = end + 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/front_end.hpp"
+#include "ui/pad_router.hpp"
 
 namespace karnea {
 
@@ -15,6 +16,16 @@ public:
     virtual ~TickSource() = default;
     // Runs n timer ticks; false when the window was closed meanwhile.
     virtual bool RunTicks(FrontEnd& fe, int n) = 0;
+    // A controller's button or d-pad direction pressed or let go. Headless it goes straight to
+    // the window's controller mapping; a window presses it on a virtual controller, which then
+    // arrives as any controller does. Empty on success, else what went wrong.
+    virtual std::string Pad(FrontEnd& fe, PadKey key, bool down) {
+        router_.Feed(fe, {down, key});
+        return {};
+    }
+
+private:
+    PadRouter router_;
 };
 
 struct ScenarioResult {

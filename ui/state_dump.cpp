@@ -1,4 +1,5 @@
-// state_dump.cpp -- the state as JSON: my, scalars, items, pools, effects, controls, dialog.
+// state_dump.cpp -- the state as JSON: my, scalars, items, pools, effects, controls, dialog,
+// and the media: the music playing and the sounds started since the previous dump.
 #include <cstdio>
 #include <string>
 
@@ -184,6 +185,27 @@ void Dialog(Json& j, const FrontEnd& fe) {
     j.Close('}');
 }
 
+// The music playing and the sounds started since the previous dump.
+void MediaCalls(Json& j, MediaLog& log) {
+    j.Key("music");
+    if (log.music().empty()) {
+        j.Null();
+    } else {
+        j.String(log.music());
+    }
+    j.Key("sounds");
+    j.Open('[');
+    for (const MediaLog::Sound& s : log.TakeSounds()) {
+        j.Open('{');
+        j.Key("channel");
+        j.Int(s.channel);
+        j.Key("file");
+        j.String(s.file);
+        j.Close('}');
+    }
+    j.Close(']');
+}
+
 }  // namespace
 
 std::string DumpState(FrontEnd& fe) {
@@ -214,6 +236,7 @@ std::string DumpState(FrontEnd& fe) {
     Effects(j, st);
     Controls(j, fe.screen());
     Dialog(j, fe);
+    MediaCalls(j, fe.media_log());
     j.Close('}');
     j.out += '\n';
     return j.out;

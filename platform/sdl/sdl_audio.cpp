@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/sdl/mix_limiter.hpp"
+
 namespace karnea {
 namespace {
 
@@ -388,6 +390,7 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loadin
     }
     ok_ = true;
     mixer_->channels = Mix_AllocateChannels(std::max(channels, kMinChannels));
+    AddHeadroom();
     mixer_->active = true;
     Mix_ChannelFinished(OnMixChannelFinished);
 
@@ -405,6 +408,7 @@ SdlAudio::~SdlAudio() {
     if (ok_) {
         // No reports for the halts below: nobody is left to act on them.
         Mix_ChannelFinished(nullptr);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         mixer_->FreeChunks();
@@ -420,9 +424,28 @@ SdlAudio::~SdlAudio() {
     delete mixer_;
 }
 
+// The mix plays at half level and LimitMix brings it back up: effects landing on loud music
+// round off below full scale instead of clipping. Only for the 16-bit mix it is made for.
+void SdlAudio::AddHeadroom() {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != AUDIO_S16SYS) return;
+    headroom_ = true;
+    Mix_SetPostMix(
+        [](void*, Uint8* stream, int len) {
+            LimitMix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2);
+        },
+        nullptr);
+    SetVolumes(100, 100);
+}
+
 void SdlAudio::SetVolumes(int music, int effects) {
     if (!ok_) return;
-    const auto level = [](int percent) { return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100; };
+    const int divisor = headroom_ ? kMixHeadroomDivisor : 1;
+    const auto level = [divisor](int percent) {
+        return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100 / divisor;
+    };
     Mix_VolumeMusic(level(music));
     Mix_Volume(-1, level(effects));
 }

@@ -44,7 +44,9 @@ public:
 private:
     struct Mixer;
     struct Midi;
+    void AddHeadroom();
     bool ok_ = false;
+    bool headroom_ = false;  // the mix plays at half level, made up by LimitMix
     Mixer* mixer_ = nullptr;
     Midi* midi_ = nullptr;
 };

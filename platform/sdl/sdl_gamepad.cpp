@@ -15,8 +15,8 @@ bool ButtonKey(int button, PadKey& key) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = PadKey::kDown; return true;
         case SDL_CONTROLLER_BUTTON_A: key = PadKey::kZ; return true;
         case SDL_CONTROLLER_BUTTON_B: key = PadKey::kX; return true;
-        case SDL_CONTROLLER_BUTTON_START: key = PadKey::kSpace; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: key = PadKey::kEnter; return true;
+        case SDL_CONTROLLER_BUTTON_START: key = PadKey::kStart; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: key = PadKey::kBack; return true;
         default: return false;
     }
 }

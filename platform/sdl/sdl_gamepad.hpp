@@ -1,5 +1,5 @@
-// sdl_gamepad.hpp -- game controllers as the keyboard: d-pad and left stick are the arrows,
-// A is Z, B is X, Start is Space, Back is Enter; controllers come and go while the game runs.
+// sdl_gamepad.hpp -- game controllers' d-pad, left stick, A, B, Start and Back as held keys
+// (what each stands for is the window's choice); controllers come and go while the game runs.
 #pragma once
 
 #include <array>
@@ -11,8 +11,8 @@ struct _SDL_GameController;
 
 namespace karnea {
 
-// The keyboard keys a controller stands in for.
-enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kSpace, kEnter };
+// The controller's inputs the game uses: the arrows, A (kZ), B (kX), Start and Back.
+enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kStart, kBack };
 constexpr int kPadKeys = 8;
 
 struct PadKeyEvent {

@@ -5,6 +5,7 @@
 
 #include "core/cat_table.hpp"
 #include "platform/font.hpp"
+#include "platform/image_io.hpp"
 #include "tests/support/fakes.hpp"
 #include "ui/input.hpp"
 #include "ui/layout.hpp"
@@ -12,6 +13,9 @@
 
 namespace karnea {
 namespace {
+
+constexpr int kWindowColumns = 481;
+constexpr int kWindowRows = 446;
 
 using testing::RecordingMedia;
 
@@ -105,6 +109,64 @@ TEST(StoryPages, EverySentenceFitsTheLabelInTwoToFourLines) {
     EXPECT_EQ(epilogue, 26);
     EXPECT_EQ(StoryText(0), "");
     EXPECT_EQ(StoryText(kStoryCycle), "");
+}
+
+// The pages are centred in mes_l, whose box reaches under the title art on the right: every
+// line, as the window draws it, ends left of the art on the rows it covers.
+TEST(StoryPages, EveryLineEndsLeftOfTheTitleArt) {
+    FontLibrary fonts(std::string(KARNEA_FONT_DIR) + "/ipagp.ttf",
+                      std::string(KARNEA_FONT_DIR) + "/ipag.ttf");
+    ASSERT_TRUE(fonts.ok());
+    Screen s;
+    BuildScreen(s);
+    const Control& mes = s[Ctl::mes_l];
+    const Control& art = s[Ctl::title_cg];
+    // The first lit column of any title image on each window row.
+    std::vector<int> art_left(static_cast<std::size_t>(kWindowRows), kWindowColumns);
+    for (int i = 1; i <= 4; ++i) {
+        Bitmap image;
+        std::string error;
+        const std::string path =
+            std::string(KARNEA_RUNTIME_DIR) + "/cg/r" + std::to_string(i) + ".jpg";
+        ASSERT_TRUE(LoadJpeg(path, image, error)) << path << ": " << error;
+        for (int y = 0; y < image.height && art.top + y < kWindowRows; ++y) {
+            // The art starts at three lit pixels side by side: single stars do not count.
+            int run = 0;
+            for (int x = 0; x < image.width; ++x) {
+                const Color p = image.at(x, y);
+                const int lit = std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+                run = lit >= 48 ? run + 1 : 0;
+                if (run < 3) continue;
+                int& left = art_left[static_cast<std::size_t>(art.top + y)];
+                left = std::min(left, art.left + x - 2);
+                break;
+            }
+        }
+    }
+    Canvas c(1, 1);
+    c.SetFontLibrary(&fonts);
+    c.SetFontFace(mes.face);
+    c.SetFontHeight(mes.font_px);
+    c.SetFontBold(mes.bold);
+    c.SetFontItalic(mes.italic);
+    const int line_h = c.TextHeight();
+    for (int page = 1; page < kStoryCycle; ++page) {
+        const std::vector<std::string> lines =
+            LayoutLines(c, StoryText(page), mes.word_wrap, mes.width);
+        int top = mes.top + (mes.height - static_cast<int>(lines.size()) * line_h) / 2;
+        for (const std::string& line : lines) {
+            const int w = c.TextWidth(line);
+            // Italic leans right: its last glyph reaches a little past the advance.
+            const int right = mes.left + (mes.width - w) / 2 + w + mes.font_px / 4;
+            int free_right = kWindowColumns;
+            for (int y = std::max(0, top); y < top + line_h && y < kWindowRows; ++y) {
+                free_right = std::min(free_right, art_left[static_cast<std::size_t>(y)]);
+            }
+            EXPECT_LT(right, free_right) << "page " << page << ": " << line
+                                  << " ends at x " << right << ", the art starts at " << free_right;
+            top += line_h;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// pad_router.cpp -- a controller's buttons by what the window shows.
+#include "ui/pad_router.hpp"
+
+#include "ui/front_end.hpp"
+#include "ui/state_notes.hpp"
+
+namespace karnea {
+
+namespace {
+
+int ArrowKey(PadKey k) {
+    switch (k) {
+        case PadKey::kLeft: return kKeyLeft;
+        case PadKey::kUp: return kKeyUp;
+        case PadKey::kRight: return kKeyRight;
+        case PadKey::kDown: return kKeyDown;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void PadRouter::Feed(FrontEnd& fe, const PadKeyEvent& e) {
+    int& held = held_[static_cast<std::size_t>(e.key)];
+    if (!e.down) {
+        if (held != 0) fe.KeyUp(held);
+        held = 0;
+        return;
+    }
+    if (held != 0) return;  // already down
+    const MessageBox* box = fe.OpenMessage();
+    int key = ArrowKey(e.key);
+    switch (e.key) {
+        case PadKey::kZ:
+            if (box != nullptr) {
+                fe.Answer(box->buttons == MessageButtons::kOk ? MessageAnswer::kOk
+                                                              : MessageAnswer::kYes);
+                return;
+            }
+            key = fe.HelpOpen() ? 0 : kKeyZ;
+            break;
+        case PadKey::kX:
+            if (box != nullptr) {
+                fe.Answer(box->buttons == MessageButtons::kOk ? MessageAnswer::kOk
+                                                              : MessageAnswer::kNo);
+                return;
+            }
+            key = fe.HelpOpen() ? kKeyEscape : kKeyX;
+            break;
+        case PadKey::kStart:
+            key = box == nullptr && !fe.HelpOpen() && RunScreenShowing(fe.screen()) ? kKeySpace
+                                                                                   : kKeyEnter;
+            break;
+        case PadKey::kBack: key = kKeyF1; break;
+        default: break;
+    }
+    if (key == 0) return;
+    held = key;
+    fe.KeyDown(key);
+}
+
+}  // namespace karnea

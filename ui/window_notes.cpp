@@ -1,0 +1,31 @@
+// window_notes.cpp -- a small dark box with a line of white text, top right of the field.
+#include "ui/window_notes.hpp"
+
+#include <algorithm>
+
+#include "ui/state_notes.hpp"
+
+namespace karnea {
+
+void DrawWindowNote(Canvas& c, std::string_view text) {
+    c.SetFontFace(FontFace::kPGothic);
+    c.SetFontHeight(12);
+    c.SetFontBold(true);
+    c.SetFontItalic(false);
+    c.SetFontAntialias(true);
+    c.SetFontColor(0xFFFFFF);
+    c.SetBrushStyle(BrushStyle::kClear);
+    // Long notes (a screenshot's path) take the width they need, up to the window's.
+    const int w = std::min(c.width() - 8, c.TextWidth(text) + 12);
+    const int x2 = std::max(296, w + 4);
+    const int x1 = x2 - w;
+    const int y1 = 4;
+    const int y2 = y1 + c.TextHeight() + 8;
+    DarkenBox(c, x1, y1, x2, y2, 64);
+    c.SetBrushColor(0x00A800);
+    c.FillRect(x1, y2 - 1, x2, y2);
+    c.SetBrushStyle(BrushStyle::kClear);
+    c.TextOut(x1 + 6, y1 + 4, text);
+}
+
+}  // namespace karnea
