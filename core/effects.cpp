@@ -383,82 +383,77 @@ void DrawShockWave(Canvas& c, i32 a, i32 x, i32 y) {
     c.SetPenWidth(1);
 }
 
-void DrawEffect(Game& g, int i, i32 kind, i32 a) {
-    GameState& st = g.st;
-    Surfaces& sf = g.sf;
-    const auto at = static_cast<std::size_t>(i);
-    const i32 x = st.fx.fx_x[at];
-    const i32 y = st.fx.fx_y[at];
-    switch (kind) {
-        case 2:
-            DrawExplosion(sf.bak, a, x, y);
-            break;
-        case 3:
-            DrawHitSpark(sf.bak, a, x, y);
-            break;
-        case 4:
-            DrawRisingText(sf.bak, a, x, y, st.fx.fx_text[at]);
-            break;
-        case 5:
-            DrawScorePopup(sf.bak, a, x, y, st.fx.fx_text[at]);
-            break;
-        case 7:
-            DrawLightning(g, i, a, x, y);
-            break;
-        case 8:
-            StepBomb(g, a, x, y);
-            break;
-        case 9:
-            DrawBombSpark(st, sf.bak2, a, x, y);
-            break;
-        case 10:
-            DrawDamageSplash(st, sf.bak, a, x, y);
-            break;
-        case 11:
-            DrawDeathBurst(st, sf.bak, a, x, y);
-            break;
-        case 12:
-            DrawZoomFlash(g, a);
-            break;
-        case 13:
-            DrawPickupSparkle(st, sf.bak, x, y);
-            break;
-        case 14:
-            DrawShockWave(sf.bak, a, x, y);
-            break;
-        case 15:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-            DrawLevelBlast(g, kind, a, x, y);
-            break;
-        default:
-            break;  // kinds 0, 1 and 6 draw nothing
-    }
+// One entry as its kind's drawing sees it: the ring index, kind, age and place.
+struct Fx {
+    Game& g;
+    int i;
+    i32 kind;
+    i32 a;
+    i32 x;
+    i32 y;
+
+    std::string_view text() const { return g.st.fx.fx_text[static_cast<std::size_t>(i)]; }
+};
+
+// Kinds 15..20: the level blasts.
+void DrawBlast(const Fx& f) {
+    DrawLevelBlast(f.g, f.kind, f.a, f.x, f.y);
 }
 
 constexpr i32 kNeverFreed = -1;
 constexpr i32 kBombLastAge = -2;
 
-// The last age of each kind 0..20. Kind 7 keeps its slot after its six frames, and the
-// kinds that draw nothing are never freed either: only a reuse ends them.
-constexpr std::array<i32, 21> kLastAge = {
-    kNeverFreed, kNeverFreed, 30, 40, 450, 30, kNeverFreed, kNeverFreed, kBombLastAge, 14, 25,
-    15,          15,          15, 40, 30,  30, 20,          20,          15,           15,
+// An effect kind: what it draws each frame (nullptr: nothing) and the last age it lives to.
+// Kind 7 keeps its slot after its six frames, and the kinds that draw nothing are never freed
+// either: only a reuse ends them.
+struct EffectKind {
+    void (*draw)(const Fx& f);
+    i32 last_age;
 };
+
+constexpr std::array<EffectKind, 21> kEffectKinds{{
+    /*  0 */ {.draw = nullptr, .last_age = kNeverFreed},
+    /*  1 */ {.draw = nullptr, .last_age = kNeverFreed},
+    /*  2 */ {.draw = [](const Fx& f) { DrawExplosion(f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 30},
+    /*  3 */ {.draw = [](const Fx& f) { DrawHitSpark(f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 40},
+    /*  4 */ {.draw = [](const Fx& f) { DrawRisingText(f.g.sf.bak, f.a, f.x, f.y, f.text()); },
+              .last_age = 450},
+    /*  5 */ {.draw = [](const Fx& f) { DrawScorePopup(f.g.sf.bak, f.a, f.x, f.y, f.text()); },
+              .last_age = 30},
+    /*  6 */ {.draw = nullptr, .last_age = kNeverFreed},
+    /*  7 */ {.draw = [](const Fx& f) { DrawLightning(f.g, f.i, f.a, f.x, f.y); },
+              .last_age = kNeverFreed},
+    /*  8 */ {.draw = [](const Fx& f) { StepBomb(f.g, f.a, f.x, f.y); },
+              .last_age = kBombLastAge},
+    /*  9 */ {.draw = [](const Fx& f) { DrawBombSpark(f.g.st, f.g.sf.bak2, f.a, f.x, f.y); },
+              .last_age = 14},
+    /* 10 */ {.draw = [](const Fx& f) { DrawDamageSplash(f.g.st, f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 25},
+    /* 11 */ {.draw = [](const Fx& f) { DrawDeathBurst(f.g.st, f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 15},
+    /* 12 */ {.draw = [](const Fx& f) { DrawZoomFlash(f.g, f.a); }, .last_age = 15},
+    /* 13 */ {.draw = [](const Fx& f) { DrawPickupSparkle(f.g.st, f.g.sf.bak, f.x, f.y); },
+              .last_age = 15},
+    /* 14 */ {.draw = [](const Fx& f) { DrawShockWave(f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 40},
+    /* 15 */ {.draw = DrawBlast, .last_age = 30},
+    /* 16 */ {.draw = DrawBlast, .last_age = 30},
+    /* 17 */ {.draw = DrawBlast, .last_age = 20},
+    /* 18 */ {.draw = DrawBlast, .last_age = 20},
+    /* 19 */ {.draw = DrawBlast, .last_age = 15},
+    /* 20 */ {.draw = DrawBlast, .last_age = 15},
+}};
 
 // The bomb lasts longer with the barrier and the level, read on the frame it is tested.
 i32 BombLastAge(const tmy& my) {
     return std::min(my.lv + 30 + my.barrier, my.barrier + 60);
 }
 
-bool PastLastAge(const GameState& st, i32 kind, i32 a) {
-    if (kind < 0 || kind >= static_cast<i32>(kLastAge.size())) return false;
-    const i32 last = kLastAge[static_cast<std::size_t>(kind)];
-    if (last == kBombLastAge) return a > BombLastAge(st.my);
-    return last != kNeverFreed && a > last;
+bool PastLastAge(const GameState& st, const EffectKind& kind, i32 a) {
+    if (kind.last_age == kBombLastAge) return a > BombLastAge(st.my);
+    return kind.last_age != kNeverFreed && a > kind.last_age;
 }
 
 }  // namespace
@@ -473,9 +468,13 @@ void StepEffects(Game& g) {
         if (fx.fx_age[at] < 1) continue;
         const i32 a = fx.fx_age[at] += 1;
         const i32 kind = fx.fx_kind[at];
-        DrawEffect(g, i, kind, a);
-        // A bomb that spawned hundreds of sparks may have had its own entry overwritten.
-        if (fx.fx_age[at] == a && PastLastAge(g.st, kind, a)) fx.fx_age[at] = 0;
+        // Unknown kinds draw nothing and are never freed.
+        if (kind >= 0 && kind < static_cast<i32>(kEffectKinds.size())) {
+            const EffectKind& row = kEffectKinds[static_cast<std::size_t>(kind)];
+            if (row.draw != nullptr) row.draw({g, i, kind, a, fx.fx_x[at], fx.fx_y[at]});
+            // A bomb that spawned hundreds of sparks may have had its own entry overwritten.
+            if (fx.fx_age[at] == a && PastLastAge(g.st, row, a)) fx.fx_age[at] = 0;
+        }
         g.sf.bak.SetBrushStyle(BrushStyle::kSolid);
     }
 }
