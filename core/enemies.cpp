@@ -14,88 +14,34 @@ namespace karnea {
 
 namespace {
 
-// How SpawnEnemy sets dx.
-enum class Dx {
-    kKeep,            // not set: the record keeps its old dx
-    kTowardMiddle,    // +step below x 150, -step from 150 on
-    kTowardCat,       // +step when spawned left of the cat, else -step
-    kTowardMiddleOr0  // like kTowardMiddle, but 0 at exactly 150
-};
-
-struct SpawnValues {
-    bool listed;  // false: hp, size and dx keep what the record held
-    i32 hp;
-    i32 size;
-    Dx dx_rule;
-    i32 dx_step;
-    i32 tough;
-    i32 boss;
-};
-
-constexpr SpawnValues kUnlisted{false, 0, 0, Dx::kKeep, 0, 0, 0};
-
-constexpr std::array<SpawnValues, kEnemyKinds> kSpawnValues{{
-    {true, 2, 10, Dx::kKeep, 0, 0, 0},              // 0
-    {true, 2, 10, Dx::kTowardMiddle, 4, 0, 0},      // 1
-    {true, 2, 10, Dx::kTowardCat, 2, 0, 0},         // 2
-    {true, 80, 30, Dx::kKeep, 0, 0, 1},             // 3
-    {true, 150, 30, Dx::kKeep, 0, 0, 1},            // 4
-    {true, 300, 30, Dx::kKeep, 0, 0, 1},            // 5
-    {true, 3, 10, Dx::kKeep, 0, 0, 0},              // 6
-    {true, 10, 10, Dx::kTowardMiddle, 4, 0, 0},     // 7
-    {true, 400, 30, Dx::kKeep, 0, 0, 1},            // 8
-    kUnlisted,                                      // 9
-    kUnlisted,                                      // 10
-    {true, 18, 15, Dx::kTowardMiddleOr0, 2, 1, 0},  // 11
-    {true, 20, 20, Dx::kTowardMiddle, 2, 0, 0},     // 12
-    {true, 500, 30, Dx::kKeep, 0, 0, 1},            // 13
-    {true, 600, 30, Dx::kKeep, 0, 0, 1},            // 14
-    {true, 2, 10, Dx::kTowardMiddle, 4, 0, 0},      // 15
-    {true, 6, 10, Dx::kTowardMiddle, 4, 0, 0},      // 16
-    {true, 4, 10, Dx::kTowardMiddle, 4, 0, 0},      // 17
-    {true, 5, 10, Dx::kTowardMiddle, 4, 0, 0},      // 18
-    {true, 10, 15, Dx::kTowardMiddle, 2, 1, 0},     // 19
-    {true, 2, 10, Dx::kTowardMiddle, 2, 0, 0},      // 20
-    {true, 10, 15, Dx::kTowardMiddle, 2, 0, 0},     // 21
-    {true, 6, 10, Dx::kTowardMiddle, 2, 0, 0},      // 22
-    kUnlisted,                                      // 23
-    kUnlisted,                                      // 24
-    {true, 16, 15, Dx::kTowardMiddle, 1, 1, 0},     // 25
-    {true, 6, 15, Dx::kTowardMiddle, 1, 0, 0},      // 26
-    {true, 9, 15, Dx::kTowardMiddle, 1, 1, 0},      // 27
-    {true, 11, 10, Dx::kTowardMiddle, 1, 1, 0},     // 28
-    {true, 10, 10, Dx::kTowardMiddle, 2, 0, 0},     // 29
-    {true, 1, 10, Dx::kTowardMiddle, 1, 0, 0},      // 30
-    {true, 20, 15, Dx::kTowardMiddle, 2, 1, 0},     // 31
-    {true, 1000, 30, Dx::kKeep, 0, 0, 1},           // 32
-    {true, 21, 15, Dx::kTowardMiddle, 1, 1, 0},     // 33
-    {true, 21, 15, Dx::kTowardMiddle, 2, 1, 0},     // 34
-}};
+// Unknown kinds keep the record's hp, size and dx.
+constexpr EnemyKind kUnknown{.keeps_body = true};
 
 constexpr i32 kMiddle = 150;
 
 // Entering enemies drift toward the middle of the field.
-i32 SpawnDx(Dx rule, i32 step, i32 x, i32 old_dx, i32 cat_x) {
-    switch (rule) {
-        case Dx::kKeep:
+i32 DxAtSpawn(SpawnDx dx, i32 x, i32 old_dx, i32 cat_x) {
+    const i32 step = dx.step;
+    switch (dx.rule) {
+        case SpawnDx::Rule::kKeep:
             return old_dx;
-        case Dx::kTowardMiddle:
+        case SpawnDx::Rule::kTowardMiddle:
             return x < kMiddle ? step : -step;
-        case Dx::kTowardCat:
+        case SpawnDx::Rule::kTowardCat:
             return x < cat_x ? step : -step;
-        case Dx::kTowardMiddleOr0:
+        case SpawnDx::Rule::kTowardMiddleOr0:
             return x < kMiddle ? step : x > kMiddle ? -step : 0;
     }
     return old_dx;
 }
 
-void ApplySpawnValues(te& e, const SpawnValues& v, i32 cat_x) {
+void ApplySpawnValues(te& e, const EnemyKind& v, i32 cat_x) {
     e[es::tough] = v.tough;
     e[es::boss] = v.boss;
-    if (!v.listed) return;
+    if (v.keeps_body) return;
     e[es::hp] = v.hp;
     e[es::size] = v.size;
-    e[es::dx] = SpawnDx(v.dx_rule, v.dx_step, e[es::x], e[es::dx], cat_x);
+    e[es::dx] = DxAtSpawn(v.dx, e[es::x], e[es::dx], cat_x);
 }
 
 // Hit boxes, compared with strict inequalities on all four sides.
@@ -141,10 +87,12 @@ Box CatBox(const tmy& my) {
 }
 
 void RunScript(Game& g, te& e) {
-    if (HasBossScript(e[es::kind])) {
-        RunBossScript(g, e);
-    } else {
-        RunEnemyScript(g, e);
+    const EnemyKind* kind = EnemyKindOf(e[es::kind]);
+    if (kind == nullptr) return;
+    if (kind->timed != nullptr) {
+        RunTimedScript(g, e, *kind->timed);
+    } else if (kind->script != nullptr) {
+        kind->script(g, e);
     }
 }
 
@@ -310,9 +258,8 @@ void SpawnEnemy(Game& g, i32 x, i32 kind) {
     e[es::x] = x;
     e[es::y] = -30;
     e[es::kind] = kind;
-    const bool known = kind >= 0 && kind < kEnemyKinds;
-    ApplySpawnValues(e, known ? kSpawnValues[static_cast<std::size_t>(kind)] : kUnlisted,
-                     g.st.my.x);
+    const EnemyKind* row = EnemyKindOf(kind);
+    ApplySpawnValues(e, row != nullptr ? *row : kUnknown, g.st.my.x);
 }
 
 void StepEnemies(Game& g) {
