@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/cat_table.hpp"
 #include "core/degree_trig.hpp"
 #include "core/pools.hpp"
 #include "core/scoring.hpp"
@@ -254,8 +255,9 @@ void BombBullets(Game& g, i32 x, i32 y, i32 h) {
         te& b = st.BulletPool[static_cast<std::size_t>(i)];
         if (b.alive() == 0 || !Overlaps(b.x(), b.y(), b[bs::size], x, y, h)) continue;
         const i32 kind = b[bs::kind];
-        // Cat 8's needles are immune to its own bomb.
-        if (kind == 15 && st.cat == 8) continue;
+        // A cat's own needle bursts are immune to its bomb.
+        const CatRow* cat = CatRowOf(st.cat);
+        if (kind == 15 && cat != nullptr && cat->needle_bursts) continue;
         const i32 bx = b.x();
         const i32 by = b.y();
         b.alive() = 0;

@@ -7,6 +7,7 @@
 #include "core/bosses.hpp"
 #include "core/bullets.hpp"
 #include "core/cat.hpp"
+#include "core/cat_table.hpp"
 #include "core/pools.hpp"
 #include "core/scoring.hpp"
 
@@ -122,8 +123,10 @@ void TestMainShot(Game& g, te& e, te& shot) {
     if (shot.alive() != 1 || e.alive() == 0) return;
     if (!Overlaps(MainShotBox(shot), BodyBox(e))) return;
     shot.alive() = 0;
-    // Cat 4's main shot only scratches ordinary enemies: it counts as a hit all the same.
-    const bool scratch = g.st.cat == 4 && e[es::boss] == 0 && e[es::tough] == 0;
+    // A scratching main shot does not hurt ordinary enemies: it counts as a hit all the same.
+    const CatRow* cat = CatRowOf(g.st.cat);
+    const bool scratch =
+        cat != nullptr && cat->scratching_main_shot && e[es::boss] == 0 && e[es::tough] == 0;
     if (!scratch) e[es::hp] -= 1;
     CountHit(g, e);
     // Only hp is looked at: a level blast inside GainExp may already have freed the enemy.
@@ -313,7 +316,8 @@ void DestroyEnemy(Game& g, te& enemy, i32 kill_value, bool by_main_shot) {
     SpawnEffect(g.st, enemy[es::x], enemy[es::y], "", 2);
     if (by_main_shot) {
         if (enemy[es::kind] == 30) Burst(g, enemy, {30, 40, 70, 60, 50});
-        if (g.st.cat == 8) Burst(g, enemy, {10, 20, 30, 40, 50});
+        const CatRow* cat = CatRowOf(g.st.cat);
+        if (cat != nullptr && cat->needle_bursts) Burst(g, enemy, {10, 20, 30, 40, 50});
     }
     if (enemy[es::boss] != 0 && g.st.my.km == 1000) {
         StageBossDown(g, enemy);
