@@ -69,45 +69,54 @@ constexpr std::string_view kAwakenedRobin = "覚醒せしロビン";
 
 // A volley's shots are {spread, dx, dy}.
 constexpr std::array<CatRow, kCats> CatTable{{
+    // 0
     {.name = "ティオ", .music = "1.mid",
      .hp = 3, .energy = 2, .energy_max = 5, .lv_rate = 10, .friction = 2,
      .speed_max = 6, .shot_speed = 15, .combo_grace = 90, .barrier = 1, .score_rate = 1,
      .ball_sub_shots = false, .volley = {{10, 0, 15}},
      .awake_flag = &tmy::awake_cat0,
      .awakened = {.name = kAwakenedTio, .shot_speed = 17, .score_rate = 2}},
+    // 1
     {.name = "アルマ", .music = "end.mid",
      .hp = 3, .energy = 3, .energy_max = 6, .lv_rate = 6, .friction = 0,
      .speed_max = 5, .shot_speed = 19, .combo_grace = 120, .barrier = 4, .score_rate = 1,
      .ball_sub_shots = true, .volley = {{10, 0, -20}},
      .awake_flag = &tmy::awake_cat1,
      .awakened = {.name = kAwakenedAlma, .combo_grace = 190, .score_rate = 1}},
+    // 2
     {.name = "ロビン", .music = "2.mid",
      .hp = 2, .energy = 0, .energy_max = 4, .lv_rate = 25, .friction = 4,
      .speed_max = 10, .shot_speed = 12, .combo_grace = 80, .barrier = 2, .score_rate = 2,
      .ball_sub_shots = true, .volley = {{20, 0, 15}, {10, 0, 15}},
      .awake_flag = &tmy::awake_cat2,
      .awakened = {.name = kAwakenedRobin, .energy_max = 3, .lv_rate = 2, .score_rate = 1}},
+    // 3
     {.name = "ヘルプ！！！", .music = "help.mid",
      .hp = 3, .energy = 3, .energy_max = 4, .lv_rate = 6, .friction = 0,
      .speed_max = 5, .shot_speed = 16, .combo_grace = 100, .barrier = 8, .score_rate = 3,
      .ball_sub_shots = false, .volley = {{20, 0, 15}}},
+    // 4
     {.name = "ＶＩＣＴＯＲＹ", .music = "victory.mid",
      .hp = 5, .energy = 1, .energy_max = 8, .lv_rate = 10, .friction = 2,
      .speed_max = 7, .shot_speed = 23, .combo_grace = 80, .barrier = 0, .score_rate = 8,
      .ball_sub_shots = false, .volley = {{10, 0, -20}, {10, 0, 15}},
      .scratching_main_shot = true},
+    // 5
     {.name = "あんこくねこ", .music = "eyeslazer.mid",
      .hp = 3, .energy = 1, .energy_max = 5, .lv_rate = 5, .friction = 0,
      .speed_max = 6, .shot_speed = 19, .combo_grace = 130, .barrier = 4, .score_rate = 4,
      .ball_sub_shots = true, .volley = {{20, 0, -20}}},
+    // 6
     {.name = "交響曲12番", .music = "1.mid",
      .hp = 5, .energy = 0, .energy_max = 6, .lv_rate = 4, .friction = 0,
      .speed_max = 9, .shot_speed = 9, .combo_grace = 180, .barrier = 11, .score_rate = 5,
      .ball_sub_shots = false, .volley = {{10, 0, 15}, {10, 0, 15}, {10, 0, 15}}},
+    // 7
     {.name = "Ｃ・ステフ", .music = "2.mid",
      .hp = 5, .energy = 0, .energy_max = 1, .lv_rate = 4, .friction = 4,
      .speed_max = 10, .shot_speed = 20, .combo_grace = 190, .barrier = 13, .score_rate = 5,
      .ball_sub_shots = false, .volley = {{0, -5, 20}, {0, 5, 20}}},
+    // 8
     {.name = "ぺるちゃん", .music = "1.mid",
      .hp = 3, .energy = 1, .energy_max = 3, .lv_rate = 5, .friction = 0,
      .speed_max = 6, .shot_speed = 18, .combo_grace = 150, .barrier = 13, .score_rate = 1,
