@@ -171,14 +171,14 @@ std::uint64_t StateCheck(GameState& st) {
     for (const PoolInfo& p : Pools()) {
         const Pool& pool = st.*(p.pool);
         for (int i = 0; i <= p.last; ++i) {
-            const te& rec = pool[static_cast<std::size_t>(i)];
+            const te& rec = pool[i];
             if (rec.alive() == 0) continue;
             h.Int(i);
             for (const i32 s : rec.slots) h.Int(s);
             h.Text(rec.text);
         }
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kRingEntries); ++i) {
+    for (int i = 0; i < kRingEntries; ++i) {
         h.Int(st.fx.fx_age[i]);
         h.Int(st.fx.fx_x[i]);
         h.Int(st.fx.fx_y[i]);
@@ -188,10 +188,9 @@ std::uint64_t StateCheck(GameState& st) {
         h.Text(st.fx.fx_text[i]);
     }
     for (int i = 0; i < kStars; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        h.Int(st.star_x[k]);
-        h.Int(st.star_y[k]);
-        h.Int(st.star_speed[k]);
+        h.Int(st.star_x[i]);
+        h.Int(st.star_y[i]);
+        h.Int(st.star_speed[i]);
     }
     for (const ItemInfo& item : Items()) {
         const Item& it = st.*(item.item);

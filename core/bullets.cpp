@@ -483,7 +483,7 @@ void SpawnBullet(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
     if (row.spawn == SpawnExtra::kNotFired) return;
     const int i = TakeBulletRecord(g.st);
     if (i == kNoRecord) return;
-    te& b = g.st.BulletPool[static_cast<std::size_t>(i)];
+    te& b = g.st.BulletPool[i];
     b[bs::angle] = angle;
     b[bs::speed] = speed;
     b[bs::x] = x;
@@ -497,7 +497,7 @@ void SpawnBullet(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
 
 void StepBullets(Game& g) {
     for (int i = 0; i <= kLastBullet; ++i) {
-        te& b = g.st.BulletPool[static_cast<std::size_t>(i)];
+        te& b = g.st.BulletPool[i];
         if (b.alive() == 0) continue;
         MoveAndDraw(g, b);
         if (OutOfField(b)) b.alive() = 0;

@@ -126,7 +126,7 @@ void StepSubShot(Game& g, te& s) {
 void AddSubShot(GameState& st, i32 spread, i32 dx, i32 dy) {
     const int i = TakeSubShotRecord(st);
     if (i == kNoRecord) return;
-    te& s = st.SubShotPool[static_cast<std::size_t>(i)];
+    te& s = st.SubShotPool[i];
     s[ss::power] = 1;
     s.x() = st.my.x + dx + (spread > 0 ? st.rand(spread) - spread / 2 : 0);
     s.y() = st.my.y + dy;
@@ -152,7 +152,7 @@ void StepCat(Game& g) {
 }
 
 void StepShots(Game& g) {
-    for (std::size_t i = 0; i <= kLastShot; ++i) {
+    for (int i = 0; i <= kLastShot; ++i) {
         if (te& s = g.st.ShotPool[i]; s.alive() != 0) StepMainShot(g, s);
         if (te& s = g.st.SubShotPool[i]; s.alive() != 0) StepSubShot(g, s);
     }
@@ -164,7 +164,7 @@ void FireMainShot(Game& g) {
     for (int n = triple ? 3 : 1; n > 0; --n) {
         const int i = TakeShotRecord(st);
         if (i == kNoRecord) continue;
-        te& s = st.ShotPool[static_cast<std::size_t>(i)];
+        te& s = st.ShotPool[i];
         s.x() = st.my.x - 10 + st.rand(20);
         s.y() = st.my.y;
         s[ss::power] = st.my.power + 1;

@@ -214,8 +214,8 @@ void DrawLightning(Game& g, int i, i32 a, i32 x, i32 y) {
     const Color colour = a % 2 == 0 ? 0xFF00FF : 0x752275;
     c.SetPenColor(colour);
     c.SetBrushColor(colour);
-    i32& bx = st.fx.fx_bolt_x[static_cast<std::size_t>(i)];
-    i32& by = st.fx.fx_bolt_y[static_cast<std::size_t>(i)];
+    i32& bx = st.fx.fx_bolt_x[i];
+    i32& by = st.fx.fx_bolt_y[i];
     bx = st.my.x;
     by = st.my.y;
     for (int step = 0; step < 10; ++step) {
@@ -252,7 +252,7 @@ bool Overlaps(i32 cx, i32 cy, i32 half, i32 x, i32 y, i32 h) {
 void BombBullets(Game& g, i32 x, i32 y, i32 h) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastBullet; ++i) {
-        te& b = st.BulletPool[static_cast<std::size_t>(i)];
+        te& b = st.BulletPool[i];
         if (b.alive() == 0 || !Overlaps(b.x(), b.y(), b[bs::size], x, y, h)) continue;
         const i32 kind = b[bs::kind];
         // A cat's own needle bursts are immune to its bomb.
@@ -270,7 +270,7 @@ void BombBullets(Game& g, i32 x, i32 y, i32 h) {
 void BombEnemies(Game& g, i32 x, i32 y, i32 h) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastEnemy; ++i) {
-        te& e = st.EnemyPool[static_cast<std::size_t>(i)];
+        te& e = st.EnemyPool[i];
         if (e.alive() == 0 || !Overlaps(e.x(), e.y(), e[es::size], x, y, h)) continue;
         e[es::hp] -= 1;
         // The bomb wears a boss down but never finishes it.
@@ -394,7 +394,7 @@ struct Fx {
     i32 x;
     i32 y;
 
-    std::string_view text() const { return g.st.fx.fx_text[static_cast<std::size_t>(i)]; }
+    std::string_view text() const { return g.st.fx.fx_text[i]; }
 };
 
 // Kinds 15..20: the level blasts.
@@ -466,16 +466,15 @@ void StepEffects(Game& g) {
     // level-up's bursts) is drawn in this frame when it lands ahead of the cursor, from the
     // next frame when it lands behind it.
     for (int i = 0; i < kRingEntries; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (fx.fx_age[at] < 1) continue;
-        const i32 a = fx.fx_age[at] += 1;
-        const i32 kind = fx.fx_kind[at];
+        if (fx.fx_age[i] < 1) continue;
+        const i32 a = fx.fx_age[i] += 1;
+        const i32 kind = fx.fx_kind[i];
         // Unknown kinds draw nothing and are never freed.
         if (kind >= 0 && kind < static_cast<i32>(kEffectKinds.size())) {
             const EffectKind& row = kEffectKinds[static_cast<std::size_t>(kind)];
-            if (row.draw != nullptr) row.draw({g, i, kind, a, fx.fx_x[at], fx.fx_y[at]});
+            if (row.draw != nullptr) row.draw({g, i, kind, a, fx.fx_x[i], fx.fx_y[i]});
             // A bomb that spawned hundreds of sparks may have had its own entry overwritten.
-            if (fx.fx_age[at] == a && PastLastAge(g.st, row, a)) fx.fx_age[at] = 0;
+            if (fx.fx_age[i] == a && PastLastAge(g.st, row, a)) fx.fx_age[i] = 0;
         }
         g.sf.bak.SetBrushStyle(BrushStyle::kSolid);
     }

@@ -244,7 +244,7 @@ void Burst(Game& g, const te& e, const std::array<i32, 5>& speeds) {
 }
 
 void ClearBullets(GameState& st) {
-    for (std::size_t i = 0; i <= kLastBullet; ++i) {
+    for (int i = 0; i <= kLastBullet; ++i) {
         te& b = st.BulletPool[i];
         if (b.alive() == 0) continue;
         b.alive() = 0;
@@ -257,7 +257,7 @@ void ClearBullets(GameState& st) {
 void SpawnEnemy(Game& g, i32 x, i32 kind) {
     const int i = TakeEnemyRecord(g.st);
     if (i == kNoRecord) return;
-    te& e = g.st.EnemyPool[static_cast<std::size_t>(i)];
+    te& e = g.st.EnemyPool[i];
     e[es::x] = x;
     e[es::y] = -30;
     e[es::kind] = kind;
@@ -267,7 +267,7 @@ void SpawnEnemy(Game& g, i32 x, i32 kind) {
 
 void StepEnemies(Game& g) {
     const ShotBoxes boxes(g.st);
-    for (std::size_t i = 0; i <= kLastEnemy; ++i) {
+    for (int i = 0; i <= kLastEnemy; ++i) {
         te& e = g.st.EnemyPool[i];
         if (e.alive() == 0) continue;
         RunScript(g, e);

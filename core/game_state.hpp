@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +13,28 @@
 namespace karnea {
 
 using i32 = std::int32_t;
+
+// A fixed array indexed by the game's i32 record and entry numbers, laid out as the plain
+// array; debug builds assert that every index is in range.
+template <class T, int N>
+struct IndexedArray {
+    std::array<T, static_cast<std::size_t>(N)> items{};
+
+    T& operator[](i32 i) {
+        assert(i >= 0 && i < N);
+        return items[static_cast<std::size_t>(i)];
+    }
+    const T& operator[](i32 i) const {
+        assert(i >= 0 && i < N);
+        return items[static_cast<std::size_t>(i)];
+    }
+    static constexpr int size() { return N; }
+    auto begin() { return items.begin(); }
+    auto end() { return items.end(); }
+    auto begin() const { return items.begin(); }
+    auto end() const { return items.end(); }
+    void fill(const T& value) { items.fill(value); }
+};
 
 // The player record: the cat in play, the run in progress and the persistent records.
 // Fields in their declared order.
@@ -89,7 +113,7 @@ enum : int {
 }
 
 constexpr int kPoolRecords = 701;
-using Pool = std::array<te, kPoolRecords>;
+using Pool = IndexedArray<te, kPoolRecords>;
 
 // Last index in use of each pool.
 constexpr int kLastEnemy = 49;
@@ -102,13 +126,13 @@ constexpr int kRingEntries = 500;
 
 // The effect ring: parallel arrays of which entries 0..499 are used.
 struct EffectRing {
-    std::array<std::string, kRingArrays> fx_text;
-    std::array<i32, kRingArrays> fx_bolt_x{};
-    std::array<i32, kRingArrays> fx_bolt_y{};
-    std::array<i32, kRingArrays> fx_age{};
-    std::array<i32, kRingArrays> fx_x{};
-    std::array<i32, kRingArrays> fx_y{};
-    std::array<i32, kRingArrays> fx_kind{};
+    IndexedArray<std::string, kRingArrays> fx_text;
+    IndexedArray<i32, kRingArrays> fx_bolt_x;
+    IndexedArray<i32, kRingArrays> fx_bolt_y;
+    IndexedArray<i32, kRingArrays> fx_age;
+    IndexedArray<i32, kRingArrays> fx_x;
+    IndexedArray<i32, kRingArrays> fx_y;
+    IndexedArray<i32, kRingArrays> fx_kind;
 };
 
 constexpr int kStars = 20;
@@ -132,9 +156,9 @@ struct GameState {
     EffectRing fx;
     i32 fx_index = 0;
 
-    std::array<i32, kStars> star_x{};
-    std::array<i32, kStars> star_y{};
-    std::array<i32, kStars> star_speed{};
+    IndexedArray<i32, kStars> star_x;
+    IndexedArray<i32, kStars> star_y;
+    IndexedArray<i32, kStars> star_speed;
 
     // Input and screen state.
     bool key_up = false;

@@ -147,7 +147,7 @@ std::string CheckInvariants(const GameState& st) {
     for (const PoolInfo& pool : Pools()) {
         const Pool& records = st.*(pool.pool);
         for (int i = pool.last + 1; i < kPoolRecords; ++i) {
-            if (records[static_cast<std::size_t>(i)].alive() != 0) {
+            if (records[i].alive() != 0) {
                 return std::string(pool.name) + "[" + std::to_string(i) +
                        "] is in use past the pool's last record";
             }
@@ -161,7 +161,7 @@ std::string CheckInvariants(const GameState& st) {
         }
     }
     for (int i = kRingEntries; i < kRingArrays; ++i) {
-        if (st.fx.fx_age[static_cast<std::size_t>(i)] != 0) {
+        if (st.fx.fx_age[i] != 0) {
             return "effect " + std::to_string(i) + " is live past the ring's last entry";
         }
     }
