@@ -141,7 +141,7 @@ bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {
     return true;
 }
 
-void ParseNames(std::string_view cp932, std::array<std::string, kNameTable>& names) {
+void ParseNames(std::string_view cp932, NameTable& names) {
     LineReader in(cp932);
     for (int i = 0; i < kNameLines; ++i) {
         names[static_cast<std::size_t>(i)] = Cp932ToUtf8(in.ReadText());
@@ -180,7 +180,8 @@ std::string FormatRecords(const tmy& my) {
     return out;
 }
 
-bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error) {
+bool LoadRecords(tmy& my, NameTable& names, const std::string& root, FileOps& io,
+                 std::string& error) {
     std::string bytes;
     std::string why;
     const std::string path = root + "/" + kRecordsFile;
@@ -188,7 +189,7 @@ bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::strin
         error = std::string(kRecordsFile) + ": I/O error: " + why;
         return false;
     }
-    if (!ParseRecords(bytes, st.my, why)) {
+    if (!ParseRecords(bytes, my, why)) {
         // The close writes zeros over every value after the bad line: keep the file as it
         // was, so that the player can still mend it by hand.
         std::string ignored;
@@ -201,7 +202,7 @@ bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::strin
         error = std::string(kNamesFile) + ": I/O error: " + why;
         return false;
     }
-    ParseNames(bytes, st.name_table);
+    ParseNames(bytes, names);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.hpp"
+#include "core/player_record.hpp"
 #include "records/file_ops.hpp"
 
 namespace karnea {
@@ -19,7 +19,7 @@ constexpr int kNameLines = 255;
 // the end of the text become 0 (the name empty), which is no error.
 bool ParseRecords(std::string_view cp932, tmy& my, std::string& error);
 // Reads name.dat's text (CP932) into entries 0..254; missing lines give empty texts.
-void ParseNames(std::string_view cp932, std::array<std::string, kNameTable>& names);
+void ParseNames(std::string_view cp932, NameTable& names);
 // The 24 lines of my.dat in CP932, each ended by CR LF.
 std::string FormatRecords(const tmy& my);
 
@@ -28,7 +28,8 @@ std::string EncodeCp932(std::string_view utf8);
 
 // Start-up: my.dat, then name.dat, from root/dat. False with an input/output error message
 // when a file cannot be read or my.dat holds a bad token.
-bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error);
+bool LoadRecords(tmy& my, NameTable& names, const std::string& root, FileOps& io,
+                 std::string& error);
 // Close: my.dat replaced safely, then the record sheet. False with the error of the first
 // write that failed; the sheet is not written when my.dat failed.
 bool SaveRecords(const tmy& my, const std::string& root, FileOps& io, std::string& error);

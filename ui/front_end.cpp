@@ -42,7 +42,7 @@ void FrontEnd::FormCreate(std::uint64_t seed) {
     media_.PreloadSound("1.wav");
     st.rng.Seed(seed);
     std::string error;
-    if (!LoadRecords(st, root_, SystemFileOps(), error)) {
+    if (!LoadRecords(st.my, st.name_table, root_, SystemFileOps(), error)) {
         ShowMessage(error, MessageButtons::kOk, nullptr);
     }
     media_.PlayMusic("tio.mid");

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "core/game_state.hpp"
 #include "platform/text_codec.hpp"
 
 namespace karnea {
@@ -244,7 +245,7 @@ TEST(RecordsFile, LoadReadsBothFilesFromTheDataFolder) {
     dir.Write("dat/name.dat", *Utf8ToCp932("ゼロ\r\nサテライト\r\n"));
     GameState st;
     std::string error;
-    ASSERT_TRUE(LoadRecords(st, dir.root(), SystemFileOps(), error)) << error;
+    ASSERT_TRUE(LoadRecords(st.my, st.name_table, dir.root(), SystemFileOps(), error)) << error;
     EXPECT_EQ(st.my.hi_score, 124);
     EXPECT_EQ(st.name_table[1], "サテライト");
 }
@@ -253,12 +254,12 @@ TEST(RecordsFile, AMissingFileIsAnInputOutputError) {
     ScratchRoot dir;
     GameState st;
     std::string error;
-    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_FALSE(LoadRecords(st.my, st.name_table, dir.root(), SystemFileOps(), error));
     EXPECT_NE(error.find("dat/my.dat: I/O error"), std::string::npos) << error;
 
     dir.Write("dat/my.dat", Join(NumberedLines()));
     error.clear();
-    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_FALSE(LoadRecords(st.my, st.name_table, dir.root(), SystemFileOps(), error));
     EXPECT_NE(error.find("dat/name.dat: I/O error"), std::string::npos) << error;
     EXPECT_EQ(st.my.hi_score, 124) << "my.dat was read before the name file failed";
 }
@@ -272,7 +273,7 @@ TEST(RecordsFile, AnUnreadableFileIsKeptBesideBeforeTheCloseOverwritesIt) {
     dir.Write("dat/name.dat", "");
     GameState st;
     std::string error;
-    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_FALSE(LoadRecords(st.my, st.name_table, dir.root(), SystemFileOps(), error));
     EXPECT_NE(error.find("line 6"), std::string::npos) << error;
     EXPECT_NE(error.find("my.dat.bad"), std::string::npos) << error;
     ASSERT_TRUE(SaveRecords(st.my, dir.root(), SystemFileOps(), error)) << error;
