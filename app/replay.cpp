@@ -2,11 +2,11 @@
 #include "app/replay.hpp"
 
 #include <bit>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/state_fields.hpp"
+#include "ui/text_scan.hpp"
 
 namespace karnea {
 
@@ -75,22 +75,6 @@ bool Unquote(std::string_view s, std::string& out) {
     return true;
 }
 
-std::string_view Word(std::string_view& rest) {
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    std::size_t end = 0;
-    while (end < rest.size() && rest[end] != ' ') ++end;
-    const std::string_view w = rest.substr(0, end);
-    rest.remove_prefix(end);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    return w;
-}
-
-template <typename T>
-bool Number(std::string_view s, T& v, int base = 10) {
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
-}
-
 std::string Hex(std::uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
@@ -109,14 +93,14 @@ const char* AnswerName(MessageAnswer a) {
 // One event line after its tick: "key down 90", "mouse move 10 20", "check 0123...".
 bool ParseEvent(std::string_view rest, ReplayLine& line, Replay& r, std::string& error) {
     using K = ReplayLine::Kind;
-    const std::string_view verb = Word(rest);
+    const std::string_view verb = NextWord(rest);
     if (verb == "key") {
-        const std::string_view dir = Word(rest);
+        const std::string_view dir = NextWord(rest);
         if (dir != "down" && dir != "up") return error = "expected key down or key up", false;
         line.kind = dir == "down" ? K::kKeyDown : K::kKeyUp;
-        if (!Number(Word(rest), line.a)) return error = "expected a key code", false;
+        if (!ParseNumber(NextWord(rest), line.a)) return error = "expected a key code", false;
     } else if (verb == "mouse") {
-        const std::string_view what = Word(rest);
+        const std::string_view what = NextWord(rest);
         if (what == "down") {
             line.kind = K::kMouseDown;
         } else if (what == "up") {
@@ -126,11 +110,11 @@ bool ParseEvent(std::string_view rest, ReplayLine& line, Replay& r, std::string&
         } else {
             return error = "expected mouse down, up or move", false;
         }
-        if (!Number(Word(rest), line.a) || !Number(Word(rest), line.b)) {
+        if (!ParseNumber(NextWord(rest), line.a) || !ParseNumber(NextWord(rest), line.b)) {
             return error = "expected mouse coordinates", false;
         }
     } else if (verb == "answer") {
-        const std::string_view a = Word(rest);
+        const std::string_view a = NextWord(rest);
         line.kind = K::kAnswer;
         if (a == "ok") {
             line.a = static_cast<int>(MessageAnswer::kOk);
@@ -145,9 +129,9 @@ bool ParseEvent(std::string_view rest, ReplayLine& line, Replay& r, std::string&
         line.kind = K::kClose;
     } else if (verb == "check" || verb == "end") {
         line.kind = verb == "check" ? K::kCheck : K::kEnd;
-        if (!Number(Word(rest), line.check, 16)) return error = "expected a check value", false;
+        if (!ParseNumber(NextWord(rest), line.check, 16)) return error = "expected a check value", false;
     } else if (verb == "clock") {
-        const std::string text(Word(rest));
+        const std::string text(NextWord(rest));
         char* end = nullptr;
         const double d = std::strtod(text.c_str(), &end);
         if (text.empty() || *end != '\0') return error = "expected a clock reading", false;
@@ -171,14 +155,14 @@ std::uint64_t StateCheck(GameState& st) {
     for (const PoolInfo& p : Pools()) {
         const Pool& pool = st.*(p.pool);
         for (int i = 0; i <= p.last; ++i) {
-            const te& rec = pool[static_cast<std::size_t>(i)];
+            const te& rec = pool[i];
             if (rec.alive() == 0) continue;
             h.Int(i);
             for (const i32 s : rec.slots) h.Int(s);
             h.Text(rec.text);
         }
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(kRingEntries); ++i) {
+    for (int i = 0; i < kRingEntries; ++i) {
         h.Int(st.fx.fx_age[i]);
         h.Int(st.fx.fx_x[i]);
         h.Int(st.fx.fx_y[i]);
@@ -188,10 +172,9 @@ std::uint64_t StateCheck(GameState& st) {
         h.Text(st.fx.fx_text[i]);
     }
     for (int i = 0; i < kStars; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        h.Int(st.star_x[k]);
-        h.Int(st.star_y[k]);
-        h.Int(st.star_speed[k]);
+        h.Int(st.star_x[i]);
+        h.Int(st.star_y[i]);
+        h.Int(st.star_speed[i]);
     }
     for (const ItemInfo& item : Items()) {
         const Item& it = st.*(item.item);
@@ -277,29 +260,29 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
         if (line.empty() || line.front() == '#') continue;
         std::string why;
         std::string_view rest = line;
-        const std::string_view first = Word(rest);
+        const std::string_view first = NextWord(rest);
         long long tick = 0;
         if (have_end) {
             why = "text after the end line";
         } else if (first == "karnea6-replay") {
             int version = 0;
-            if (!Number(rest, version) || version != kReplayVersion) {
+            if (!ParseNumber(rest, version) || version != kReplayVersion) {
                 why = "not a replay of format version " + std::to_string(kReplayVersion);
             }
             have_version = true;
         } else if (!have_version) {
             why = "not a replay file";
         } else if (first == "seed") {
-            if (!Number(rest, out.seed)) why = "expected seed N";
+            if (!ParseNumber(rest, out.seed)) why = "expected seed N";
             have_seed = true;
         } else if (first == "clock") {
             if (rest != "virtual" && rest != "recorded") why = "expected clock virtual or recorded";
             out.recorded_clock = rest == "recorded";
         } else if (first == "my") {
-            const std::string_view name = Word(rest);
+            const std::string_view name = NextWord(rest);
             if (name.empty() || rest.empty()) why = "expected my FIELD VALUE";
             out.my.emplace_back(std::string(name), std::string(rest));
-        } else if (Number(first, tick)) {
+        } else if (ParseNumber(first, tick)) {
             if (tick < last_tick) {
                 why = "ticks out of order";
             } else if (tick > kMaxReplayTick) {
@@ -351,7 +334,7 @@ bool ApplyRecords(FrontEnd& fe, const Replay& r, std::string& error) {
         if (field == nullptr) return error = "no field my." + name, false;
         if (field->type == NamedField::Type::kText) {
             if (!Unquote(value, field->as_text())) return error = "bad text for my." + name, false;
-        } else if (!Number(value, field->as_int())) {
+        } else if (!ParseNumber(value, field->as_int())) {
             return error = "bad integer for my." + name, false;
         }
     }

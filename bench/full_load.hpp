@@ -59,7 +59,7 @@ inline void StageBullet(Game& g, int i) {
 
 // Small walkers (kind 7, which never fires) and large still ones (kind 9, no script).
 inline void StageEnemy(GameState& st, int i) {
-    te& e = st.EnemyPool[static_cast<std::size_t>(i)];
+    te& e = st.EnemyPool[i];
     const bool large = i % 5 == 0;
     e.alive() = 1;
     e[es::kind] = large ? 9 : 7;
@@ -73,7 +73,7 @@ inline void StageEnemy(GameState& st, int i) {
 }
 
 inline void StageShot(GameState& st, int i) {
-    te& s = st.ShotPool[static_cast<std::size_t>(i)];
+    te& s = st.ShotPool[i];
     s.alive() = 1;
     s.x() = 10 + (i * 29) % 280;
     s.y() = 40 + (i * 61) % 340;
@@ -81,7 +81,7 @@ inline void StageShot(GameState& st, int i) {
 }
 
 inline void StageSubShot(GameState& st, int i) {
-    te& s = st.SubShotPool[static_cast<std::size_t>(i)];
+    te& s = st.SubShotPool[i];
     s.alive() = 1;
     s.x() = 10 + (i * 41) % 280;
     s.y() = 40 + (i * 67) % 340;
@@ -105,7 +105,7 @@ inline void StageEffect(GameState& st, int i) {
     st.fx_index = i == 0 ? kRingEntries - 1 : i - 1;
     SpawnEffect(st, 20 + (i * 31) % 260, 20 + (i * 43) % 360, f.text, f.kind);
     // Spread the ages so that every stage of every effect is drawn in one frame.
-    st.fx.fx_age[static_cast<std::size_t>(i)] = 1 + (i / static_cast<int>(kFx.size())) % (f.life - 1);
+    st.fx.fx_age[i] = 1 + (i / static_cast<int>(kFx.size())) % (f.life - 1);
 }
 
 inline void Sprite(Bitmap& b, int side, Color color) {
@@ -156,23 +156,23 @@ public:
         GameState& st = t_.st();
         int n = 0;
         for (int i = 0; i < bullets_; ++i) {
-            if (st.BulletPool[static_cast<std::size_t>(i)].alive() == 0) StageBullet(g, i), ++n;
+            if (st.BulletPool[i].alive() == 0) StageBullet(g, i), ++n;
         }
         if (enemies_) {
             for (int i = 0; i <= kLastEnemy; ++i) {
-                if (st.EnemyPool[static_cast<std::size_t>(i)].alive() == 0) StageEnemy(st, i), ++n;
+                if (st.EnemyPool[i].alive() == 0) StageEnemy(st, i), ++n;
             }
         }
         if (shots_) {
             for (int i = 0; i <= kLastShot; ++i) {
-                if (st.ShotPool[static_cast<std::size_t>(i)].alive() == 0) StageShot(st, i), ++n;
+                if (st.ShotPool[i].alive() == 0) StageShot(st, i), ++n;
             }
             for (int i = 0; i <= kLastSubShot; ++i) {
-                if (st.SubShotPool[static_cast<std::size_t>(i)].alive() == 0) StageSubShot(st, i), ++n;
+                if (st.SubShotPool[i].alive() == 0) StageSubShot(st, i), ++n;
             }
         }
         for (int i = 0; i < effects_; ++i) {
-            if (st.fx.fx_age[static_cast<std::size_t>(i)] == 0) StageEffect(st, i), ++n;
+            if (st.fx.fx_age[i] == 0) StageEffect(st, i), ++n;
         }
         st.my.hp = 9;   // bullets keep hitting the cat: keep it in play
         st.my.invuln = 100000;

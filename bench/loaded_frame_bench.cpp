@@ -70,12 +70,12 @@ void BM_LoadedFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i <= kLastBullet; ++i) {
-            if (st.BulletPool[static_cast<std::size_t>(i)].alive() != 0) continue;
+            if (st.BulletPool[i].alive() != 0) continue;
             StageBullet(g, i);
             ++restaged;
         }
         for (int i = 0; i <= kLastEnemy; ++i) {
-            if (st.EnemyPool[static_cast<std::size_t>(i)].alive() == 0) StageEnemy(st, i);
+            if (st.EnemyPool[i].alive() == 0) StageEnemy(st, i);
         }
         st.my.hp = 9;   // bullets keep hitting the cat: keep it in play
         st.my.km = 70;  // stage 0 spawns nothing between distances 51 and 100

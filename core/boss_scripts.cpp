@@ -285,6 +285,20 @@ constexpr Script kScript{{kRows}, 471, 30, Extras};
 
 }  // namespace kind13
 
+// Bosses 14 and 32 come in and sweep alike, standing still to fire from 111 to 200 and from
+// 281 on; at 110 and 280 each jumps back to the top.
+constexpr auto kSweep = std::to_array<Row>({
+    {2, 30, Go(0, 2), kNoFire},
+    {31, 50, Go(-5, 5), kNoFire},
+    {51, 70, Go(5, 5), kNoFire},
+    {71, 90, Go(5, -5), kNoFire},
+    {91, 110, Go(-5, -5), kNoFire},
+    {201, 220, Go(-5, 5), kNoFire},
+    {221, 240, Go(5, 5), kNoFire},
+    {241, 260, Go(5, -5), kNoFire},
+    {261, 280, Go(-5, -5), kNoFire},
+});
+
 namespace kind14 {
 
 void HomingBackspin(Game& g, te& e) {
@@ -326,18 +340,9 @@ void Extras(Game& g, te& e) {
     if (g.st.frame_no % 5 == 0 && age < 110) Shoot(g, e, 0, 0, 1);
 }
 
-constexpr auto kRows = std::to_array<Row>({
-    {2, 30, Go(0, 2), kNoFire},
-    {31, 50, Go(-5, 5), kNoFire},
-    {51, 70, Go(5, 5), kNoFire},
-    {71, 90, Go(5, -5), kNoFire},
-    {91, 110, Go(-5, -5), kNoFire},
+constexpr auto kFires = std::to_array<Row>({
     {111, 150, kStill, HomingBackspin},
     {151, 200, kStill, HomingSpin},
-    {201, 220, Go(-5, 5), kNoFire},
-    {221, 240, Go(5, 5), kNoFire},
-    {241, 260, Go(5, -5), kNoFire},
-    {261, 280, Go(-5, -5), kNoFire},
     {281, 320, kStill, DownFan},
     {321, 360, kStill, SpeedingRing},
     {361, 390, kStill, LeftWall},
@@ -345,7 +350,7 @@ constexpr auto kRows = std::to_array<Row>({
     {421, 460, kStill, TurningRing},
     {461, 500, kStill, CrossingWalls},
 });
-constexpr Script kScript{{kRows}, 501, 30, Extras};
+constexpr Script kScript{{kSweep, kFires}, 501, 30, Extras};
 
 }  // namespace kind14
 
@@ -412,18 +417,9 @@ void Extras(Game& g, te& e) {
     }
 }
 
-constexpr auto kRows = std::to_array<Row>({
-    {2, 30, Go(0, 2), kNoFire},
-    {31, 50, Go(-5, 5), kNoFire},
-    {51, 70, Go(5, 5), kNoFire},
-    {71, 90, Go(5, -5), kNoFire},
-    {91, 110, Go(-5, -5), kNoFire},
+constexpr auto kFires = std::to_array<Row>({
     {111, 150, kStill, SlowFans},
     {151, 200, kStill, FastFans},
-    {201, 220, Go(-5, 5), kNoFire},
-    {221, 240, Go(5, 5), kNoFire},
-    {241, 260, Go(5, -5), kNoFire},
-    {261, 280, Go(-5, -5), kNoFire},
     {281, 300, kStill, NeedleFan},
     {301, 320, kStill, TwinNeedleFans},
     {321, 330, kStill, kNoFire},
@@ -436,7 +432,7 @@ constexpr auto kRows = std::to_array<Row>({
     {521, 620, kStill, SparkShower},
     {621, 720, kStill, EdgeCrossfire},
 });
-constexpr Script kScript{{kRows}, 721, 30, Extras};
+constexpr Script kScript{{kSweep, kFires}, 721, 30, Extras};
 
 }  // namespace kind32
 
@@ -630,35 +626,17 @@ constexpr Script kScript{{kRows}, 231, 1, nullptr};
 
 }  // namespace
 
-const Script* ScriptOf(i32 kind) {
-    switch (kind) {
-        case 3:
-            return &kind3::kScript;
-        case 4:
-            return &kind4::kScript;
-        case 5:
-            return &kind5::kScript;
-        case 8:
-            return &kind8::kScript;
-        case 13:
-            return &kind13::kScript;
-        case 14:
-            return &kind14::kScript;
-        case 32:
-            return &kind32::kScript;
-        case 19:
-            return &hover::kKind19;
-        case 21:
-            return &hover::kKind21;
-        case 31:
-            return &hover::kKind31;
-        case 33:
-            return &kind33::kScript;
-        case 34:
-            return &kind34::kScript;
-        default:
-            return nullptr;
-    }
-}
+constexpr Script kKind3 = kind3::kScript;
+constexpr Script kKind4 = kind4::kScript;
+constexpr Script kKind5 = kind5::kScript;
+constexpr Script kKind8 = kind8::kScript;
+constexpr Script kKind13 = kind13::kScript;
+constexpr Script kKind14 = kind14::kScript;
+constexpr Script kKind32 = kind32::kScript;
+constexpr Script kKind19 = hover::kKind19;
+constexpr Script kKind21 = hover::kKind21;
+constexpr Script kKind31 = hover::kKind31;
+constexpr Script kKind33 = kind33::kScript;
+constexpr Script kKind34 = kind34::kScript;
 
 }  // namespace karnea::boss_script

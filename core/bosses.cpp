@@ -1,6 +1,8 @@
 // bosses.cpp -- the table runner: age step, row lookup, moves, fires, loop and extra rules.
 #include "core/bosses.hpp"
 
+#include "core/enemies.hpp"
+
 namespace karnea {
 
 namespace {
@@ -35,22 +37,30 @@ void FireRow(Game& g, te& enemy, const Row* row) {
 
 }  // namespace
 
+const Script* boss_script::ScriptOf(i32 kind) {
+    const EnemyKind* row = EnemyKindOf(kind);
+    return row != nullptr ? row->timed : nullptr;
+}
+
 bool HasBossScript(i32 kind) {
     return boss_script::ScriptOf(kind) != nullptr;
 }
 
 void RunBossScript(Game& g, te& enemy) {
-    const Script* script = boss_script::ScriptOf(enemy[es::kind]);
-    if (script == nullptr) return;
+    if (const Script* script = boss_script::ScriptOf(enemy[es::kind])) {
+        RunTimedScript(g, enemy, *script);
+    }
+}
 
+void RunTimedScript(Game& g, te& enemy, const Script& script) {
     enemy.alive() += 1;
     const i32 age = enemy.alive();
     std::array<const Row*, 3> rows{};
-    for (std::size_t t = 0; t < rows.size(); ++t) rows[t] = RowAt(script->tables[t], age);
+    for (std::size_t t = 0; t < rows.size(); ++t) rows[t] = RowAt(script.tables[t], age);
     for (const Row* row : rows) Walk(enemy, row);
     for (const Row* row : rows) FireRow(g, enemy, row);
-    if (age == script->loop_at) enemy.alive() = script->loop_to;
-    if (script->extras != nullptr) script->extras(g, enemy);
+    if (age == script.loop_at) enemy.alive() = script.loop_to;
+    if (script.extras != nullptr) script.extras(g, enemy);
 }
 
 }  // namespace karnea

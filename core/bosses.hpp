@@ -1,4 +1,5 @@
 // bosses.hpp -- the timed scripts of the seven bosses and the five hovering elite kinds.
+// Implemented in bosses.cpp (the table runner) and boss_scripts.cpp (each kind's tables).
 #pragma once
 
 #include <array>
@@ -46,6 +47,13 @@ struct Script {
 // The script of a kind, or nullptr for kinds that have none here.
 const Script* ScriptOf(i32 kind);
 
+// Each timed kind's script, named in its row of the enemy kinds' table.
+extern const Script kKind3, kKind4, kKind5, kKind8, kKind13, kKind14, kKind32;  // bosses
+extern const Script kKind19, kKind21, kKind31, kKind33, kKind34;                // elites
+
 }  // namespace boss_script
+
+// One frame of a script for the record.
+void RunTimedScript(Game& g, te& enemy, const boss_script::Script& script);
 
 }  // namespace karnea

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "core/cat.hpp"
 #include "core/degree_trig.hpp"
@@ -26,31 +27,6 @@ enum class SpawnExtra {
     kRay,        // the ray starts at the spawn point
     kHoming,     // a ray that homes on where the cat is now
 };
-
-struct SpawnRow {
-    i32 size;
-    SpawnExtra extra;
-};
-
-constexpr std::array<SpawnRow, kBulletKinds> kSpawnRows{{
-    {2, SpawnExtra::kJitter},     // 0
-    {3, SpawnExtra::kTowardCat},  // 1
-    {3, SpawnExtra::kByParity},   // 2
-    {2, SpawnExtra::kJitter},     // 3
-    {0, SpawnExtra::kNotFired},   // 4
-    {3, SpawnExtra::kRay},        // 5
-    {4, SpawnExtra::kRay},        // 6
-    {6, SpawnExtra::kRay},        // 7
-    {4, SpawnExtra::kAcross},     // 8
-    {4, SpawnExtra::kRay},        // 9
-    {2, SpawnExtra::kRay},        // 10
-    {3, SpawnExtra::kRay},        // 11
-    {3, SpawnExtra::kHoming},     // 12
-    {3, SpawnExtra::kRay},        // 13
-    {3, SpawnExtra::kRay},        // 14
-    {1, SpawnExtra::kRay},        // 15
-    {3, SpawnExtra::kHoming},     // 16
-}};
 
 void ApplySpawnExtra(GameState& st, te& b, int index, SpawnExtra extra) {
     const i32 x = b[bs::x];
@@ -134,26 +110,33 @@ struct Reach {
     i32 plus;
 };
 
+struct Band {
+    i32 from;
+    i32 to;
+    Color color;
+};
+
 enum class Layer { kBak2, kCg };
 enum class Tint {
     kNone,        // no such line
     kPair,        // one of two colours per frame
-    kHeightBand,  // by the bullet's height (kind 12)
+    kHeightBand,  // by the bullet's height, from the line's bands
     kJittered,    // one of two colours, each end's x shaken by -3..3 (the glow of 7 and 16)
 };
 
 struct LineLook {
-    Tint tint;
-    Layer layer;
-    int width;
-    Color a;
-    Color b;
-    Reach from;
-    Reach to;
+    Tint tint = Tint::kNone;
+    Layer layer = Layer::kBak2;
+    int width = 0;
+    Color a = 0;
+    Color b = 0;
+    Reach from{};
+    Reach to{};
+    std::span<const Band> bands{};  // kHeightBand only
 };
 
-// The line kinds: length base L = per_size * size + plus, an outer line on bak2, an inner
-// line (some straight onto cg so that it covers the effect layer), and where the head lands.
+// A line kind: length base L = per_size * size + plus, an outer line on bak2, an inner line
+// (some straight onto cg so that it covers the effect layer), and where the head lands.
 struct RayLook {
     i32 per_size;
     i32 plus;
@@ -162,90 +145,9 @@ struct RayLook {
     Reach head;
 };
 
-constexpr LineLook kNoLine{Tint::kNone, Layer::kBak2, 0, 0, 0, {0, 0}, {0, 0}};
-constexpr RayLook kNoRay{0, 0, kNoLine, kNoLine, {0, 0}};
-// Kinds 7 and 16: a flickering glow around a narrow core of the same length.
-constexpr RayLook kLaser{10,
-                         0,
-                         {Tint::kJittered, Layer::kBak2, 6, 0x0CF37A, 0x00FFFF, {-1, -1}, {1, 1}},
-                         {Tint::kPair, Layer::kBak2, 4, 0x01FEA6, 0xFFFFFF, {-1, -1}, {1, 1}},
-                         {1, 1}};
-
-constexpr std::array<RayLook, kBulletKinds> kRayLooks{{
-    kNoRay,
-    kNoRay,
-    kNoRay,
-    kNoRay,
-    kNoRay,  // 0..4
-    {1,
-     0,  // 5
-     {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x3C8A1E, {-2, -1}, {-1, -1}},
-     {Tint::kPair, Layer::kBak2, 2, 0x00FF00, 0x00D540, {-1, -1}, {1, 1}},
-     {1, 1}},
-    {1,
-     3,  // 6
-     {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x007B69, {-3, -1}, {-1, -1}},
-     {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0x01BA79, {-1, -1}, {1, 1}},
-     {1, 1}},
-    kLaser,  // 7
-    kNoRay,  // 8
-    kNoRay,  // 9
-    {1,
-     0,  // 10
-     kNoLine,
-     {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0xB3FFEE, {-1, -1}, {1, 1}},
-     {1, 1}},
-    {2,
-     0,  // 11
-     {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
-     {Tint::kPair, Layer::kCg, 2, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
-     {1, 2}},
-    {1,
-     0,  // 12
-     {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -3}, {1, 3}},
-     {Tint::kHeightBand, Layer::kCg, 2, 0, 0, {-1, -2}, {1, 2}},
-     {1, 2}},
-    {1,
-     0,  // 13
-     {Tint::kPair, Layer::kBak2, 2, 0x800A00, 0xC60000, {-2, -1}, {2, 1}},
-     {Tint::kPair, Layer::kCg, 2, 0xFFC671, 0xFEB572, {-1, -1}, {1, 1}},
-     {1, 1}},
-    kNoRay,  // 14
-    {1,
-     0,  // 15
-     {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
-     {Tint::kPair, Layer::kCg, 3, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
-     {1, 2}},
-    kLaser,  // 16
-}};
-
-struct Band {
-    i32 from;
-    i32 to;
-    Color color;
-};
-
-// Kind 12's inner line changes colour with height, a rainbow down the field.
-constexpr std::array<Band, 14> kHeightBands{{
-    {0, 50, 0x0080FF},
-    {51, 100, 0x00FFFF},
-    {101, 150, 0x00FF00},
-    {151, 180, 0xDFFF00},
-    {181, 200, 0xFFBF00},
-    {201, 250, 0xFB9204},
-    {251, 280, 0xFD1C02},
-    {281, 310, 0xFF0093},
-    {311, 340, 0xD102FD},
-    {341, 360, 0x8000FF},
-    {361, 370, 0x0080FF},
-    {371, 380, 0x00F9FF},
-    {381, 390, 0x00FF66},
-    {391, 400, 0xABFD02},
-}};
-
-// Outside 0..400 no band applies and the pen keeps the colour cg last had.
-void TintByHeight(Canvas& c, i32 y) {
-    for (const Band& band : kHeightBands) {
+// Outside the bands no colour is set and the pen keeps the colour cg last had.
+void TintByHeight(Canvas& c, std::span<const Band> bands, i32 y) {
+    for (const Band& band : bands) {
         if (y >= band.from && y <= band.to) {
             c.SetPenColor(band.color);
             c.SetBrushColor(band.color);
@@ -263,7 +165,7 @@ void DrawLine(Game& g, const te& b, const Ray& ray, i32 r, i32 len, const LineLo
     Point to = ray.At(r + line.to.per_l * len + line.to.plus);
     c.SetPenWidth(line.width);
     if (line.tint == Tint::kHeightBand) {
-        TintByHeight(c, b[bs::y]);
+        TintByHeight(c, line.bands, b[bs::y]);
     } else {
         const Color color = Pick(g.st, line.a, line.b);
         c.SetPenColor(color);
@@ -279,8 +181,7 @@ void DrawLine(Game& g, const te& b, const Ray& ray, i32 r, i32 len, const LineLo
 }
 
 // Draws a line kind around distance r on its ray and moves the head to the front end.
-void DrawRay(Game& g, te& b, i32 r) {
-    const RayLook& look = kRayLooks[static_cast<std::size_t>(b[bs::kind])];
+void DrawRay(Game& g, te& b, const RayLook& look, i32 r) {
     const Ray ray(b);
     const i32 len = look.per_size * b[bs::size] + look.plus;
     DrawLine(g, b, ray, r, len, look.outer);
@@ -293,8 +194,12 @@ void DrawRay(Game& g, te& b, i32 r) {
 // ---------------------------------------------------------------------------------------------
 // Motion by kind
 
+struct BulletKind;
+// One frame of a kind: its move and its drawing.
+using Step = void (*)(Game& g, te& b, const BulletKind& kind);
+
 // Kinds 0..3: falling pellets.
-void StepPellet(Game& g, te& b) {
+void StepPellet(Game& g, te& b, const BulletKind&) {
     GameState& st = g.st;
     Canvas& c = g.sf.bak2;
     const i32 kind = b[bs::kind];
@@ -350,7 +255,7 @@ constexpr std::array<StairRow, 9> kStairs{{
 constexpr i32 kStairCycleEnd = 81;
 
 // Kind 8.
-void StepStaircase(Game& g, te& b) {
+void StepStaircase(Game& g, te& b, const BulletKind&) {
     i32& age = b.alive();
     age += 1;
     for (const StairRow& row : kStairs) {
@@ -364,7 +269,7 @@ void StepStaircase(Game& g, te& b) {
 }
 
 // Kinds 9 and 14: an orb carried along its ray; kind 14 gains speed every frame.
-void StepOrb(Game& g, te& b) {
+void StepOrb(Game& g, te& b, const BulletKind&) {
     GameState& st = g.st;
     Canvas& c = g.sf.bak2;
     const bool accelerating = b[bs::kind] == 14;
@@ -430,51 +335,133 @@ void SlowSpark(te& b) {
     if (speed < 2) speed = 2;
 }
 
+struct BulletKind {
+    i32 size;
+    SpawnExtra spawn;
+    Step step;  // nullptr: the kind neither moves nor shows
+    const RayLook* look = nullptr;
+};
+
+// Kinds 5, 6, 7 and 13: straight rays.
+void StepRay(Game& g, te& b, const BulletKind& kind) {
+    DrawRay(g, b, *kind.look, b.alive() * b[bs::speed]);
+    b.alive() += 1;
+}
+
+void StepSwingingRay(Game& g, te& b, const BulletKind& kind) {
+    StepRay(g, b, kind);
+    SwingTowardCat(g.st.my, b);
+}
+
+void StepWallNeedle(Game& g, te& b, const BulletKind& kind) {
+    StepRay(g, b, kind);
+    TurnAtWall(b);
+}
+
+// The homing rays do not age: each frame's ray starts afresh at the head.
+void StepHomingRay(Game& g, te& b, const BulletKind& kind) {
+    DrawRay(g, b, *kind.look, b.alive() * b[bs::speed]);
+    HomeOnTarget(b);
+}
+
+void StepSpark(Game& g, te& b, const BulletKind& kind) {
+    DrawRay(g, b, *kind.look, b.alive());
+    SlowSpark(b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The kinds
+
+// Reach: {per_l, plus}. Lines: tint, layer, pen width, two colours, from and to.
+constexpr RayLook kLook5{
+    .per_size = 1, .plus = 0,
+    .outer = {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x3C8A1E, {-2, -1}, {-1, -1}},
+    .inner = {Tint::kPair, Layer::kBak2, 2, 0x00FF00, 0x00D540, {-1, -1}, {1, 1}},
+    .head = {1, 1}};
+constexpr RayLook kLook6{
+    .per_size = 1, .plus = 3,
+    .outer = {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x007B69, {-3, -1}, {-1, -1}},
+    .inner = {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0x01BA79, {-1, -1}, {1, 1}},
+    .head = {1, 1}};
+// Kinds 7 and 16: a flickering glow around a narrow core of the same length.
+constexpr RayLook kLaserLook{
+    .per_size = 10, .plus = 0,
+    .outer = {Tint::kJittered, Layer::kBak2, 6, 0x0CF37A, 0x00FFFF, {-1, -1}, {1, 1}},
+    .inner = {Tint::kPair, Layer::kBak2, 4, 0x01FEA6, 0xFFFFFF, {-1, -1}, {1, 1}},
+    .head = {1, 1}};
+constexpr RayLook kLook10{
+    .per_size = 1, .plus = 0,
+    .outer = {},
+    .inner = {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0xB3FFEE, {-1, -1}, {1, 1}},
+    .head = {1, 1}};
+constexpr RayLook kLook11{
+    .per_size = 2, .plus = 0,
+    .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
+    .inner = {Tint::kPair, Layer::kCg, 2, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
+    .head = {1, 2}};
+
+// Kind 12's inner line changes colour with height, a rainbow down the field.
+constexpr std::array<Band, 14> kHeightBands{{
+    {0, 50, 0x0080FF},
+    {51, 100, 0x00FFFF},
+    {101, 150, 0x00FF00},
+    {151, 180, 0xDFFF00},
+    {181, 200, 0xFFBF00},
+    {201, 250, 0xFB9204},
+    {251, 280, 0xFD1C02},
+    {281, 310, 0xFF0093},
+    {311, 340, 0xD102FD},
+    {341, 360, 0x8000FF},
+    {361, 370, 0x0080FF},
+    {371, 380, 0x00F9FF},
+    {381, 390, 0x00FF66},
+    {391, 400, 0xABFD02},
+}};
+constexpr RayLook kLook12{
+    .per_size = 1, .plus = 0,
+    .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -3}, {1, 3}},
+    .inner = {Tint::kHeightBand, Layer::kCg, 2, 0, 0, {-1, -2}, {1, 2}, kHeightBands},
+    .head = {1, 2}};
+constexpr RayLook kLook13{
+    .per_size = 1, .plus = 0,
+    .outer = {Tint::kPair, Layer::kBak2, 2, 0x800A00, 0xC60000, {-2, -1}, {2, 1}},
+    .inner = {Tint::kPair, Layer::kCg, 2, 0xFFC671, 0xFEB572, {-1, -1}, {1, 1}},
+    .head = {1, 1}};
+constexpr RayLook kLook15{
+    .per_size = 1, .plus = 0,
+    .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
+    .inner = {Tint::kPair, Layer::kCg, 3, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
+    .head = {1, 2}};
+
+using enum SpawnExtra;
+
+// Everything about a kind: its size, how a spawn sets it up, its step and its line look.
+constexpr std::array<BulletKind, kBulletKinds> kBulletKindRows{{
+    /*  0 */ {.size = 2, .spawn = kJitter, .step = StepPellet},
+    /*  1 */ {.size = 3, .spawn = kTowardCat, .step = StepPellet},
+    /*  2 */ {.size = 3, .spawn = kByParity, .step = StepPellet},
+    /*  3 */ {.size = 2, .spawn = kJitter, .step = StepPellet},
+    /*  4 */ {.size = 0, .spawn = kNotFired, .step = nullptr},
+    /*  5 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kLook5},
+    /*  6 */ {.size = 4, .spawn = kRay, .step = StepRay, .look = &kLook6},
+    /*  7 */ {.size = 6, .spawn = kRay, .step = StepRay, .look = &kLaserLook},
+    /*  8 */ {.size = 4, .spawn = kAcross, .step = StepStaircase},
+    /*  9 */ {.size = 4, .spawn = kRay, .step = StepOrb},
+    /* 10 */ {.size = 2, .spawn = kRay, .step = StepSwingingRay, .look = &kLook10},
+    /* 11 */ {.size = 3, .spawn = kRay, .step = StepWallNeedle, .look = &kLook11},
+    /* 12 */ {.size = 3, .spawn = kHoming, .step = StepHomingRay, .look = &kLook12},
+    /* 13 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kLook13},
+    /* 14 */ {.size = 3, .spawn = kRay, .step = StepOrb},
+    /* 15 */ {.size = 1, .spawn = kRay, .step = StepSpark, .look = &kLook15},
+    /* 16 */ {.size = 3, .spawn = kHoming, .step = StepHomingRay, .look = &kLaserLook},
+}};
+
+// Unknown kinds neither move nor show.
 void MoveAndDraw(Game& g, te& b) {
     const i32 kind = b[bs::kind];
-    switch (kind) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            StepPellet(g, b);
-            break;
-        case 5:
-        case 6:
-        case 7:
-        case 13:
-            DrawRay(g, b, b.alive() * b[bs::speed]);
-            b.alive() += 1;
-            break;
-        case 8:
-            StepStaircase(g, b);
-            break;
-        case 9:
-        case 14:
-            StepOrb(g, b);
-            break;
-        case 10:
-            DrawRay(g, b, b.alive() * b[bs::speed]);
-            b.alive() += 1;
-            SwingTowardCat(g.st.my, b);
-            break;
-        case 11:
-            DrawRay(g, b, b.alive() * b[bs::speed]);
-            b.alive() += 1;
-            TurnAtWall(b);
-            break;
-        case 12:
-        case 16:
-            DrawRay(g, b, b.alive() * b[bs::speed]);
-            HomeOnTarget(b);
-            break;
-        case 15:
-            DrawRay(g, b, b.alive());
-            SlowSpark(b);
-            break;
-        default:
-            break;  // kind 4 and unknown kinds neither move nor show
-    }
+    if (kind < 0 || kind >= kBulletKinds) return;
+    const BulletKind& row = kBulletKindRows[static_cast<std::size_t>(kind)];
+    if (row.step != nullptr) row.step(g, b, row);
 }
 
 bool OutOfField(const te& b) {
@@ -492,11 +479,11 @@ bool HitsCat(const tmy& my, const te& b) {
 
 void SpawnBullet(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
     if (kind < 0 || kind >= kBulletKinds) return;
-    const SpawnRow& row = kSpawnRows[static_cast<std::size_t>(kind)];
-    if (row.extra == SpawnExtra::kNotFired) return;
+    const BulletKind& row = kBulletKindRows[static_cast<std::size_t>(kind)];
+    if (row.spawn == SpawnExtra::kNotFired) return;
     const int i = TakeBulletRecord(g.st);
     if (i == kNoRecord) return;
-    te& b = g.st.BulletPool[static_cast<std::size_t>(i)];
+    te& b = g.st.BulletPool[i];
     b[bs::angle] = angle;
     b[bs::speed] = speed;
     b[bs::x] = x;
@@ -505,12 +492,12 @@ void SpawnBullet(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
     b[bs::ty] = y;
     b[bs::kind] = kind;
     b[bs::size] = row.size;
-    ApplySpawnExtra(g.st, b, i, row.extra);
+    ApplySpawnExtra(g.st, b, i, row.spawn);
 }
 
 void StepBullets(Game& g) {
     for (int i = 0; i <= kLastBullet; ++i) {
-        te& b = g.st.BulletPool[static_cast<std::size_t>(i)];
+        te& b = g.st.BulletPool[i];
         if (b.alive() == 0) continue;
         MoveAndDraw(g, b);
         if (OutOfField(b)) b.alive() = 0;

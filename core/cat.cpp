@@ -126,7 +126,7 @@ void StepSubShot(Game& g, te& s) {
 void AddSubShot(GameState& st, i32 spread, i32 dx, i32 dy) {
     const int i = TakeSubShotRecord(st);
     if (i == kNoRecord) return;
-    te& s = st.SubShotPool[static_cast<std::size_t>(i)];
+    te& s = st.SubShotPool[i];
     s[ss::power] = 1;
     s.x() = st.my.x + dx + (spread > 0 ? st.rand(spread) - spread / 2 : 0);
     s.y() = st.my.y + dy;
@@ -135,7 +135,10 @@ void AddSubShot(GameState& st, i32 spread, i32 dx, i32 dy) {
 
 }  // namespace
 
-bool SubShotIsBall(int cat) { return cat == 1 || cat == 2 || cat == 5; }
+bool SubShotIsBall(int cat) {
+    const CatRow* row = CatRowOf(cat);
+    return row != nullptr && row->ball_sub_shots;
+}
 
 void StepCat(Game& g) {
     GameState& st = g.st;
@@ -149,7 +152,7 @@ void StepCat(Game& g) {
 }
 
 void StepShots(Game& g) {
-    for (std::size_t i = 0; i <= kLastShot; ++i) {
+    for (int i = 0; i <= kLastShot; ++i) {
         if (te& s = g.st.ShotPool[i]; s.alive() != 0) StepMainShot(g, s);
         if (te& s = g.st.SubShotPool[i]; s.alive() != 0) StepSubShot(g, s);
     }
@@ -161,7 +164,7 @@ void FireMainShot(Game& g) {
     for (int n = triple ? 3 : 1; n > 0; --n) {
         const int i = TakeShotRecord(st);
         if (i == kNoRecord) continue;
-        te& s = st.ShotPool[static_cast<std::size_t>(i)];
+        te& s = st.ShotPool[i];
         s.x() = st.my.x - 10 + st.rand(20);
         s.y() = st.my.y;
         s[ss::power] = st.my.power + 1;
@@ -171,35 +174,11 @@ void FireMainShot(Game& g) {
 
 void FireSubShot(Game& g) {
     GameState& st = g.st;
-    auto centre = [&st](i32 spread, i32 dy) { AddSubShot(st, spread, 0, dy); };
-    auto pair = [&st] {
-        AddSubShot(st, 0, -5, 20);
-        AddSubShot(st, 0, 5, 20);
-    };
-    switch (st.cat) {
-        case 0: centre(10, 15); break;
-        case 1: centre(10, -20); break;
-        case 2:
-            centre(20, 15);
-            centre(10, 15);
-            break;
-        case 3: centre(20, 15); break;
-        case 4:
-            centre(10, -20);
-            centre(10, 15);
-            break;
-        case 5: centre(20, -20); break;
-        case 6:
-            centre(10, 15);
-            centre(10, 15);
-            centre(10, 15);
-            break;
-        case 7: pair(); break;
-        case 8:
-            centre(10, 15);
-            pair();
-            break;
-        default: break;
+    const CatRow* row = CatRowOf(st.cat);
+    if (row == nullptr) return;
+    for (int n = 0; n < row->volley.count; ++n) {
+        const SubShotSpot& spot = row->volley.shots[static_cast<std::size_t>(n)];
+        AddSubShot(st, spot.spread, spot.dx, spot.dy);
     }
 }
 

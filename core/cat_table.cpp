@@ -1,4 +1,4 @@
-// cat_table.cpp -- StartGame: the chosen row, its awakened overrides, then ResetRun.
+// cat_table.cpp -- StartGame: the chosen row, its awakened form, then ResetRun.
 #include "core/cat_table.hpp"
 
 #include "core/run.hpp"
@@ -6,19 +6,33 @@
 namespace karnea {
 
 const i32* AwakeFlag(const tmy& my, int cat) {
-    switch (cat) {
-        case 0: return &my.awake_cat0;
-        case 1: return &my.awake_cat1;
-        case 2: return &my.awake_cat2;
-        default: return nullptr;
-    }
+    const CatRow* row = CatRowOf(cat);
+    if (row == nullptr || row->awake_flag == nullptr) return nullptr;
+    return &(my.*row->awake_flag);
 }
+
+namespace {
+
+void Override(i32& field, i32 value) {
+    if (value != 0) field = value;
+}
+
+void Awaken(tmy& my, const AwakenedForm& form) {
+    my.name = form.name;
+    Override(my.energy_max, form.energy_max);
+    Override(my.lv_rate, form.lv_rate);
+    Override(my.shot_speed, form.shot_speed);
+    Override(my.combo_grace, form.combo_grace);
+    Override(my.score_rate, form.score_rate);
+}
+
+}  // namespace
 
 void StartGame(Game& g, int index) {
     if (index < 0 || index >= kCats) return;
     GameState& st = g.st;
     tmy& my = st.my;
-    const CatRow& row = CatTable[static_cast<std::size_t>(index)];
+    const CatRow& row = *CatRowOf(index);
 
     st.cat = index;
     my.name = row.name;
@@ -36,27 +50,7 @@ void StartGame(Game& g, int index) {
 
     // Only a flag of exactly 1 awakens the cat (the profile shows any non-zero flag).
     const i32* flag = AwakeFlag(my, index);
-    if (flag != nullptr && *flag == 1) {
-        switch (index) {
-            case 0:
-                my.name = kAwakenedTio;
-                my.shot_speed = 17;
-                my.score_rate = 2;
-                break;
-            case 1:
-                my.name = kAwakenedAlma;
-                my.combo_grace = 190;
-                my.score_rate = 1;
-                break;
-            case 2:
-                my.name = kAwakenedRobin;
-                my.lv_rate = 2;
-                my.score_rate = 1;
-                my.energy_max = 3;
-                break;
-            default: break;
-        }
-    }
+    if (flag != nullptr && *flag == 1) Awaken(my, row.awakened);
 
     ResetRun(g);
 }

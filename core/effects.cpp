@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/cat_table.hpp"
 #include "core/degree_trig.hpp"
 #include "core/pools.hpp"
 #include "core/scoring.hpp"
@@ -213,8 +214,8 @@ void DrawLightning(Game& g, int i, i32 a, i32 x, i32 y) {
     const Color colour = a % 2 == 0 ? 0xFF00FF : 0x752275;
     c.SetPenColor(colour);
     c.SetBrushColor(colour);
-    i32& bx = st.fx.fx_bolt_x[static_cast<std::size_t>(i)];
-    i32& by = st.fx.fx_bolt_y[static_cast<std::size_t>(i)];
+    i32& bx = st.fx.fx_bolt_x[i];
+    i32& by = st.fx.fx_bolt_y[i];
     bx = st.my.x;
     by = st.my.y;
     for (int step = 0; step < 10; ++step) {
@@ -251,11 +252,12 @@ bool Overlaps(i32 cx, i32 cy, i32 half, i32 x, i32 y, i32 h) {
 void BombBullets(Game& g, i32 x, i32 y, i32 h) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastBullet; ++i) {
-        te& b = st.BulletPool[static_cast<std::size_t>(i)];
+        te& b = st.BulletPool[i];
         if (b.alive() == 0 || !Overlaps(b.x(), b.y(), b[bs::size], x, y, h)) continue;
         const i32 kind = b[bs::kind];
-        // Cat 8's needles are immune to its own bomb.
-        if (kind == 15 && st.cat == 8) continue;
+        // A cat's own needle bursts are immune to its bomb.
+        const CatRow* cat = CatRowOf(st.cat);
+        if (kind == 15 && cat != nullptr && cat->needle_bursts) continue;
         const i32 bx = b.x();
         const i32 by = b.y();
         b.alive() = 0;
@@ -268,7 +270,7 @@ void BombBullets(Game& g, i32 x, i32 y, i32 h) {
 void BombEnemies(Game& g, i32 x, i32 y, i32 h) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastEnemy; ++i) {
-        te& e = st.EnemyPool[static_cast<std::size_t>(i)];
+        te& e = st.EnemyPool[i];
         if (e.alive() == 0 || !Overlaps(e.x(), e.y(), e[es::size], x, y, h)) continue;
         e[es::hp] -= 1;
         // The bomb wears a boss down but never finishes it.
@@ -383,82 +385,77 @@ void DrawShockWave(Canvas& c, i32 a, i32 x, i32 y) {
     c.SetPenWidth(1);
 }
 
-void DrawEffect(Game& g, int i, i32 kind, i32 a) {
-    GameState& st = g.st;
-    Surfaces& sf = g.sf;
-    const auto at = static_cast<std::size_t>(i);
-    const i32 x = st.fx.fx_x[at];
-    const i32 y = st.fx.fx_y[at];
-    switch (kind) {
-        case 2:
-            DrawExplosion(sf.bak, a, x, y);
-            break;
-        case 3:
-            DrawHitSpark(sf.bak, a, x, y);
-            break;
-        case 4:
-            DrawRisingText(sf.bak, a, x, y, st.fx.fx_text[at]);
-            break;
-        case 5:
-            DrawScorePopup(sf.bak, a, x, y, st.fx.fx_text[at]);
-            break;
-        case 7:
-            DrawLightning(g, i, a, x, y);
-            break;
-        case 8:
-            StepBomb(g, a, x, y);
-            break;
-        case 9:
-            DrawBombSpark(st, sf.bak2, a, x, y);
-            break;
-        case 10:
-            DrawDamageSplash(st, sf.bak, a, x, y);
-            break;
-        case 11:
-            DrawDeathBurst(st, sf.bak, a, x, y);
-            break;
-        case 12:
-            DrawZoomFlash(g, a);
-            break;
-        case 13:
-            DrawPickupSparkle(st, sf.bak, x, y);
-            break;
-        case 14:
-            DrawShockWave(sf.bak, a, x, y);
-            break;
-        case 15:
-        case 16:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-            DrawLevelBlast(g, kind, a, x, y);
-            break;
-        default:
-            break;  // kinds 0, 1 and 6 draw nothing
-    }
+// One entry as its kind's drawing sees it: the ring index, kind, age and place.
+struct Fx {
+    Game& g;
+    int i;
+    i32 kind;
+    i32 a;
+    i32 x;
+    i32 y;
+
+    std::string_view text() const { return g.st.fx.fx_text[i]; }
+};
+
+// Kinds 15..20: the level blasts.
+void DrawBlast(const Fx& f) {
+    DrawLevelBlast(f.g, f.kind, f.a, f.x, f.y);
 }
 
 constexpr i32 kNeverFreed = -1;
 constexpr i32 kBombLastAge = -2;
 
-// The last age of each kind 0..20. Kind 7 keeps its slot after its six frames, and the
-// kinds that draw nothing are never freed either: only a reuse ends them.
-constexpr std::array<i32, 21> kLastAge = {
-    kNeverFreed, kNeverFreed, 30, 40, 450, 30, kNeverFreed, kNeverFreed, kBombLastAge, 14, 25,
-    15,          15,          15, 40, 30,  30, 20,          20,          15,           15,
+// An effect kind: what it draws each frame (nullptr: nothing) and the last age it lives to.
+// Kind 7 keeps its slot after its six frames, and the kinds that draw nothing are never freed
+// either: only a reuse ends them.
+struct EffectKind {
+    void (*draw)(const Fx& f);
+    i32 last_age;
 };
+
+constexpr std::array<EffectKind, 21> kEffectKinds{{
+    /*  0 */ {.draw = nullptr, .last_age = kNeverFreed},
+    /*  1 */ {.draw = nullptr, .last_age = kNeverFreed},
+    /*  2 */ {.draw = [](const Fx& f) { DrawExplosion(f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 30},
+    /*  3 */ {.draw = [](const Fx& f) { DrawHitSpark(f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 40},
+    /*  4 */ {.draw = [](const Fx& f) { DrawRisingText(f.g.sf.bak, f.a, f.x, f.y, f.text()); },
+              .last_age = 450},
+    /*  5 */ {.draw = [](const Fx& f) { DrawScorePopup(f.g.sf.bak, f.a, f.x, f.y, f.text()); },
+              .last_age = 30},
+    /*  6 */ {.draw = nullptr, .last_age = kNeverFreed},
+    /*  7 */ {.draw = [](const Fx& f) { DrawLightning(f.g, f.i, f.a, f.x, f.y); },
+              .last_age = kNeverFreed},
+    /*  8 */ {.draw = [](const Fx& f) { StepBomb(f.g, f.a, f.x, f.y); },
+              .last_age = kBombLastAge},
+    /*  9 */ {.draw = [](const Fx& f) { DrawBombSpark(f.g.st, f.g.sf.bak2, f.a, f.x, f.y); },
+              .last_age = 14},
+    /* 10 */ {.draw = [](const Fx& f) { DrawDamageSplash(f.g.st, f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 25},
+    /* 11 */ {.draw = [](const Fx& f) { DrawDeathBurst(f.g.st, f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 15},
+    /* 12 */ {.draw = [](const Fx& f) { DrawZoomFlash(f.g, f.a); }, .last_age = 15},
+    /* 13 */ {.draw = [](const Fx& f) { DrawPickupSparkle(f.g.st, f.g.sf.bak, f.x, f.y); },
+              .last_age = 15},
+    /* 14 */ {.draw = [](const Fx& f) { DrawShockWave(f.g.sf.bak, f.a, f.x, f.y); },
+              .last_age = 40},
+    /* 15 */ {.draw = DrawBlast, .last_age = 30},
+    /* 16 */ {.draw = DrawBlast, .last_age = 30},
+    /* 17 */ {.draw = DrawBlast, .last_age = 20},
+    /* 18 */ {.draw = DrawBlast, .last_age = 20},
+    /* 19 */ {.draw = DrawBlast, .last_age = 15},
+    /* 20 */ {.draw = DrawBlast, .last_age = 15},
+}};
 
 // The bomb lasts longer with the barrier and the level, read on the frame it is tested.
 i32 BombLastAge(const tmy& my) {
     return std::min(my.lv + 30 + my.barrier, my.barrier + 60);
 }
 
-bool PastLastAge(const GameState& st, i32 kind, i32 a) {
-    if (kind < 0 || kind >= static_cast<i32>(kLastAge.size())) return false;
-    const i32 last = kLastAge[static_cast<std::size_t>(kind)];
-    if (last == kBombLastAge) return a > BombLastAge(st.my);
-    return last != kNeverFreed && a > last;
+bool PastLastAge(const GameState& st, const EffectKind& kind, i32 a) {
+    if (kind.last_age == kBombLastAge) return a > BombLastAge(st.my);
+    return kind.last_age != kNeverFreed && a > kind.last_age;
 }
 
 }  // namespace
@@ -469,13 +466,16 @@ void StepEffects(Game& g) {
     // level-up's bursts) is drawn in this frame when it lands ahead of the cursor, from the
     // next frame when it lands behind it.
     for (int i = 0; i < kRingEntries; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (fx.fx_age[at] < 1) continue;
-        const i32 a = fx.fx_age[at] += 1;
-        const i32 kind = fx.fx_kind[at];
-        DrawEffect(g, i, kind, a);
-        // A bomb that spawned hundreds of sparks may have had its own entry overwritten.
-        if (fx.fx_age[at] == a && PastLastAge(g.st, kind, a)) fx.fx_age[at] = 0;
+        if (fx.fx_age[i] < 1) continue;
+        const i32 a = fx.fx_age[i] += 1;
+        const i32 kind = fx.fx_kind[i];
+        // Unknown kinds draw nothing and are never freed.
+        if (kind >= 0 && kind < static_cast<i32>(kEffectKinds.size())) {
+            const EffectKind& row = kEffectKinds[static_cast<std::size_t>(kind)];
+            if (row.draw != nullptr) row.draw({g, i, kind, a, fx.fx_x[i], fx.fx_y[i]});
+            // A bomb that spawned hundreds of sparks may have had its own entry overwritten.
+            if (fx.fx_age[i] == a && PastLastAge(g.st, row, a)) fx.fx_age[i] = 0;
+        }
         g.sf.bak.SetBrushStyle(BrushStyle::kSolid);
     }
 }

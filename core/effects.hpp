@@ -1,4 +1,5 @@
 // effects.hpp -- the effect ring: explosions, sparks, the bomb, texts and pop-ups.
+// Implemented in effects.cpp (the ring and its kinds) and blast_effects.cpp (the level blasts).
 #pragma once
 
 #include <array>

@@ -7,6 +7,7 @@
 #include "core/bosses.hpp"
 #include "core/bullets.hpp"
 #include "core/cat.hpp"
+#include "core/cat_table.hpp"
 #include "core/pools.hpp"
 #include "core/scoring.hpp"
 
@@ -14,88 +15,34 @@ namespace karnea {
 
 namespace {
 
-// How SpawnEnemy sets dx.
-enum class Dx {
-    kKeep,            // not set: the record keeps its old dx
-    kTowardMiddle,    // +step below x 150, -step from 150 on
-    kTowardCat,       // +step when spawned left of the cat, else -step
-    kTowardMiddleOr0  // like kTowardMiddle, but 0 at exactly 150
-};
-
-struct SpawnValues {
-    bool listed;  // false: hp, size and dx keep what the record held
-    i32 hp;
-    i32 size;
-    Dx dx_rule;
-    i32 dx_step;
-    i32 tough;
-    i32 boss;
-};
-
-constexpr SpawnValues kUnlisted{false, 0, 0, Dx::kKeep, 0, 0, 0};
-
-constexpr std::array<SpawnValues, kEnemyKinds> kSpawnValues{{
-    {true, 2, 10, Dx::kKeep, 0, 0, 0},              // 0
-    {true, 2, 10, Dx::kTowardMiddle, 4, 0, 0},      // 1
-    {true, 2, 10, Dx::kTowardCat, 2, 0, 0},         // 2
-    {true, 80, 30, Dx::kKeep, 0, 0, 1},             // 3
-    {true, 150, 30, Dx::kKeep, 0, 0, 1},            // 4
-    {true, 300, 30, Dx::kKeep, 0, 0, 1},            // 5
-    {true, 3, 10, Dx::kKeep, 0, 0, 0},              // 6
-    {true, 10, 10, Dx::kTowardMiddle, 4, 0, 0},     // 7
-    {true, 400, 30, Dx::kKeep, 0, 0, 1},            // 8
-    kUnlisted,                                      // 9
-    kUnlisted,                                      // 10
-    {true, 18, 15, Dx::kTowardMiddleOr0, 2, 1, 0},  // 11
-    {true, 20, 20, Dx::kTowardMiddle, 2, 0, 0},     // 12
-    {true, 500, 30, Dx::kKeep, 0, 0, 1},            // 13
-    {true, 600, 30, Dx::kKeep, 0, 0, 1},            // 14
-    {true, 2, 10, Dx::kTowardMiddle, 4, 0, 0},      // 15
-    {true, 6, 10, Dx::kTowardMiddle, 4, 0, 0},      // 16
-    {true, 4, 10, Dx::kTowardMiddle, 4, 0, 0},      // 17
-    {true, 5, 10, Dx::kTowardMiddle, 4, 0, 0},      // 18
-    {true, 10, 15, Dx::kTowardMiddle, 2, 1, 0},     // 19
-    {true, 2, 10, Dx::kTowardMiddle, 2, 0, 0},      // 20
-    {true, 10, 15, Dx::kTowardMiddle, 2, 0, 0},     // 21
-    {true, 6, 10, Dx::kTowardMiddle, 2, 0, 0},      // 22
-    kUnlisted,                                      // 23
-    kUnlisted,                                      // 24
-    {true, 16, 15, Dx::kTowardMiddle, 1, 1, 0},     // 25
-    {true, 6, 15, Dx::kTowardMiddle, 1, 0, 0},      // 26
-    {true, 9, 15, Dx::kTowardMiddle, 1, 1, 0},      // 27
-    {true, 11, 10, Dx::kTowardMiddle, 1, 1, 0},     // 28
-    {true, 10, 10, Dx::kTowardMiddle, 2, 0, 0},     // 29
-    {true, 1, 10, Dx::kTowardMiddle, 1, 0, 0},      // 30
-    {true, 20, 15, Dx::kTowardMiddle, 2, 1, 0},     // 31
-    {true, 1000, 30, Dx::kKeep, 0, 0, 1},           // 32
-    {true, 21, 15, Dx::kTowardMiddle, 1, 1, 0},     // 33
-    {true, 21, 15, Dx::kTowardMiddle, 2, 1, 0},     // 34
-}};
+// Unknown kinds keep the record's hp, size and dx.
+constexpr EnemyKind kUnknown{.keeps_body = true};
 
 constexpr i32 kMiddle = 150;
 
 // Entering enemies drift toward the middle of the field.
-i32 SpawnDx(Dx rule, i32 step, i32 x, i32 old_dx, i32 cat_x) {
-    switch (rule) {
-        case Dx::kKeep:
+i32 DxAtSpawn(SpawnDx dx, i32 x, i32 old_dx, i32 cat_x) {
+    const i32 step = dx.step;
+    switch (dx.rule) {
+        case SpawnDx::Rule::kKeep:
             return old_dx;
-        case Dx::kTowardMiddle:
+        case SpawnDx::Rule::kTowardMiddle:
             return x < kMiddle ? step : -step;
-        case Dx::kTowardCat:
+        case SpawnDx::Rule::kTowardCat:
             return x < cat_x ? step : -step;
-        case Dx::kTowardMiddleOr0:
+        case SpawnDx::Rule::kTowardMiddleOr0:
             return x < kMiddle ? step : x > kMiddle ? -step : 0;
     }
     return old_dx;
 }
 
-void ApplySpawnValues(te& e, const SpawnValues& v, i32 cat_x) {
+void ApplySpawnValues(te& e, const EnemyKind& v, i32 cat_x) {
     e[es::tough] = v.tough;
     e[es::boss] = v.boss;
-    if (!v.listed) return;
+    if (v.keeps_body) return;
     e[es::hp] = v.hp;
     e[es::size] = v.size;
-    e[es::dx] = SpawnDx(v.dx_rule, v.dx_step, e[es::x], e[es::dx], cat_x);
+    e[es::dx] = DxAtSpawn(v.dx, e[es::x], e[es::dx], cat_x);
 }
 
 // Hit boxes, compared with strict inequalities on all four sides.
@@ -141,10 +88,12 @@ Box CatBox(const tmy& my) {
 }
 
 void RunScript(Game& g, te& e) {
-    if (HasBossScript(e[es::kind])) {
-        RunBossScript(g, e);
-    } else {
-        RunEnemyScript(g, e);
+    const EnemyKind* kind = EnemyKindOf(e[es::kind]);
+    if (kind == nullptr) return;
+    if (kind->timed != nullptr) {
+        RunTimedScript(g, e, *kind->timed);
+    } else if (kind->script != nullptr) {
+        kind->script(g, e);
     }
 }
 
@@ -174,8 +123,10 @@ void TestMainShot(Game& g, te& e, te& shot) {
     if (shot.alive() != 1 || e.alive() == 0) return;
     if (!Overlaps(MainShotBox(shot), BodyBox(e))) return;
     shot.alive() = 0;
-    // Cat 4's main shot only scratches ordinary enemies: it counts as a hit all the same.
-    const bool scratch = g.st.cat == 4 && e[es::boss] == 0 && e[es::tough] == 0;
+    // A scratching main shot does not hurt ordinary enemies: it counts as a hit all the same.
+    const CatRow* cat = CatRowOf(g.st.cat);
+    const bool scratch =
+        cat != nullptr && cat->scratching_main_shot && e[es::boss] == 0 && e[es::tough] == 0;
     if (!scratch) e[es::hp] -= 1;
     CountHit(g, e);
     // Only hp is looked at: a level blast inside GainExp may already have freed the enemy.
@@ -293,7 +244,7 @@ void Burst(Game& g, const te& e, const std::array<i32, 5>& speeds) {
 }
 
 void ClearBullets(GameState& st) {
-    for (std::size_t i = 0; i <= kLastBullet; ++i) {
+    for (int i = 0; i <= kLastBullet; ++i) {
         te& b = st.BulletPool[i];
         if (b.alive() == 0) continue;
         b.alive() = 0;
@@ -306,18 +257,17 @@ void ClearBullets(GameState& st) {
 void SpawnEnemy(Game& g, i32 x, i32 kind) {
     const int i = TakeEnemyRecord(g.st);
     if (i == kNoRecord) return;
-    te& e = g.st.EnemyPool[static_cast<std::size_t>(i)];
+    te& e = g.st.EnemyPool[i];
     e[es::x] = x;
     e[es::y] = -30;
     e[es::kind] = kind;
-    const bool known = kind >= 0 && kind < kEnemyKinds;
-    ApplySpawnValues(e, known ? kSpawnValues[static_cast<std::size_t>(kind)] : kUnlisted,
-                     g.st.my.x);
+    const EnemyKind* row = EnemyKindOf(kind);
+    ApplySpawnValues(e, row != nullptr ? *row : kUnknown, g.st.my.x);
 }
 
 void StepEnemies(Game& g) {
     const ShotBoxes boxes(g.st);
-    for (std::size_t i = 0; i <= kLastEnemy; ++i) {
+    for (int i = 0; i <= kLastEnemy; ++i) {
         te& e = g.st.EnemyPool[i];
         if (e.alive() == 0) continue;
         RunScript(g, e);
@@ -366,7 +316,8 @@ void DestroyEnemy(Game& g, te& enemy, i32 kill_value, bool by_main_shot) {
     SpawnEffect(g.st, enemy[es::x], enemy[es::y], "", 2);
     if (by_main_shot) {
         if (enemy[es::kind] == 30) Burst(g, enemy, {30, 40, 70, 60, 50});
-        if (g.st.cat == 8) Burst(g, enemy, {10, 20, 30, 40, 50});
+        const CatRow* cat = CatRowOf(g.st.cat);
+        if (cat != nullptr && cat->needle_bursts) Burst(g, enemy, {10, 20, 30, 40, 50});
     }
     if (enemy[es::boss] != 0 && g.st.my.km == 1000) {
         StageBossDown(g, enemy);

@@ -1,4 +1,6 @@
 // enemies.hpp -- enemies: spawning, scripts, drawing, hit tests and body contact.
+// Implemented in enemies.cpp (the enemy section, aiming, destruction) and enemy_kinds.cpp
+// (the kinds' table and the ordinary kinds' scripts).
 #pragma once
 
 #include "core/game.hpp"
@@ -13,9 +15,38 @@ void SpawnEnemy(Game& g, i32 x, i32 kind);
 // Frame step 9: every enemy record 0..49.
 void StepEnemies(Game& g);
 
-// One frame of an ordinary kind's script (the kinds without a boss script): movement, then
-// firing. Kinds without a script do nothing.
-void RunEnemyScript(Game& g, te& enemy);
+namespace boss_script {
+struct Script;
+}
+
+// How a spawn sets dx.
+struct SpawnDx {
+    enum class Rule {
+        kKeep,            // not set: the record keeps its old dx
+        kTowardMiddle,    // +step below x 150, -step from 150 on
+        kTowardCat,       // +step when spawned left of the cat, else -step
+        kTowardMiddleOr0  // like kTowardMiddle, but 0 at exactly 150
+    };
+    Rule rule = Rule::kKeep;
+    i32 step = 0;
+};
+
+// Everything about an enemy kind: what a spawn writes into its record, and its script, which
+// is either an ordinary kind's function (enemy_kinds.cpp) or a boss's or elite's age tables
+// (boss_scripts.cpp). A kind with neither only drifts as its record says.
+struct EnemyKind {
+    i32 hp = 0;
+    i32 size = 0;
+    SpawnDx dx{};
+    i32 tough = 0;
+    i32 boss = 0;
+    bool keeps_body = false;  // the spawn leaves hp, size and dx as the record held them
+    void (*script)(Game& g, te& enemy) = nullptr;  // movement, then firing
+    const boss_script::Script* timed = nullptr;
+};
+
+// The row of kind 0..34 (enemy_kinds.cpp), or nullptr for any other number.
+const EnemyKind* EnemyKindOf(i32 kind);
 
 // The aim of many scripts at the cat, from the enemy's position after this frame's move.
 i32 AimStepped(GameState& st, const te& enemy);

@@ -1,8 +1,10 @@
-// enemy_kinds.cpp -- the scripts of the ordinary enemy kinds: movement by age, then firing.
+// enemy_kinds.cpp -- the enemy kinds' table, and the ordinary kinds' scripts: movement by age,
+// then firing.
 #include <array>
 #include <limits>
 #include <span>
 
+#include "core/bosses.hpp"
 #include "core/bullets.hpp"
 #include "core/enemies.hpp"
 
@@ -179,7 +181,7 @@ void Kind6(Game& g, te& e) {
     if (age % 50 < 15 && age % 4 == 0) Drop(g, e, 1);
 }
 
-void Kind7(te& e) {
+void Kind7(Game&, te& e) {
     MoveByAge(e, kKind7);
 }
 
@@ -340,70 +342,56 @@ void Kind30(Game& g, te& e) {
     }
 }
 
+using enum SpawnDx::Rule;
+using boss_script::kKind3, boss_script::kKind4, boss_script::kKind5, boss_script::kKind8;
+using boss_script::kKind13, boss_script::kKind14, boss_script::kKind32;
+using boss_script::kKind19, boss_script::kKind21, boss_script::kKind31;
+using boss_script::kKind33, boss_script::kKind34;
+
+// Kinds 9, 10, 23 and 24 have no script and keep what the record held.
+constexpr std::array<EnemyKind, kEnemyKinds> kEnemyKindRows{{
+    /*  0 */ {.hp = 2, .size = 10, .script = Kind0},
+    /*  1 */ {.hp = 2, .size = 10, .dx = {kTowardMiddle, 4}, .script = Kind1},
+    /*  2 */ {.hp = 2, .size = 10, .dx = {kTowardCat, 2}, .script = Kind2},
+    /*  3 */ {.hp = 80, .size = 30, .boss = 1, .timed = &kKind3},
+    /*  4 */ {.hp = 150, .size = 30, .boss = 1, .timed = &kKind4},
+    /*  5 */ {.hp = 300, .size = 30, .boss = 1, .timed = &kKind5},
+    /*  6 */ {.hp = 3, .size = 10, .script = Kind6},
+    /*  7 */ {.hp = 10, .size = 10, .dx = {kTowardMiddle, 4}, .script = Kind7},
+    /*  8 */ {.hp = 400, .size = 30, .boss = 1, .timed = &kKind8},
+    /*  9 */ {.keeps_body = true},
+    /* 10 */ {.keeps_body = true},
+    /* 11 */ {.hp = 18, .size = 15, .dx = {kTowardMiddleOr0, 2}, .tough = 1, .script = Kind11},
+    /* 12 */ {.hp = 20, .size = 20, .dx = {kTowardMiddle, 2}, .script = Kind12},
+    /* 13 */ {.hp = 500, .size = 30, .boss = 1, .timed = &kKind13},
+    /* 14 */ {.hp = 600, .size = 30, .boss = 1, .timed = &kKind14},
+    /* 15 */ {.hp = 2, .size = 10, .dx = {kTowardMiddle, 4}, .script = Kind15},
+    /* 16 */ {.hp = 6, .size = 10, .dx = {kTowardMiddle, 4}, .script = Kind16},
+    /* 17 */ {.hp = 4, .size = 10, .dx = {kTowardMiddle, 4}, .script = Kind17},
+    /* 18 */ {.hp = 5, .size = 10, .dx = {kTowardMiddle, 4}, .script = Kind18},
+    /* 19 */ {.hp = 10, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kKind19},
+    /* 20 */ {.hp = 2, .size = 10, .dx = {kTowardMiddle, 2}, .script = Kind20},
+    /* 21 */ {.hp = 10, .size = 15, .dx = {kTowardMiddle, 2}, .timed = &kKind21},
+    /* 22 */ {.hp = 6, .size = 10, .dx = {kTowardMiddle, 2}, .script = Kind22},
+    /* 23 */ {.keeps_body = true},
+    /* 24 */ {.keeps_body = true},
+    /* 25 */ {.hp = 16, .size = 15, .dx = {kTowardMiddle, 1}, .tough = 1, .script = Kind25},
+    /* 26 */ {.hp = 6, .size = 15, .dx = {kTowardMiddle, 1}, .script = Kind26},
+    /* 27 */ {.hp = 9, .size = 15, .dx = {kTowardMiddle, 1}, .tough = 1, .script = Kind27},
+    /* 28 */ {.hp = 11, .size = 10, .dx = {kTowardMiddle, 1}, .tough = 1, .script = Kind28},
+    /* 29 */ {.hp = 10, .size = 10, .dx = {kTowardMiddle, 2}, .script = Kind29},
+    /* 30 */ {.hp = 1, .size = 10, .dx = {kTowardMiddle, 1}, .script = Kind30},
+    /* 31 */ {.hp = 20, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kKind31},
+    /* 32 */ {.hp = 1000, .size = 30, .boss = 1, .timed = &kKind32},
+    /* 33 */ {.hp = 21, .size = 15, .dx = {kTowardMiddle, 1}, .tough = 1, .timed = &kKind33},
+    /* 34 */ {.hp = 21, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kKind34},
+}};
+
 }  // namespace
 
-void RunEnemyScript(Game& g, te& enemy) {
-    switch (enemy[es::kind]) {
-        case 0:
-            Kind0(g, enemy);
-            break;
-        case 1:
-            Kind1(g, enemy);
-            break;
-        case 2:
-            Kind2(g, enemy);
-            break;
-        case 6:
-            Kind6(g, enemy);
-            break;
-        case 7:
-            Kind7(enemy);
-            break;
-        case 11:
-            Kind11(g, enemy);
-            break;
-        case 12:
-            Kind12(g, enemy);
-            break;
-        case 15:
-            Kind15(g, enemy);
-            break;
-        case 16:
-            Kind16(g, enemy);
-            break;
-        case 17:
-            Kind17(g, enemy);
-            break;
-        case 18:
-            Kind18(g, enemy);
-            break;
-        case 20:
-            Kind20(g, enemy);
-            break;
-        case 22:
-            Kind22(g, enemy);
-            break;
-        case 25:
-            Kind25(g, enemy);
-            break;
-        case 26:
-            Kind26(g, enemy);
-            break;
-        case 27:
-            Kind27(g, enemy);
-            break;
-        case 28:
-            Kind28(g, enemy);
-            break;
-        case 29:
-            Kind29(g, enemy);
-            break;
-        case 30:
-            Kind30(g, enemy);
-            break;
-        default:
-            break;  // 9, 10, 23 and 24 have no script; the bosses have their own
-    }
+const EnemyKind* EnemyKindOf(i32 kind) {
+    if (kind < 0 || kind >= kEnemyKinds) return nullptr;
+    return &kEnemyKindRows[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace karnea

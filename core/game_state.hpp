@@ -2,62 +2,37 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "core/player_record.hpp"
 #include "media/sprite_slots.hpp"
 #include "platform/rng.hpp"
 
 namespace karnea {
 
-using i32 = std::int32_t;
+// A fixed array indexed by the game's i32 record and entry numbers, laid out as the plain
+// array; debug builds assert that every index is in range.
+template <class T, int N>
+struct IndexedArray {
+    std::array<T, static_cast<std::size_t>(N)> items{};
 
-// The player record: the cat in play, the run in progress and the persistent records.
-// Fields in their declared order.
-struct tmy {
-    std::string name;
-    i32 score_rate = 0;
-    i32 friction = 0;
-    i32 best_stage = 0;
-    i32 play_count = 0;
-    i32 best_combo = 0;
-    i32 miss_count = 0;
-    i32 shot_count = 0;
-    i32 exp = 0;
-    i32 kept_8 = 0;
-    i32 energy_max = 0;
-    i32 hp = 0;
-    i32 energy = 0;
-    i32 power = 0;
-    i32 kept_4 = 0;
-    i32 kept_5 = 0;
-    i32 kept_3 = 0;
-    i32 kept_6 = 0;
-    i32 kept_7 = 0;
-    i32 kept_2 = 0;
-    i32 kept_1 = 0;
-    i32 best_lv_bonus = 0;
-    i32 barrier = 0;
-    i32 combo_grace = 0;
-    i32 speed_max = 0;
-    i32 shot_speed = 0;
-    i32 lv_rate = 0;
-    i32 lv = 0;
-    i32 km = 0;
-    i32 invuln = 0;
-    i32 kept_9 = 0;
-    i32 kept_10 = 0;
-    i32 kept_11 = 0;
-    i32 hi_score = 0;
-    i32 score = 0;
-    i32 stage = 0;
-    i32 x = 0;
-    i32 y = 0;
-    i32 vx = 0;
-    i32 vy = 0;
-    i32 awake_cat0 = 0;
-    i32 awake_cat2 = 0;
-    i32 awake_cat1 = 0;
+    T& operator[](i32 i) {
+        assert(i >= 0 && i < N);
+        return items[static_cast<std::size_t>(i)];
+    }
+    const T& operator[](i32 i) const {
+        assert(i >= 0 && i < N);
+        return items[static_cast<std::size_t>(i)];
+    }
+    static constexpr int size() { return N; }
+    auto begin() { return items.begin(); }
+    auto end() { return items.end(); }
+    auto begin() const { return items.begin(); }
+    auto end() const { return items.end(); }
+    void fill(const T& value) { items.fill(value); }
 };
 
 // A pool record: fourteen integer slots and a text slot. Slot 3 is x, 4 is y and 11 is
@@ -89,7 +64,7 @@ enum : int {
 }
 
 constexpr int kPoolRecords = 701;
-using Pool = std::array<te, kPoolRecords>;
+using Pool = IndexedArray<te, kPoolRecords>;
 
 // Last index in use of each pool.
 constexpr int kLastEnemy = 49;
@@ -102,13 +77,13 @@ constexpr int kRingEntries = 500;
 
 // The effect ring: parallel arrays of which entries 0..499 are used.
 struct EffectRing {
-    std::array<std::string, kRingArrays> fx_text;
-    std::array<i32, kRingArrays> fx_bolt_x{};
-    std::array<i32, kRingArrays> fx_bolt_y{};
-    std::array<i32, kRingArrays> fx_age{};
-    std::array<i32, kRingArrays> fx_x{};
-    std::array<i32, kRingArrays> fx_y{};
-    std::array<i32, kRingArrays> fx_kind{};
+    IndexedArray<std::string, kRingArrays> fx_text;
+    IndexedArray<i32, kRingArrays> fx_bolt_x;
+    IndexedArray<i32, kRingArrays> fx_bolt_y;
+    IndexedArray<i32, kRingArrays> fx_age;
+    IndexedArray<i32, kRingArrays> fx_x;
+    IndexedArray<i32, kRingArrays> fx_y;
+    IndexedArray<i32, kRingArrays> fx_kind;
 };
 
 constexpr int kStars = 20;
@@ -118,8 +93,6 @@ struct Item {
     i32 x = 0;
     i32 y = 0;
 };
-
-constexpr int kNameTable = 256;
 
 struct GameState {
     tmy my;
@@ -132,9 +105,9 @@ struct GameState {
     EffectRing fx;
     i32 fx_index = 0;
 
-    std::array<i32, kStars> star_x{};
-    std::array<i32, kStars> star_y{};
-    std::array<i32, kStars> star_speed{};
+    IndexedArray<i32, kStars> star_x;
+    IndexedArray<i32, kStars> star_y;
+    IndexedArray<i32, kStars> star_speed;
 
     // Input and screen state.
     bool key_up = false;
@@ -172,7 +145,7 @@ struct GameState {
     Item item_lv;
 
     SpriteSlots bmp;
-    std::array<std::string, kNameTable> name_table;
+    NameTable name_table;
     Random rng;
 
     // rand(n): uniform 0..n-1 from the game's one random source.

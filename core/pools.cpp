@@ -11,7 +11,7 @@ void StepCursor(i32& cursor, int last) {
 }
 
 int Claim(Pool& pool, i32 cursor) {
-    te& rec = pool[static_cast<std::size_t>(cursor)];
+    te& rec = pool[cursor];
     if (rec.alive() != 0) return kNoRecord;
     rec.alive() = 1;
     return cursor;
@@ -32,7 +32,7 @@ int TakeSubShotRecord(GameState& st) {
 
 int TakeBulletRecord(GameState& st) {
     StepCursor(st.bullet_slot, kLastBullet);
-    for (int steps = 0; st.BulletPool[static_cast<std::size_t>(st.bullet_slot)].alive() != 0 &&
+    for (int steps = 0; st.BulletPool[st.bullet_slot].alive() != 0 &&
                         steps < kLastBullet + 1;
          ++steps) {
         StepCursor(st.bullet_slot, kLastBullet);
@@ -42,7 +42,7 @@ int TakeBulletRecord(GameState& st) {
 
 void SpawnEffect(GameState& st, i32 x, i32 y, std::string_view text, i32 kind) {
     StepCursor(st.fx_index, kRingEntries - 1);
-    const auto i = static_cast<std::size_t>(st.fx_index);
+    const i32 i = st.fx_index;
     st.fx.fx_age[i] = 1;
     st.fx.fx_x[i] = x;
     st.fx.fx_y[i] = y;

@@ -39,8 +39,8 @@ void ResetRun(Game& g) {
     st.lv_bonus = 0;
 
     for (int i = 0; i < kPoolRecords - 1; ++i) {
-        st.EnemyPool[static_cast<std::size_t>(i)].alive() = 0;
-        st.BulletPool[static_cast<std::size_t>(i)].alive() = 0;
+        st.EnemyPool[i].alive() = 0;
+        st.BulletPool[i].alive() = 0;
     }
 
     SpawnEffect(st, my.x, my.y, "", 12);

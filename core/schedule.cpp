@@ -145,7 +145,7 @@ void RunSchedule(Game& g, std::span<const ScheduleRow> rows) {
 void ClearField(Game& g) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastEnemy; ++i) {
-        te& e = st.EnemyPool[static_cast<std::size_t>(i)];
+        te& e = st.EnemyPool[i];
         if (e[es::hp] < 1) continue;
         e[es::hp] = 0;
         e.alive() = 0;

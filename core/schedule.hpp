@@ -1,4 +1,6 @@
 // schedule.hpp -- stage schedules as tables of distance rows, for the play stages and the ending.
+// Implemented in schedule.cpp (the play stages and the row runner) and staff_roll.cpp (the
+// ending).
 #pragma once
 
 #include <array>

@@ -47,7 +47,7 @@ const BlastTier* TierOf(i32 lv_bonus) {
 void BlastEnemies(Game& g, const BlastTier* tier) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastEnemy; ++i) {
-        te& e = st.EnemyPool[static_cast<std::size_t>(i)];
+        te& e = st.EnemyPool[i];
         if (e.alive() == 0 || e[es::hp] < 1 || e[es::boss] == 1 || e[es::y] <= -10) continue;
         const i32 x = e[es::x];
         const i32 y = e[es::y];
@@ -70,7 +70,7 @@ void BlastEnemies(Game& g, const BlastTier* tier) {
 void BlastBullets(Game& g, const BlastTier* tier) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastBullet; ++i) {
-        te& b = st.BulletPool[static_cast<std::size_t>(i)];
+        te& b = st.BulletPool[i];
         if (b.alive() == 0) continue;
         const i32 x = b[bs::x];
         const i32 y = b[bs::y];

@@ -1,4 +1,6 @@
 // stage.hpp -- the stage schedule, the bonus items, the stage tally and NextStage.
+// Implemented in stage.cpp (tally, NextStage), schedule.cpp (StepSchedule) and items.cpp
+// (StepItems).
 #pragma once
 
 #include "core/game.hpp"

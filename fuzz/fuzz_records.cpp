@@ -64,15 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryFileOps io;
     io.files["/r/dat/my.dat"] = bytes;
     io.files["/r/dat/name.dat"] = "a\r\nb\r\n";
-    GameState st;
+    tmy my;
+    NameTable names;
     std::string error;
-    const bool ok = LoadRecords(st, "/r", io, error);
+    const bool ok = LoadRecords(my, names, "/r", io, error);
     // A failed load says why and keeps the damaged file beside for the player to mend.
     Require(ok == error.empty());
     if (!ok) Require(io.files["/r/dat/my.dat.bad"] == bytes);
 
     // Whatever loaded writes back as 24 lines that load again to the same records.
-    const std::string text = FormatRecords(st.my);
+    const std::string text = FormatRecords(my);
     tmy again;
     Require(ParseRecords(text, again, error));
     Require(FormatRecords(again) == text);
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(lines == kRecordLines);
 
     // The save goes through the same in-memory files and leaves my.dat whole.
-    Require(SaveRecords(st.my, "/r", io, error));
+    Require(SaveRecords(my, "/r", io, error));
     Require(io.files["/r/dat/my.dat"] == text);
     return 0;
 }

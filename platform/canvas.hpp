@@ -2,6 +2,8 @@
 //
 // Boxes are half-open: (x1, y1)-(x2, y2) covers x1 <= x < x2, y1 <= y < y2.
 // Every operation clips to the canvas. Colours are 0x00RRGGBB.
+// Implemented in canvas.cpp (boxes, text, sprites and copies), canvas_line.cpp (lines) and
+// canvas_ellipse.cpp (ellipses).
 #pragma once
 
 #include <cstdint>

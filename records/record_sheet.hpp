@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.hpp"
+#include "core/player_record.hpp"
 #include "platform/files.hpp"
 
 namespace karnea {

@@ -199,7 +199,7 @@ bool ParseRecords(std::string_view cp932, tmy& my, std::string& error, bool* com
     return true;
 }
 
-void ParseNames(std::string_view cp932, std::array<std::string, kNameTable>& names) {
+void ParseNames(std::string_view cp932, NameTable& names) {
     LineReader in(WithoutUtf8Mark(cp932));
     for (int i = 0; i < kNameLines; ++i) {
         names[static_cast<std::size_t>(i)] = Cp932ToUtf8(in.ReadText());
@@ -238,7 +238,7 @@ std::string FormatRecords(const tmy& my) {
     return out;
 }
 
-RecordsLoad ReadRecordsFiles(GameState& st, const std::string& root, FileOps& io) {
+RecordsLoad ReadRecordsFiles(tmy& my, NameTable& names, const std::string& root, FileOps& io) {
     RecordsLoad load;
     std::string bytes;
     std::string why;
@@ -256,7 +256,7 @@ RecordsLoad ReadRecordsFiles(GameState& st, const std::string& root, FileOps& io
         return load;
     }
     bool complete = true;
-    const bool parsed = ParseRecords(bytes, st.my, why, &complete);
+    const bool parsed = ParseRecords(bytes, my, why, &complete);
     if (!parsed || !complete) {
         if (parsed && bytes.empty()) {
             why = "the file is empty (the records start from zero)";
@@ -286,13 +286,14 @@ RecordsLoad ReadRecordsFiles(GameState& st, const std::string& root, FileOps& io
         load.message += std::string(kNamesFile) + ": I/O error: " + why;
         return load;
     }
-    ParseNames(bytes, st.name_table);
+    ParseNames(bytes, names);
     load.read = true;
     return load;
 }
 
-bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error) {
-    const RecordsLoad load = ReadRecordsFiles(st, root, io);
+bool LoadRecords(tmy& my, NameTable& names, const std::string& root, FileOps& io,
+                 std::string& error) {
+    const RecordsLoad load = ReadRecordsFiles(my, names, root, io);
     if (!load.read) error = load.message;
     return load.read;
 }

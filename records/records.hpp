@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/game_state.hpp"
+#include "core/player_record.hpp"
 #include "platform/files.hpp"
 
 namespace karnea {
@@ -22,7 +22,7 @@ constexpr int kNameLines = 255;
 bool ParseRecords(std::string_view cp932, tmy& my, std::string& error,
                   bool* complete = nullptr);
 // Reads name.dat's text (CP932) into entries 0..254; missing lines give empty texts.
-void ParseNames(std::string_view cp932, std::array<std::string, kNameTable>& names);
+void ParseNames(std::string_view cp932, NameTable& names);
 // The 24 lines of my.dat in CP932, each ended by CR LF.
 std::string FormatRecords(const tmy& my);
 
@@ -42,10 +42,11 @@ struct RecordsLoad {
 // Start-up: my.dat, then name.dat, from root/dat. A my.dat that holds a bad token or is cut
 // short is copied byte for byte to dat/my.dat.bad (or .bad2 ... when an older, different copy is
 // there) before the close can replace it; the message names the copy.
-RecordsLoad ReadRecordsFiles(GameState& st, const std::string& root, FileOps& io);
+RecordsLoad ReadRecordsFiles(tmy& my, NameTable& names, const std::string& root, FileOps& io);
 // The same, false with an input/output error message when a file cannot be read or my.dat
 // holds a bad token.
-bool LoadRecords(GameState& st, const std::string& root, FileOps& io, std::string& error);
+bool LoadRecords(tmy& my, NameTable& names, const std::string& root, FileOps& io,
+                 std::string& error);
 // Close: my.dat replaced safely, then the record sheet. False with the error of the first
 // write that failed; the sheet is not written when my.dat failed.
 bool SaveRecords(const tmy& my, const std::string& root, FileOps& io, std::string& error);

@@ -60,7 +60,7 @@ void FrontEnd::FormCreate(std::uint64_t seed) {
     GameState& st = game_->st;
     media_.PreloadSound("1.wav");
     st.rng.Seed(seed);
-    const RecordsLoad load = ReadRecordsFiles(st, root_, *io_);
+    const RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, root_, *io_);
     records_may_save_ = load.may_save;
     records_unreadable_why_ = load.why_unreadable;
     if (!load.message.empty()) ShowMessage(load.message, MessageButtons::kOk, nullptr);

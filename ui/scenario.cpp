@@ -1,39 +1,20 @@
 // scenario.cpp -- the script interpreter: one command a line, '#' starts a comment.
 #include "ui/scenario.hpp"
 
-#include <charconv>
 #include <fstream>
 #include <optional>
 
 #include "core/state_fields.hpp"
 #include "platform/image_io.hpp"
+#include "ui/text_scan.hpp"
 
 namespace karnea {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-// Splits off the first blank-separated word.
-std::string_view NextWord(std::string_view& rest) {
-    rest = Trim(rest);
-    std::size_t end = 0;
-    while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
-    const std::string_view word = rest.substr(0, end);
-    rest = Trim(rest.substr(end));
-    return word;
-}
-
 std::optional<long long> ParseInt(std::string_view s) {
     long long v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (!ParseNumber(s, v)) return std::nullopt;
     return v;
 }
 
@@ -147,7 +128,7 @@ std::string CheckInvariants(const GameState& st) {
     for (const PoolInfo& pool : Pools()) {
         const Pool& records = st.*(pool.pool);
         for (int i = pool.last + 1; i < kPoolRecords; ++i) {
-            if (records[static_cast<std::size_t>(i)].alive() != 0) {
+            if (records[i].alive() != 0) {
                 return std::string(pool.name) + "[" + std::to_string(i) +
                        "] is in use past the pool's last record";
             }
@@ -161,7 +142,7 @@ std::string CheckInvariants(const GameState& st) {
         }
     }
     for (int i = kRingEntries; i < kRingArrays; ++i) {
-        if (st.fx.fx_age[static_cast<std::size_t>(i)] != 0) {
+        if (st.fx.fx_age[i] != 0) {
             return "effect " + std::to_string(i) + " is live past the ring's last entry";
         }
     }
@@ -262,7 +243,7 @@ std::string Scenario::AnswerBox(std::string_view rest) {
 }
 
 std::string Scenario::WriteFile(std::string_view verb, std::string_view rest) {
-    const std::string path(Trim(rest));
+    const std::string path(TrimBlanks(rest));
     if (path.empty()) return "expected a file name";
     if (verb == "screenshot") {
         std::string error;
@@ -408,7 +389,7 @@ ScenarioResult RunScenario(FrontEnd& fe, TickSource& ticks, std::string_view scr
             const std::size_t quote = line.find('"');
             if (quote == std::string_view::npos || hash < quote) line = line.substr(0, hash);
         }
-        line = Trim(line);
+        line = TrimBlanks(line);
         if (!line.empty()) {
             const std::string error = sc.Run(line);
             if (!error.empty()) {

@@ -1,4 +1,5 @@
 // scenario.hpp -- scripted runs: ticks, keys, clicks, answers, set-up, screenshots and dumps.
+// Implemented in scenario.cpp (the interpreter) and state_dump.cpp (DumpState).
 #pragma once
 
 #include <string>

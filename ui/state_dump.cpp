@@ -93,7 +93,7 @@ void DumpPools(Json& j, GameState& st) {
         j.Open('[');
         const Pool& pool = st.*(p.pool);
         for (int i = 0; i <= p.last; ++i) {
-            const te& rec = pool[static_cast<std::size_t>(i)];
+            const te& rec = pool[i];
             if (rec.alive() == 0) continue;
             j.Open('{');
             j.Key("index");
@@ -113,21 +113,20 @@ void Effects(Json& j, const GameState& st) {
     j.Key("effects");
     j.Open('[');
     for (int i = 0; i < kRingEntries; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (st.fx.fx_age[k] == 0) continue;
+        if (st.fx.fx_age[i] == 0) continue;
         j.Open('{');
         j.Key("index");
         j.Int(i);
         j.Key("fx_age");
-        j.Int(st.fx.fx_age[k]);
+        j.Int(st.fx.fx_age[i]);
         j.Key("fx_x");
-        j.Int(st.fx.fx_x[k]);
+        j.Int(st.fx.fx_x[i]);
         j.Key("fx_y");
-        j.Int(st.fx.fx_y[k]);
+        j.Int(st.fx.fx_y[i]);
         j.Key("fx_kind");
-        j.Int(st.fx.fx_kind[k]);
+        j.Int(st.fx.fx_kind[i]);
         j.Key("fx_text");
-        j.String(st.fx.fx_text[k]);
+        j.String(st.fx.fx_text[i]);
         j.Close('}');
     }
     j.Close(']');

@@ -25,7 +25,7 @@ public:
     Surfaces& sf() { return t.g().sf; }
     te& Fire(i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
         SpawnBullet(t.g(), x, y, angle, speed, kind);
-        return st().BulletPool[static_cast<std::size_t>(st().bullet_slot)];
+        return st().BulletPool[st().bullet_slot];
     }
     // One bullet section on fresh black layers, as StepFrame leaves them before it.
     void Frame() {

@@ -28,8 +28,8 @@ protected:
         st().my.invuln = 0;  // out of reach unless a test says otherwise
     }
     GameState& st() { return t.st(); }
-    te& Enemy(int i) { return st().EnemyPool[static_cast<std::size_t>(i)]; }
-    te& Bullet(int i) { return st().BulletPool[static_cast<std::size_t>(i)]; }
+    te& Enemy(int i) { return st().EnemyPool[i]; }
+    te& Bullet(int i) { return st().BulletPool[i]; }
 
     te& Place(int i, i32 kind, i32 x, i32 y, i32 hp, i32 size = 10, i32 age = 1) {
         te& e = Enemy(i);
@@ -43,7 +43,7 @@ protected:
         return e;
     }
     te& MainShot(int i, i32 x, i32 y, i32 power = 1) {
-        te& s = st().ShotPool[static_cast<std::size_t>(i)];
+        te& s = st().ShotPool[i];
         s.x() = x;
         s.y() = y;
         s[ss::power] = power;
@@ -51,7 +51,7 @@ protected:
         return s;
     }
     te& SubShot(int i, i32 x, i32 y, i32 power = 1) {
-        te& s = st().SubShotPool[static_cast<std::size_t>(i)];
+        te& s = st().SubShotPool[i];
         s.x() = x;
         s.y() = y;
         s[ss::power] = power;
@@ -74,7 +74,7 @@ protected:
     std::vector<i32> EffectKinds() {
         std::vector<i32> kinds;
         for (int i = 1; i <= st().fx_index; ++i) {
-            const i32 k = st().fx.fx_kind[static_cast<std::size_t>(i)];
+            const i32 k = st().fx.fx_kind[i];
             if (k != 5) kinds.push_back(k);
         }
         return kinds;
@@ -82,8 +82,7 @@ protected:
     int EffectsAt(i32 kind, i32 x, i32 y) {
         int n = 0;
         for (int i = 1; i <= st().fx_index; ++i) {
-            const auto j = static_cast<std::size_t>(i);
-            n += st().fx.fx_kind[j] == kind && st().fx.fx_x[j] == x && st().fx.fx_y[j] == y;
+            n += st().fx.fx_kind[i] == kind && st().fx.fx_x[i] == x && st().fx.fx_y[i] == y;
         }
         return n;
     }

@@ -28,7 +28,7 @@ public:
     }
     GameState& st() { return t.st(); }
     te& Enemy(int i, i32 x, i32 y, i32 hp) {
-        te& e = st().EnemyPool[static_cast<std::size_t>(i)];
+        te& e = st().EnemyPool[i];
         e.alive() = 1;
         e[es::x] = x;
         e[es::y] = y;
@@ -38,7 +38,7 @@ public:
         return e;
     }
     te& Bullet(int i, i32 x, i32 y) {
-        te& b = st().BulletPool[static_cast<std::size_t>(i)];
+        te& b = st().BulletPool[i];
         b.alive() = 1;
         b[bs::x] = x;
         b[bs::y] = y;
@@ -53,7 +53,7 @@ public:
     std::map<i32, int> EffectKinds(int count) const {
         std::map<i32, int> kinds;
         for (int n = 1; n <= count; ++n) {
-            kinds[t.game->st.fx.fx_kind[static_cast<std::size_t>(n)]]++;
+            kinds[t.game->st.fx.fx_kind[n]]++;
         }
         return kinds;
     }

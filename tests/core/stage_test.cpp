@@ -79,7 +79,7 @@ protected:
     std::vector<Spawned> SpawnedAfter(i32 first) {
         std::vector<Spawned> out;
         for (int k = 1; k <= kLastEnemy + 1; ++k) {
-            const te& e = st().EnemyPool[static_cast<std::size_t>((first + k) % (kLastEnemy + 1))];
+            const te& e = st().EnemyPool[(first + k) % (kLastEnemy + 1)];
             if (e.alive() != 0) out.push_back({e[es::kind], e[es::x]});
         }
         return out;
@@ -90,8 +90,8 @@ protected:
         std::vector<std::string> out;
         for (i32 i = first; i != st().fx_index;) {
             i = (i + 1) % kRingEntries;
-            if (st().fx.fx_kind[static_cast<std::size_t>(i)] == kind) {
-                out.push_back(st().fx.fx_text[static_cast<std::size_t>(i)]);
+            if (st().fx.fx_kind[i] == kind) {
+                out.push_back(st().fx.fx_text[i]);
             }
         }
         return out;
@@ -257,8 +257,8 @@ TEST_F(StageTest, TheFieldClearBlowsUpEveryEnemyWithHitPointsForNothing) {
     EXPECT_EQ(drained.alive(), 1);
     EXPECT_EQ(gone[es::hp], 0) << "the hit points decide, not alive";
     ASSERT_EQ(st().fx_index, (fx + 2) % kRingEntries);
-    const auto first = static_cast<std::size_t>((fx + 1) % kRingEntries);
-    const auto second = static_cast<std::size_t>(st().fx_index);
+    const int first = (fx + 1) % kRingEntries;
+    const int second = st().fx_index;
     EXPECT_EQ(st().fx.fx_kind[first], 2);
     EXPECT_EQ(st().fx.fx_x[first], 120);
     EXPECT_EQ(st().fx.fx_y[first], 80);
@@ -276,7 +276,7 @@ TEST_F(StageTest, TheEndingRollsTheStaffThenTheCastThenTheClosingLine) {
         ScheduleAt(7, km, km % 1000);
         for (std::string& s : EffectTextsAfter(fx, 4)) lines.push_back(std::move(s));
         if (km == 10 || km == 451) {
-            const auto i = static_cast<std::size_t>(st().fx_index);
+            const int i = st().fx_index;
             EXPECT_EQ(st().fx.fx_x[i], 30);
             EXPECT_EQ(st().fx.fx_y[i], 400);
         }
@@ -369,12 +369,12 @@ TEST_F(ItemTest, EachPickUpGivesItsGainItsSoundItsTextAndTheSparkle) {
         EXPECT_EQ(c.gained(st()), before + c.gain) << c.name;
         EXPECT_EQ(st().my.invuln, 15) << c.name;
         EXPECT_EQ(media.sounds, (std::vector<RecordingMedia::Sound>{{1, c.sound}})) << c.name;
-        const auto text = static_cast<std::size_t>((fx + 1) % kRingEntries);
+        const int text = (fx + 1) % kRingEntries;
         EXPECT_EQ(st().fx.fx_kind[text], 4) << c.name;
         EXPECT_EQ(st().fx.fx_text[text], c.text) << c.name;
         EXPECT_EQ(st().fx.fx_x[text], 160);
         EXPECT_EQ(st().fx.fx_y[text], 295);
-        const auto sparkle = static_cast<std::size_t>(st().fx_index);
+        const int sparkle = st().fx_index;
         EXPECT_EQ(st().fx.fx_kind[sparkle], 13) << c.name;
         EXPECT_EQ(st().fx.fx_x[sparkle], 150);
         EXPECT_EQ(st().fx.fx_y[sparkle], 300);
@@ -716,7 +716,7 @@ TEST_F(StageTest, NextStageWipesSixtyOneTimesAndResetsTheStageCounters) {
     EXPECT_EQ(my.power, 2);
     EXPECT_EQ(st().EnemyPool[7].alive(), 5);
     EXPECT_EQ(st().item_hp.on, 1);
-    const auto fx = static_cast<std::size_t>(st().fx_index);
+    const int fx = st().fx_index;
     EXPECT_EQ(st().fx.fx_kind[fx], 12);
     EXPECT_EQ(st().fx.fx_x[fx], 77);
     EXPECT_EQ(st().fx.fx_y[fx], 222);

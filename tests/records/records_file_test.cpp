@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "core/game_state.hpp"
 #include "platform/text_codec.hpp"
 #include "records/records_lock.hpp"
 
@@ -245,7 +246,7 @@ TEST(RecordsFile, LoadReadsBothFilesFromTheDataFolder) {
     dir.Write("dat/name.dat", *Utf8ToCp932("ゼロ\r\nサテライト\r\n"));
     GameState st;
     std::string error;
-    ASSERT_TRUE(LoadRecords(st, dir.root(), SystemFileOps(), error)) << error;
+    ASSERT_TRUE(LoadRecords(st.my, st.name_table, dir.root(), SystemFileOps(), error)) << error;
     EXPECT_EQ(st.my.hi_score, 124);
     EXPECT_EQ(st.name_table[1], "サテライト");
 }
@@ -254,12 +255,12 @@ TEST(RecordsFile, AMissingFileIsAnInputOutputError) {
     ScratchRoot dir;
     GameState st;
     std::string error;
-    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_FALSE(LoadRecords(st.my, st.name_table, dir.root(), SystemFileOps(), error));
     EXPECT_NE(error.find("dat/my.dat: I/O error"), std::string::npos) << error;
 
     dir.Write("dat/my.dat", Join(NumberedLines()));
     error.clear();
-    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_FALSE(LoadRecords(st.my, st.name_table, dir.root(), SystemFileOps(), error));
     EXPECT_NE(error.find("dat/name.dat: I/O error"), std::string::npos) << error;
     EXPECT_EQ(st.my.hi_score, 124) << "my.dat was read before the name file failed";
 }
@@ -273,7 +274,7 @@ TEST(RecordsFile, AnUnreadableFileIsKeptBesideBeforeTheCloseOverwritesIt) {
     dir.Write("dat/name.dat", "");
     GameState st;
     std::string error;
-    EXPECT_FALSE(LoadRecords(st, dir.root(), SystemFileOps(), error));
+    EXPECT_FALSE(LoadRecords(st.my, st.name_table, dir.root(), SystemFileOps(), error));
     EXPECT_NE(error.find("line 6"), std::string::npos) << error;
     EXPECT_NE(error.find("my.dat.bad"), std::string::npos) << error;
     ASSERT_TRUE(SaveRecords(st.my, dir.root(), SystemFileOps(), error)) << error;
@@ -304,7 +305,7 @@ TEST(RecordsFile, ADamagedOrCutShortFileIsCopiedBesideAndNamedInTheBox) {
         dir.Write("dat/my.dat", c.bytes);
         dir.Write("dat/name.dat", "");
         GameState st;
-        const RecordsLoad load = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+        const RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
         EXPECT_NE(load.message.find("dat/my.dat: "), std::string::npos) << load.message;
         EXPECT_NE(load.message.find(c.says), std::string::npos) << load.message;
         EXPECT_TRUE(load.may_save) << "the bytes are safe beside";
@@ -322,12 +323,12 @@ TEST(RecordsFile, AnOlderDifferentCopyIsNotOverwrittenByTheNext) {
     dir.Write("dat/my.dat", "7\r\n");
     dir.Write("dat/name.dat", "");
     GameState st;
-    const RecordsLoad load = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+    const RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
     EXPECT_NE(load.message.find("kept as dat/my.dat.bad2"), std::string::npos) << load.message;
     EXPECT_EQ(dir.Read("dat/my.dat.bad"), "an older copy");
     EXPECT_EQ(dir.Read("dat/my.dat.bad2"), "7\r\n");
     // The same damage again finds its copy and makes no third.
-    const RecordsLoad again = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+    const RecordsLoad again = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
     EXPECT_NE(again.message.find("kept as dat/my.dat.bad2"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "dat/my.dat.bad3"));
 }
@@ -346,14 +347,14 @@ TEST(RecordsFile, AFileThatIsThereButUnreadableMustNotBeSavedOver) {
     ScratchRoot dir;
     dir.Write("dat/name.dat", "");
     GameState st;
-    RecordsLoad load = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+    RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
     EXPECT_FALSE(load.read);
     EXPECT_TRUE(load.may_save) << "nothing there to lose";
     fs::create_symlink("/nonexistent-karnea/my.dat", dir / "dat/my.dat");
-    EXPECT_TRUE(ReadRecordsFiles(st, dir.root(), SystemFileOps()).may_save) << "a link to nothing";
+    EXPECT_TRUE(ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps()).may_save) << "a link to nothing";
     fs::remove(dir / "dat/my.dat");
     fs::create_directory(dir / "dat/my.dat");
-    load = ReadRecordsFiles(st, dir.root(), SystemFileOps());
+    load = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
     EXPECT_FALSE(load.read);
     EXPECT_FALSE(load.may_save);
     EXPECT_NE(load.message.find("is a folder"), std::string::npos) << load.message;
