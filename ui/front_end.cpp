@@ -74,7 +74,9 @@ void FrontEnd::LoadPortraits() {
 void FrontEnd::FormClose() {
     if (observer_ != nullptr) observer_->OnClose();
     std::string error;
-    if (!SaveRecords(game_->st.my, root_, SystemFileOps(), error)) {
+    // A practice run under way leaves the records as they were before it.
+    const tmy& my = practice_.running() ? practice_.saved() : game_->st.my;
+    if (!SaveRecords(my, root_, SystemFileOps(), error)) {
         ShowMessage(error, MessageButtons::kOk, nullptr);
     }
 }
@@ -84,7 +86,12 @@ void FrontEnd::FormDestroy() {
 }
 
 void FrontEnd::Tick() {
+    if (OverlayActive()) {
+        overlay_->Tick();
+        return;
+    }
     GameState& st = game_->st;
+    practice_.BeforeTick(*game_);
     if (screen_.Visible(Ctl::start_box)) StepTitle(st, title_cg_, title_bak_);
     if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
@@ -93,6 +100,14 @@ void FrontEnd::Tick() {
 }
 
 void FrontEnd::KeyDown(int key) {
+    if (OverlayActive()) {
+        overlay_->KeyDown(key);
+        return;
+    }
+    if (overlay_ != nullptr && messages_.empty() && input_depth_ == 0 &&
+        overlay_->TakeKey(*this, key)) {
+        return;
+    }
     if (InputObserver* o = Outermost()) o->OnKey(true, key);
     ++input_depth_;
     KeyDownInner(key);
@@ -109,10 +124,12 @@ void FrontEnd::KeyDownInner(int key) {
         }
         return;
     }
+    if (practice_.TakeKey(*game_, key)) return;
     FormKeyDown(*game_, key);
 }
 
 void FrontEnd::KeyUp(int key) {
+    if (OverlayActive()) return;
     if (InputObserver* o = Outermost()) o->OnKey(false, key);
     if (!messages_.empty()) return;
     FormKeyUp(*game_, key);
@@ -132,6 +149,14 @@ Ctl FrontEnd::HitTest(int x, int y) const {
 }
 
 void FrontEnd::MouseDown(int x, int y) {
+    if (OverlayActive()) {
+        overlay_->MouseDown(x, y);
+        return;
+    }
+    if (overlay_ != nullptr && messages_.empty() && input_depth_ == 0 &&
+        overlay_->TakeClick(*this, x, y)) {
+        return;
+    }
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kDown, x, y);
     ++input_depth_;
     MouseDownInner(x, y);
@@ -146,11 +171,14 @@ void FrontEnd::MouseDownInner(int x, int y) {
         if (button >= 0) Answer(layout.answers[static_cast<std::size_t>(button)]);
         return;
     }
-    pressed_ = HitTest(x, y);
+    const Ctl over = HitTest(x, y);
+    if (practice_.TakeClick(*game_, over, x, y)) return;
+    pressed_ = over;
     if (pressed_ != Ctl::None) ControlMouseDown(*game_, pressed_);
 }
 
 void FrontEnd::MouseUp(int x, int y) {
+    if (OverlayActive()) return;
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kUp, x, y);
     const Ctl pressed = std::exchange(pressed_, Ctl::None);
     if (!messages_.empty() || pressed == Ctl::None) return;
@@ -158,10 +186,23 @@ void FrontEnd::MouseUp(int x, int y) {
 }
 
 void FrontEnd::MouseMove(int x, int y) {
+    if (OverlayActive()) {
+        overlay_->MouseMove(x, y);
+        return;
+    }
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kMove, x, y);
     if (!messages_.empty()) return;
     const Ctl over = HitTest(x, y);
     if (over != Ctl::None) ControlMouseMove(*game_, over);
+}
+
+void FrontEnd::MouseWheel(int steps) {
+    if (OverlayActive()) overlay_->Wheel(steps);
+}
+
+FrontEnd& FrontEnd::Shown() {
+    FrontEnd* shown = OverlayActive() ? overlay_->Shown() : nullptr;
+    return shown != nullptr ? *shown : *this;
 }
 
 const MessageBox* FrontEnd::OpenMessage() const {
@@ -185,7 +226,13 @@ void FrontEnd::ShowMessage(std::string text, MessageButtons buttons,
 }
 
 const Canvas& FrontEnd::Render() {
+    if (OverlayActive()) {
+        overlay_->Draw(*this, client_);
+        return client_;
+    }
     DrawScreen(screen_, client_);
+    practice_.Draw(*game_, client_);
+    if (overlay_ != nullptr) overlay_->Draw(*this, client_);
     for (const MessageBox& box : messages_) DrawMessage(client_, box, kWindowWidth, kWindowHeight);
     return client_;
 }

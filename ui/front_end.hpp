@@ -11,6 +11,8 @@
 #include "platform/canvas.hpp"
 #include "ui/bestiary.hpp"
 #include "ui/message_box.hpp"
+#include "ui/overlay.hpp"
+#include "ui/practice.hpp"
 
 namespace karnea {
 
@@ -31,6 +33,13 @@ enum Key : int {
     kKeyX = 88,
     kKeyZ = 90,
     kKeyEscape = 27,  // answers No in a message box; the game ignores it
+    // The keys of the screens beside the game (the game ignores them).
+    kKeyH = 72,  // title: the table of best runs
+    kKeyP = 80,  // select screen: stage practice
+    kKeyR = 82,  // title: the replay theatre
+    kKey1 = 49,  // replay speeds
+    kKey2 = 50,
+    kKey4 = 52,
 };
 
 // What the window needs from the platform around it.
@@ -79,6 +88,8 @@ public:
     void MouseDown(int x, int y);
     void MouseUp(int x, int y);
     void MouseMove(int x, int y);
+    // The wheel: only the overlay's lists scroll with it.
+    void MouseWheel(int steps);
     // The topmost showing control under a point, or Ctl::None.
     Ctl HitTest(int x, int y) const;
 
@@ -98,9 +109,14 @@ public:
 
     // nullptr stops the reports.
     void SetObserver(InputObserver* observer) { observer_ = observer; }
+    // The screens beside the game's (nullptr: none).
+    void SetOverlay(Overlay* overlay) { overlay_ = overlay; }
+    // The front end whose game the window shows: this one, or the overlay's replay.
+    FrontEnd& Shown();
 
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
+    Practice& practice() { return practice_; }
     const std::string& root() const { return root_; }
 
 private:
@@ -123,6 +139,9 @@ private:
     Canvas client_;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
     InputObserver* observer_ = nullptr;
+    Overlay* overlay_ = nullptr;
+    Practice practice_;
+    bool OverlayActive() const { return overlay_ != nullptr && overlay_->Active(); }
     int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
     InputObserver* Outermost() const { return input_depth_ == 0 ? observer_ : nullptr; }
 };
