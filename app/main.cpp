@@ -15,6 +15,8 @@
 
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
+#include "app/replay_store.hpp"
+#include "app/replay_theatre.hpp"
 #include "app/startup_report.hpp"
 #include "app/window_extras.hpp"
 #include "media/asset_media.hpp"
@@ -90,6 +92,12 @@ int KeyFromSdl(SDL_Keycode k) {
         case SDLK_x: return kKeyX;
         case SDLK_z: return kKeyZ;
         case SDLK_ESCAPE: return kKeyEscape;
+        case SDLK_h: return kKeyH;
+        case SDLK_p: return kKeyP;
+        case SDLK_r: return kKeyR;
+        case SDLK_1: return kKey1;
+        case SDLK_2: return kKey2;
+        case SDLK_4: return kKey4;
         default: return 0;
     }
 }
@@ -273,6 +281,9 @@ private:
             case SDL_MOUSEMOTION:
                 if (!playback_) fe.MouseMove(e.motion.x, e.motion.y);
                 break;
+            case SDL_MOUSEWHEEL:
+                if (!playback_) fe.MouseWheel(e.wheel.y);
+                break;
             default:
                 if (e.type == SdlAudio::ChannelFinishedEvent()) {
                     media_.sounds().OnChannelFinished(e.user.code);
@@ -416,7 +427,9 @@ int Run(const Options& opt) {
                    : opt.headless ? static_cast<Clock&>(virtual_clock)
                                   : static_cast<Clock&>(recording_clock);
 
-    auto fe = std::make_unique<FrontEnd>(root, media, clock, &fonts, port);
+    // The title's music is remembered, to come back after the replay theatre played its own.
+    TrackedMedia game_media(media);
+    auto fe = std::make_unique<FrontEnd>(root, game_media, clock, &fonts, port);
     const std::uint64_t seed = playback ? replay.seed : opt.seed.value_or(ClockSeed());
     fe->FormCreate(seed);
     std::unique_ptr<WindowExtras> extras;
@@ -426,9 +439,13 @@ int Run(const Options& opt) {
         extras->Apply();
     }
     ReplayRecorder recorder(*fe, !opt.headless);
+    // Every run is kept in replays/ and, unless practised, in the table of best runs.
+    RunKeeper keeper(*fe, recorder, root);
+    TitleExtras title_extras(root, root, game_media, &fonts, port);
     if (!playback) {
         recorder.Start(seed);
-        fe->SetObserver(&recorder);
+        fe->SetObserver(&keeper);
+        fe->SetOverlay(&title_extras);
         if (!opt.headless) recording_clock.Attach(&recorder);
     }
 
@@ -468,7 +485,9 @@ int Run(const Options& opt) {
     }
     if (!playback) {
         recording_clock.Attach(nullptr);
+        keeper.Finish();
         fe->SetObserver(nullptr);
+        fe->SetOverlay(nullptr);
         recorder.Finish();
         // The last run's replay stays beside the records; failing to keep it is not an error.
         WriteWhole(std::filesystem::path(root) / "replays" / "last.rpy", recorder.text());

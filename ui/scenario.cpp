@@ -241,7 +241,7 @@ std::string Scenario::WriteFile(std::string_view verb, std::string_view rest) {
         return {};
     }
     std::ofstream out(path, std::ios::binary);
-    out << DumpState(fe);
+    out << DumpState(fe.Shown());
     if (!out.flush()) return "cannot write " + path;
     return {};
 }
@@ -309,7 +309,10 @@ int KeyCode(std::string_view name) {
     };
     constexpr Named kKeys[] = {{"Enter", kKeyEnter}, {"Space", kKeySpace}, {"Left", kKeyLeft},
                                {"Up", kKeyUp},       {"Right", kKeyRight}, {"Down", kKeyDown},
-                               {"X", kKeyX},         {"Z", kKeyZ}};
+                               {"X", kKeyX},         {"Z", kKeyZ},
+                               {"Escape", kKeyEscape}, {"H", kKeyH},     {"P", kKeyP},
+                               {"R", kKeyR},         {"1", kKey1},         {"2", kKey2},
+                               {"4", kKey4}};
     for (const Named& k : kKeys) {
         if (k.name == name) return k.code;
     }
