@@ -137,13 +137,14 @@ private:
     std::optional<StartupReport> report_;
 };
 
-// Headless: each tick moves the virtual clock by one tick period.
+// Headless: each tick moves the virtual clock by one tick period, but not while the replay
+// theatre holds the window: the game's recording knows nothing of those ticks.
 class VirtualTicks final : public TickSource {
 public:
     explicit VirtualTicks(VirtualClock& c) : clock_(c) {}
     bool RunTicks(FrontEnd& fe, int n) override {
         for (int i = 0; i < n; ++i) {
-            clock_.AdvanceMs(kTickMs);
+            if (!fe.OverlayOpen()) clock_.AdvanceMs(kTickMs);
             fe.Tick();
         }
         return true;

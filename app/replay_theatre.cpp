@@ -3,6 +3,7 @@
 #include "app/replay_theatre.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/cat_table.hpp"
 #include "platform/files.hpp"
@@ -154,6 +155,10 @@ private:
             message_ = "REPLAY END   Esc: 戻る";
         } else {
             state_ = State::kStopped;
+            if (r.status == PlaybackResult::Status::kDiffers) {
+                std::fprintf(stderr, "karnea6: the watched replay went out of step at tick %lld\n",
+                             r.tick);
+            }
             message_ = r.status == PlaybackResult::Status::kDiffers
                            ? "リプレイがずれました (tick " + std::to_string(r.tick) + ")。止めます"
                            : "再生できません: " + r.error;
@@ -264,6 +269,8 @@ void TitleExtras::Watch(const std::string& file) {
         ok = watch->Begin(error);
     }
     if (!ok) {
+        std::fprintf(stderr, "karnea6: the replay %s cannot be watched: %s\n", file.c_str(),
+                     error.c_str());
         const std::string why = "再生できません: " + Shorten(error, 60);
         if (from == Mode::kTable) {
             table_.SetNote(why);

@@ -113,6 +113,8 @@ public:
     void SetOverlay(Overlay* overlay) { overlay_ = overlay; }
     // The front end whose game the window shows: this one, or the overlay's replay.
     FrontEnd& Shown();
+    // The overlay holds the window: the game neither ticks nor sees the input.
+    bool OverlayOpen() const { return OverlayActive(); }
 
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }

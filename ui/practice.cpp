@@ -117,7 +117,7 @@ void Practice::End(Game& g) {
 }
 
 void Practice::BeforeTick(Game& g) {
-    if (running_ && !g.st.game_over && g.st.my.km == kTallyOver) End(g);
+    if (running_ && g.st.my.km == kTallyOver) End(g);
 }
 
 void Practice::Draw(const Game& g, Canvas& c) const {
