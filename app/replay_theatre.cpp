@@ -386,7 +386,9 @@ void TitleExtras::DrawList(Canvas& c) const {
         const std::string date = k.info.date.empty() ? k.stamp : k.info.date.substr(0, 16);
         if (!k.readable) {
             ExtraText(c, 28, y + 4, Shorten(k.file, 24), colour, 12, false);
-            ExtraText(c, 200, y + 4, "× " + Shorten(k.problem, 36), kExtraDim, 11, false);
+            const bool other = k.problem.find("format version") != std::string::npos;
+            ExtraText(c, 220, y + 4, other ? "× 別の版の形式 (再生不可)" : "× 読めません (再生不可)",
+                      kExtraDim, 12);
             continue;
         }
         ExtraText(c, 28, y + 4, date, colour, 12, false);

@@ -220,7 +220,7 @@ void BestRunsScreen::Draw(Canvas& c) const {
     ExtraText(c, 200, 20, name, kExtraYellow, 16);
     ExtraButton(c, kPrevCat, "◀", 14);
     ExtraButton(c, kNextCat, "▶", 14);
-    const int cols[] = {28, 60, 190, 250, 320};
+    const int cols[] = {28, 60, 170, 228, 296};
     ExtraText(c, cols[0], 54, "#", kExtraDim, 12);
     ExtraText(c, cols[1], 54, "SCORE", kExtraDim, 12);
     ExtraText(c, cols[2], 54, "STAGE", kExtraDim, 12);
