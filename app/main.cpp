@@ -112,6 +112,9 @@ int KeyFromPad(PadKey k) {
         case PadKey::kX: return kKeyX;
         case PadKey::kSpace: return kKeySpace;
         case PadKey::kEnter: return kKeyEnter;
+        case PadKey::kR: return kKeyR;
+        case PadKey::kH: return kKeyH;
+        case PadKey::kP: return kKeyP;
     }
     return 0;
 }

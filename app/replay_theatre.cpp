@@ -108,6 +108,9 @@ public:
             case kKey2: speed_ = 2; break;
             case kKey4: speed_ = 4; break;
             case kKeySpace: paused_ = !paused_; break;
+            // The d-pad: slower and faster.
+            case kKeyLeft: speed_ = speed_ == 4 ? 2 : 1; break;
+            case kKeyRight: speed_ = speed_ == 1 ? 2 : 4; break;
             case kKeyEscape:
             case kKeyX: return false;
             case kKeyEnter:

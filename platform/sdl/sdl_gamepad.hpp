@@ -12,8 +12,9 @@ struct _SDL_GameController;
 namespace karnea {
 
 // The keyboard keys a controller stands in for.
-enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kSpace, kEnter };
-constexpr int kPadKeys = 8;
+// kR, kH, kP: the replay theatre, the table of best runs and stage practice.
+enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kSpace, kEnter, kR, kH, kP };
+constexpr int kPadKeys = 11;
 
 struct PadKeyEvent {
     bool down = false;
