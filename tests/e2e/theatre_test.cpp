@@ -111,6 +111,37 @@ TEST(KeptRuns, ThreeRunsLeaveThreeDatedReplaysAndThreeRowsInScoreOrder) {
         EXPECT_EQ(HeaderNumber(ReadFile(folder / "replays" / f[5]), "score"), std::stoll(f[1]));
     }
     EXPECT_EQ(replays, std::set<std::string>(kept.begin(), kept.end()));
+    // The table's best row is watched from the table; Escape goes back to it, then the title.
+    const RunResult table = RunScript(folder, R"(press H
+tick 1
+dump table.json
+press Enter
+tick 3
+dump watched.json
+screenshot watched.png
+press Escape
+press Escape
+tick 1
+dump title.json
+close
+)");
+    ASSERT_EQ(table.status, 0) << table.output;
+    const std::optional<Json> on_table = ReadJson(folder / "table.json");
+    const std::optional<Json> watched = ReadJson(folder / "watched.json");
+    const std::optional<Json> title = ReadJson(folder / "title.json");
+    ASSERT_TRUE(on_table && watched && title);
+    EXPECT_TRUE((*on_table)["controls"]["start_box"]["visible"].boolean) << "the title's game";
+    EXPECT_FALSE((*watched)["controls"]["start_box"]["visible"].boolean) << "the run, watched";
+    // The best row's run is the n-th of the session: the n-th run start.
+    const long long best_start =
+        HeaderNumber(ReadFile(folder / "replays" / Tabs(rows[0])[5]), "run-start");
+    long long nth = 0;
+    for (const std::string& name : kept) {
+        if (HeaderNumber(ReadFile(folder / "replays" / name), "run-start") <= best_start) ++nth;
+    }
+    EXPECT_EQ((*watched)["my"]["play_count"].number, nth) << "the best row's run is watched";
+    EXPECT_TRUE((*title)["controls"]["start_box"]["visible"].boolean);
+
     // The session's own replay is still the whole session, and plays back.
     const RunResult again = RunGame({"--headless", "--root", folder.path().string(), "--replay",
                                      (folder / "replays" / "last.rpy").string()});
