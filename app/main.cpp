@@ -14,6 +14,8 @@
 #include "app/command_line.hpp"
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
+#include "app/replay_store.hpp"
+#include "app/replay_theatre.hpp"
 #include "app/startup_report.hpp"
 #include "app/virtual_pad.hpp"
 #include "app/window_extras.hpp"
@@ -61,6 +63,12 @@ int KeyFromSdl(const SDL_Keysym& key) {
         case SDLK_z: return kKeyZ;
         case SDLK_ESCAPE: return kKeyEscape;
         case SDLK_F1: return kKeyF1;
+        case SDLK_h: return kKeyH;
+        case SDLK_p: return kKeyP;
+        case SDLK_r: return kKeyR;
+        case SDLK_1: return kKey1;
+        case SDLK_2: return kKey2;
+        case SDLK_4: return kKey4;
         default: return 0;
     }
 }
@@ -100,13 +108,14 @@ private:
     Canvas noted_;
 };
 
-// Headless: each tick moves the virtual clock by one tick period.
+// Headless: each tick moves the virtual clock by one tick period, but not while the replay
+// theatre holds the window: the game's recording knows nothing of those ticks.
 class VirtualTicks final : public TickSource {
 public:
     explicit VirtualTicks(VirtualClock& c) : clock_(c) {}
     bool RunTicks(FrontEnd& fe, int n) override {
         for (int i = 0; i < n; ++i) {
-            clock_.AdvanceMs(kTickMs);
+            if (!fe.OverlayOpen()) clock_.AdvanceMs(kTickMs);
             fe.Tick();
         }
         return true;
@@ -276,6 +285,9 @@ private:
             case SDL_MOUSEMOTION:
                 if (!playback_) fe.MouseMove(e.motion.x, e.motion.y);
                 break;
+            case SDL_MOUSEWHEEL:
+                if (!playback_) fe.MouseWheel(e.wheel.y);
+                break;
             default:
                 if (e.type == SdlAudio::ChannelFinishedEvent()) {
                     media_.sounds().OnChannelFinished(e.user.code);
@@ -416,7 +428,9 @@ int Run(const Options& opt) {
                    : opt.headless ? static_cast<Clock&>(virtual_clock)
                                   : static_cast<Clock&>(recording_clock);
 
-    auto fe = std::make_unique<FrontEnd>(root, media, clock, &fonts, port);
+    // The title's music is remembered, to come back after the replay theatre played its own.
+    TrackedMedia game_media(media);
+    auto fe = std::make_unique<FrontEnd>(root, game_media, clock, &fonts, port);
     const std::uint64_t seed = playback ? replay.seed : opt.seed.value_or(ClockSeed());
     // One writer of the records: a second copy of the game plays on but saves nothing. A replay
     // saves nothing anyway and leaves the lock to the game.
@@ -441,9 +455,13 @@ int Run(const Options& opt) {
         extras->Apply();
     }
     ReplayRecorder recorder(*fe, !opt.headless);
+    // Every run is kept in replays/ and, unless practised, in the table of best runs.
+    RunKeeper keeper(*fe, recorder, root);
+    TitleExtras title_extras(root, root, game_media, &fonts, port);
     if (!playback) {
         recorder.Start(seed);
-        fe->SetObserver(&recorder);
+        fe->SetObserver(&keeper);
+        fe->SetOverlay(&title_extras);
         if (!opt.headless) recording_clock.Attach(&recorder);
     }
 
@@ -492,7 +510,9 @@ int Run(const Options& opt) {
     }
     if (!playback) {
         recording_clock.Attach(nullptr);
+        keeper.Finish();
         fe->SetObserver(nullptr);
+        fe->SetOverlay(nullptr);
         recorder.Finish();
         // The last run's replay stays beside the records; failing to keep it is not an error.
         const std::filesystem::path replays = std::filesystem::path(root) / "replays";

@@ -145,6 +145,42 @@ bool ParseEvent(std::string_view rest, ReplayLine& line, Replay& r, std::string&
     return true;
 }
 
+// A header line about the run ("cat 3", "practice yes"); false when `first` names none.
+bool InfoLine(std::string_view first, std::string_view rest, ReplayInfo& info, std::string& why) {
+    long long* number = first == "score"       ? &info.score
+                        : first == "max-combo" ? &info.max_combo
+                        : first == "frames"    ? &info.frames
+                        : first == "run-start" ? &info.run_start
+                                               : nullptr;
+    if (number != nullptr) {
+        if (!ParseNumber(rest, *number) || *number < 0) why = "expected " + std::string(first) + " N";
+    } else if (first == "cat") {
+        if (!ParseNumber(rest, info.cat) || info.cat < 0 || info.cat > 8) why = "expected cat 0..8";
+    } else if (first == "stage") {
+        if (!ParseNumber(rest, info.stage) || info.stage < 1 || info.stage > 8) {
+            why = "expected stage 1..8";
+        }
+    } else if (first == "practice") {
+        if (rest != "yes" && rest != "no") why = "expected practice yes or no";
+        info.practice = rest == "yes";
+    } else if (first == "game-version") {
+        info.game_version = std::string(rest);
+    } else if (first == "date") {
+        info.date = std::string(rest);
+    } else {
+        return false;
+    }
+    info.present = true;
+    return true;
+}
+
+std::string VersionError(std::string_view rest) {
+    int version = 0;
+    if (!ParseNumber(rest, version)) return "no format version";
+    return "written in format version " + std::to_string(version) + "; this game plays version " +
+           std::to_string(kReplayVersion);
+}
+
 }  // namespace
 
 std::uint64_t StateCheck(GameState& st) {
@@ -267,11 +303,14 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
         } else if (first == "karnea6-replay") {
             int version = 0;
             if (!ParseNumber(rest, version) || version != kReplayVersion) {
-                why = "not a replay of format version " + std::to_string(kReplayVersion);
+                why = "not a replay of format version " + std::to_string(kReplayVersion) + " (" +
+                      VersionError(rest) + ")";
             }
             have_version = true;
         } else if (!have_version) {
             why = "not a replay file";
+        } else if (out.lines.empty() && InfoLine(first, rest, out.info, why)) {
+            // the run's header: nothing to play
         } else if (first == "seed") {
             if (!ParseNumber(rest, out.seed)) why = "expected seed N";
             have_seed = true;
@@ -309,6 +348,67 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
     return true;
 }
 
+bool ReadReplayInfo(std::string_view text, ReplayInfo& info, std::string& error) {
+    info = ReplayInfo();
+    bool have_version = false;
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        std::string_view rest = line;
+        const std::string_view first = NextWord(rest);
+        long long tick = 0;
+        if (ParseNumber(first, tick)) break;  // the events begin
+        std::string why;
+        if (first == "karnea6-replay") {
+            int version = 0;
+            if (!ParseNumber(rest, version) || version != kReplayVersion) why = VersionError(rest);
+            have_version = true;
+        } else if (!have_version) {
+            why = "not a replay file";
+        } else {
+            InfoLine(first, rest, info, why);
+        }
+        if (!why.empty()) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    if (!have_version) return error = "not a replay file", false;
+    return true;
+}
+
+std::string FormatReplayInfo(const ReplayInfo& info) {
+    std::string t;
+    t += "game-version " + info.game_version + "\n";
+    t += "date " + info.date + "\n";
+    t += "cat " + std::to_string(info.cat) + "\n";
+    t += "score " + std::to_string(info.score) + "\n";
+    t += "stage " + std::to_string(info.stage) + "\n";
+    t += "max-combo " + std::to_string(info.max_combo) + "\n";
+    t += "frames " + std::to_string(info.frames) + "\n";
+    t += std::string("practice ") + (info.practice ? "yes" : "no") + "\n";
+    t += "run-start " + std::to_string(info.run_start) + "\n";
+    return t;
+}
+
+std::string ReplayRecorder::EndedNow(const ReplayInfo& info) const {
+    std::string t = text_;
+    const std::string version = "karnea6-replay " + std::to_string(kReplayVersion) + "\n";
+    const std::size_t at = t.find(version);
+    if (at != std::string::npos) t.insert(at + version.size(), FormatReplayInfo(info));
+    if (!finished_) {
+        t += std::to_string(tick_) + " end " + Hex(StateCheck(fe_.game().st)) + "\n";
+    }
+    return t;
+}
+
 // The virtual clock's start, so that a playback of a headless run reads the same days.
 constexpr double kVirtualStartDays = 46000.0;
 
@@ -343,8 +443,41 @@ bool ApplyRecords(FrontEnd& fe, const Replay& r, std::string& error) {
 
 }  // namespace
 
-PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, const Replay& r) {
+namespace {
+
+// Feeds one line at its tick; false (with the result filled in) where a check differs.
+bool FeedLine(FrontEnd& fe, const ReplayLine& line, long long tick, bool& closed,
+              PlaybackResult& result) {
     using K = ReplayLine::Kind;
+    // After the close only the ticks go on: the keys went to the close's message box.
+    const bool feed = !closed;
+    switch (line.kind) {
+        case K::kKeyDown: if (feed) fe.KeyDown(line.a); break;
+        case K::kKeyUp: if (feed) fe.KeyUp(line.a); break;
+        case K::kMouseDown: if (feed) fe.MouseDown(line.a, line.b); break;
+        case K::kMouseUp: if (feed) fe.MouseUp(line.a, line.b); break;
+        case K::kMouseMove: if (feed) fe.MouseMove(line.a, line.b); break;
+        case K::kAnswer: if (feed) fe.Answer(static_cast<MessageAnswer>(line.a)); break;
+        case K::kClose: closed = true; break;
+        case K::kCheck:
+        case K::kEnd: {
+            const std::uint64_t now = StateCheck(fe.game().st);
+            if (now != line.check) {
+                result.status = PlaybackResult::Status::kDiffers;
+                result.tick = tick;
+                result.recorded = line.check;
+                result.replayed = now;
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, const Replay& r) {
     PlaybackResult result;
     std::string error;
     if (!ApplyRecords(fe, r, error)) {
@@ -364,32 +497,44 @@ PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, c
             }
             ++tick;
         }
-        // After the close only the ticks go on: the keys went to the close's message box.
-        const bool feed = !closed;
-        switch (line.kind) {
-            case K::kKeyDown: if (feed) fe.KeyDown(line.a); break;
-            case K::kKeyUp: if (feed) fe.KeyUp(line.a); break;
-            case K::kMouseDown: if (feed) fe.MouseDown(line.a, line.b); break;
-            case K::kMouseUp: if (feed) fe.MouseUp(line.a, line.b); break;
-            case K::kMouseMove: if (feed) fe.MouseMove(line.a, line.b); break;
-            case K::kAnswer: if (feed) fe.Answer(static_cast<MessageAnswer>(line.a)); break;
-            case K::kClose: closed = true; break;
-            case K::kCheck:
-            case K::kEnd: {
-                const std::uint64_t now = StateCheck(fe.game().st);
-                if (now != line.check) {
-                    result.status = PlaybackResult::Status::kDiffers;
-                    result.tick = tick;
-                    result.recorded = line.check;
-                    result.replayed = now;
-                    return result;
-                }
-                break;
-            }
-        }
+        if (!FeedLine(fe, line, tick, closed, result)) return result;
     }
     result.tick = tick;
     return result;
+}
+
+bool ReplayPlayer::Start() {
+    std::string error;
+    if (ApplyRecords(fe_, replay_, error)) return true;
+    result_.status = PlaybackResult::Status::kBadRecords;
+    result_.error = error;
+    done_ = true;
+    return false;
+}
+
+bool ReplayPlayer::FeedDue() {
+    if (done_) return false;
+    while (next_ < replay_.lines.size() && replay_.lines[next_].tick <= tick_) {
+        if (!FeedLine(fe_, replay_.lines[next_], tick_, closed_, result_)) {
+            done_ = true;
+            return false;
+        }
+        ++next_;
+    }
+    if (next_ == replay_.lines.size()) {
+        result_.tick = tick_;
+        done_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool ReplayPlayer::Step() {
+    if (!FeedDue()) return false;
+    clock_.AdvanceMs(kReplayTickMs);
+    fe_.Tick();
+    ++tick_;
+    return true;
 }
 
 }  // namespace karnea

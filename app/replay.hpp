@@ -35,8 +35,27 @@ struct ReplayLine {
     std::uint64_t check = 0;
 };
 
+// What a kept run's replay says about the run in its header, readable without playing it.
+// Every line is optional: a replay written before they existed (or by --record) has none.
+struct ReplayInfo {
+    bool present = false;      // the header had at least one of these lines
+    std::string game_version;  // "1.2"
+    std::string date;          // "2024-05-01 12:34:56", local time of the run's end
+    int cat = -1;
+    long long score = 0;
+    int stage = 0;             // stage reached, 1..7 (8: the ending)
+    long long max_combo = 0;
+    long long frames = 0;      // game frames of the run
+    bool practice = false;
+    long long run_start = 0;   // the tick the run began on: a viewer may skip what comes before
+};
+
+// The program's version, as a kept replay's header gives it.
+constexpr const char* kGameVersion = "1.2";
+
 struct Replay {
     std::uint64_t seed = 0;
+    ReplayInfo info;
     bool recorded_clock = false;  // the window's clock readings are in `clock`
     std::vector<std::pair<std::string, std::string>> my;  // field name, value text
     std::vector<ReplayLine> lines;                         // in the order they happened
@@ -45,6 +64,12 @@ struct Replay {
 
 // Parses a replay's text; false with the line and the reason.
 bool ParseReplay(std::string_view text, Replay& out, std::string& error);
+
+// Reads only the header (up to the first event): the format version and the run's lines. False
+// with the reason when the text is no replay, of another format version, or its header is bad.
+bool ReadReplayInfo(std::string_view text, ReplayInfo& info, std::string& error);
+// The header lines of `info`, each ended by a new line.
+std::string FormatReplayInfo(const ReplayInfo& info);
 
 // Writes the replay of the run as it happens. Start after FormCreate; Finish at the end.
 class ReplayRecorder final : public InputObserver {
@@ -55,6 +80,9 @@ public:
     void ClockRead(double days);
     const std::string& text() const { return text_; }
     long long tick() const { return tick_; }
+    // The replay as if the run ended now: `info`'s lines after the version line, the events so
+    // far and an end line with the state's check value at this tick.
+    std::string EndedNow(const ReplayInfo& info) const;
 
     void OnKey(bool down, int key) override;
     void OnMouse(Mouse what, int x, int y) override;
@@ -114,5 +142,32 @@ struct PlaybackResult {
 // at a time through `ticks`; the clock is advanced by a tick period before each. The close
 // is not played (playback never writes the records).
 PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, const Replay& r);
+
+// The same playback one tick at a time, for a viewer that sets its own pace.
+class ReplayPlayer {
+public:
+    ReplayPlayer(FrontEnd& fe, ReplayClock& clock, const Replay& r)
+        : fe_(fe), clock_(clock), replay_(r) {}
+    // Sets the recorded records; false (result() says why) when they do not fit.
+    bool Start();
+    // Feeds the events due now and compares their checks, then runs one tick. False once the
+    // replay is over: at its end, or where it went out of step (result() tells which).
+    bool Step();
+    // Step without the tick: the events due now. False at the end or out of step.
+    bool FeedDue();
+    long long tick() const { return tick_; }
+    bool done() const { return done_; }
+    const PlaybackResult& result() const { return result_; }
+
+private:
+    FrontEnd& fe_;
+    ReplayClock& clock_;
+    const Replay& replay_;
+    std::size_t next_ = 0;
+    long long tick_ = 0;
+    bool closed_ = false;
+    bool done_ = false;
+    PlaybackResult result_;
+};
 
 }  // namespace karnea

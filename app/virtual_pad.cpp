@@ -17,6 +17,9 @@ SDL_GameControllerButton ButtonOf(PadKey key) {
         case PadKey::kX: return SDL_CONTROLLER_BUTTON_B;
         case PadKey::kStart: return SDL_CONTROLLER_BUTTON_START;
         case PadKey::kBack: return SDL_CONTROLLER_BUTTON_BACK;
+        case PadKey::kR: return SDL_CONTROLLER_BUTTON_X;
+        case PadKey::kH: return SDL_CONTROLLER_BUTTON_Y;
+        case PadKey::kP: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
     }
     return SDL_CONTROLLER_BUTTON_INVALID;
 }

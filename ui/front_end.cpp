@@ -105,7 +105,9 @@ void FrontEnd::FormClose() {
         ShowMessage(close_error_, MessageButtons::kOk, nullptr);
         return;
     }
-    if (!SaveRecords(game_->st.my, root_, *io_, close_error_)) {
+    // A practice run under way leaves the records as they were before it.
+    const tmy& my = practice_.running() ? practice_.saved() : game_->st.my;
+    if (!SaveRecords(my, root_, *io_, close_error_)) {
         ShowMessage(close_error_, MessageButtons::kOk, nullptr);
     }
 }
@@ -129,6 +131,10 @@ void FrontEnd::AskQuit() {
 }
 
 void FrontEnd::Tick() {
+    if (OverlayActive()) {
+        overlay_->Tick();
+        return;
+    }
     GameState& st = game_->st;
     if (Held()) {
         // Held as if paused: nothing steps, the frame gate's clock is not read.
@@ -136,6 +142,7 @@ void FrontEnd::Tick() {
         return;
     }
     over_ticks_ = st.game_over ? over_ticks_ + 1 : 0;
+    practice_.BeforeTick(*game_);
     if (screen_.Visible(Ctl::start_box)) StepTitle(st, title_cg_, title_bak_);
     if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
@@ -144,6 +151,14 @@ void FrontEnd::Tick() {
 }
 
 void FrontEnd::KeyDown(int key) {
+    if (OverlayActive()) {
+        overlay_->KeyDown(key);
+        return;
+    }
+    if (overlay_ != nullptr && messages_.empty() && input_depth_ == 0 &&
+        overlay_->TakeKey(*this, key)) {
+        return;
+    }
     if (InputObserver* o = Outermost()) o->OnKey(true, key);
     ++input_depth_;
     KeyDownInner(key);
@@ -182,10 +197,12 @@ void FrontEnd::KeyDownInner(int key) {
         }
         return;
     }
+    if (practice_.TakeKey(*game_, key)) return;
     FormKeyDown(*game_, key);
 }
 
 void FrontEnd::KeyUp(int key) {
+    if (OverlayActive()) return;
     if (InputObserver* o = Outermost()) o->OnKey(false, key);
     // A key let go under the window's own boxes still lets go in the game.
     if (!messages_.empty() && !messages_.back().holds_game) return;
@@ -206,6 +223,14 @@ Ctl FrontEnd::HitTest(int x, int y) const {
 }
 
 void FrontEnd::MouseDown(int x, int y) {
+    if (OverlayActive()) {
+        overlay_->MouseDown(x, y);
+        return;
+    }
+    if (overlay_ != nullptr && messages_.empty() && input_depth_ == 0 &&
+        overlay_->TakeClick(*this, x, y)) {
+        return;
+    }
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kDown, x, y);
     ++input_depth_;
     MouseDownInner(x, y);
@@ -224,11 +249,14 @@ void FrontEnd::MouseDownInner(int x, int y) {
         if (button >= 0) Answer(layout.answers[static_cast<std::size_t>(button)]);
         return;
     }
-    pressed_ = HitTest(x, y);
+    const Ctl over = HitTest(x, y);
+    if (practice_.TakeClick(*game_, over, x, y)) return;
+    pressed_ = over;
     if (pressed_ != Ctl::None) ControlMouseDown(*game_, pressed_);
 }
 
 void FrontEnd::MouseUp(int x, int y) {
+    if (OverlayActive()) return;
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kUp, x, y);
     const Ctl pressed = std::exchange(pressed_, Ctl::None);
     if (!messages_.empty() || help_open_ || pressed == Ctl::None) return;
@@ -236,10 +264,23 @@ void FrontEnd::MouseUp(int x, int y) {
 }
 
 void FrontEnd::MouseMove(int x, int y) {
+    if (OverlayActive()) {
+        overlay_->MouseMove(x, y);
+        return;
+    }
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kMove, x, y);
     if (!messages_.empty() || help_open_) return;
     const Ctl over = HitTest(x, y);
     if (over != Ctl::None) ControlMouseMove(*game_, over);
+}
+
+void FrontEnd::MouseWheel(int steps) {
+    if (OverlayActive()) overlay_->Wheel(steps);
+}
+
+FrontEnd& FrontEnd::Shown() {
+    FrontEnd* shown = OverlayActive() ? overlay_->Shown() : nullptr;
+    return shown != nullptr ? *shown : *this;
 }
 
 const MessageBox* FrontEnd::OpenMessage() const {
@@ -263,12 +304,18 @@ void FrontEnd::ShowMessage(std::string text, MessageButtons buttons,
 }
 
 const Canvas& FrontEnd::Render() {
+    if (OverlayActive()) {
+        overlay_->Draw(*this, client_);
+        return client_;
+    }
     // Black first: the gaps between the controls never keep an earlier screen's pixels.
     client_.SetBrushColor(0x000000);
     client_.FillRect(0, 0, kWindowWidth, kWindowHeight);
     DrawScreen(screen_, client_);
+    practice_.Draw(*game_, client_);
     DrawStateNote(client_, StateNoteFor(game_->st, screen_, over_ticks_));
     if (TitleScreenShowing(screen_)) DrawTitleHints(client_);
+    if (overlay_ != nullptr) overlay_->Draw(*this, client_);
     for (const MessageBox& box : messages_) DrawMessage(client_, box, kWindowWidth, kWindowHeight);
     if (help_open_) DrawHelpBox(client_);
     return client_;

@@ -13,6 +13,8 @@
 #include "ui/bestiary.hpp"
 #include "ui/media_log.hpp"
 #include "ui/message_box.hpp"
+#include "ui/overlay.hpp"
+#include "ui/practice.hpp"
 
 namespace karnea {
 
@@ -36,6 +38,13 @@ enum Key : int {
     // The window's keys, handled before the game's and recorded like the game's.
     kKeyF1 = 112,           // the help box
     kKeyCtrlQ = 0x100 | 81,  // quit, anywhere
+    // The keys of the screens beside the game (the game ignores them).
+    kKeyH = 72,  // title: the table of best runs
+    kKeyP = 80,  // select screen: stage practice
+    kKeyR = 82,  // title: the replay theatre
+    kKey1 = 49,  // replay speeds
+    kKey2 = 50,
+    kKey4 = 52,
 };
 
 // What the window needs from the platform around it.
@@ -92,6 +101,8 @@ public:
     void MouseDown(int x, int y);
     void MouseUp(int x, int y);
     void MouseMove(int x, int y);
+    // The wheel: only the overlay's lists scroll with it.
+    void MouseWheel(int steps);
     // The topmost showing control under a point, or Ctl::None.
     Ctl HitTest(int x, int y) const;
 
@@ -118,9 +129,16 @@ public:
 
     // nullptr stops the reports.
     void SetObserver(InputObserver* observer) { observer_ = observer; }
+    // The screens beside the game's (nullptr: none).
+    void SetOverlay(Overlay* overlay) { overlay_ = overlay; }
+    // The front end whose game the window shows: this one, or the overlay's replay.
+    FrontEnd& Shown();
+    // The overlay holds the window: the game neither ticks nor sees the input.
+    bool OverlayOpen() const { return OverlayActive(); }
 
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
+    Practice& practice() { return practice_; }
     const std::string& root() const { return root_; }
     MediaLog& media_log() { return media_log_; }
 
@@ -155,6 +173,9 @@ private:
     bool help_open_ = false;
     bool quit_requested_ = false;
     int over_ticks_ = 0;  // ticks since the run ended, for the GAME OVER note
+    Overlay* overlay_ = nullptr;
+    Practice practice_;
+    bool OverlayActive() const { return overlay_ != nullptr && overlay_->Active(); }
     int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
     InputObserver* Outermost() const { return input_depth_ == 0 ? observer_ : nullptr; }
 };

@@ -22,6 +22,9 @@ constexpr std::array kHelpEntries{
     KeyGuideEntry{"Space / Esc", "ポーズ / 再開"},
     KeyGuideEntry{"X", "ゲームオーバー・エンディングからタイトルへ"},
     KeyGuideEntry{"Esc / Ctrl+Q", "終了 (Esc はタイトル画面で)"},
+    KeyGuideEntry{"R / H", "リプレイ / ベストラン表 (タイトル画面)"},
+    KeyGuideEntry{"P", "ステージ練習 (選択画面)"},
+    KeyGuideEntry{"1 / 2 / 4", "リプレイの速さ (Space で一時停止)"},
     KeyGuideEntry{"", "ウィンドウ"},
     KeyGuideEntry{"F1", "このヘルプ (F1 / Esc / Enter で閉じる)"},
     KeyGuideEntry{"F7 / F8", "BGM の音量 (Shift と一緒に: 効果音)"},
@@ -34,6 +37,7 @@ constexpr std::array kHelpEntries{
     KeyGuideEntry{"A / B", "Z / X (ボックスでは Yes / No)"},
     KeyGuideEntry{"Start", "Enter (プレイ中はポーズ)"},
     KeyGuideEntry{"Back", "このヘルプ"},
+    KeyGuideEntry{"X / Y / RB", "R / H / P"},
 };
 
 }  // namespace

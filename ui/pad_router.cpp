@@ -52,6 +52,9 @@ void PadRouter::Feed(FrontEnd& fe, const PadKeyEvent& e) {
                                                                                    : kKeyEnter;
             break;
         case PadKey::kBack: key = kKeyF1; break;
+        case PadKey::kR: key = kKeyR; break;
+        case PadKey::kH: key = kKeyH; break;
+        case PadKey::kP: key = kKeyP; break;
         default: break;
     }
     if (key == 0) return;

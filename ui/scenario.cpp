@@ -190,7 +190,9 @@ std::string Scenario::PadButton(std::string_view rest) {
     constexpr Named kButtons[] = {{"Start", PadKey::kStart}, {"Back", PadKey::kBack},
                                   {"A", PadKey::kZ},         {"B", PadKey::kX},
                                   {"Left", PadKey::kLeft},   {"Up", PadKey::kUp},
-                                  {"Right", PadKey::kRight}, {"Down", PadKey::kDown}};
+                                  {"Right", PadKey::kRight}, {"Down", PadKey::kDown},
+                                  {"X", PadKey::kR},         {"Y", PadKey::kH},
+                                  {"RB", PadKey::kP}};
     const Named* button = nullptr;
     for (const Named& b : kButtons) {
         if (b.name == name) button = &b;
@@ -251,7 +253,7 @@ std::string Scenario::WriteFile(std::string_view verb, std::string_view rest) {
         return {};
     }
     std::ofstream out(path, std::ios::binary);
-    out << DumpState(fe);
+    out << DumpState(fe.Shown());
     if (!out.flush()) return "cannot write " + path;
     return {};
 }
@@ -322,7 +324,9 @@ int KeyCode(std::string_view name) {
                                {"Up", kKeyUp},       {"Right", kKeyRight}, {"Down", kKeyDown},
                                {"X", kKeyX},         {"Z", kKeyZ},
                                {"Escape", kKeyEscape}, {"F1", kKeyF1},
-                               {"CtrlQ", kKeyCtrlQ}};
+                               {"CtrlQ", kKeyCtrlQ}, {"H", kKeyH},     {"P", kKeyP},
+                               {"R", kKeyR},         {"1", kKey1},         {"2", kKey2},
+                               {"4", kKey4}};
     for (const Named& k : kKeys) {
         if (k.name == name) return k.code;
     }

@@ -17,6 +17,9 @@ bool ButtonKey(int button, PadKey& key) {
         case SDL_CONTROLLER_BUTTON_B: key = PadKey::kX; return true;
         case SDL_CONTROLLER_BUTTON_START: key = PadKey::kStart; return true;
         case SDL_CONTROLLER_BUTTON_BACK: key = PadKey::kBack; return true;
+        case SDL_CONTROLLER_BUTTON_X: key = PadKey::kR; return true;
+        case SDL_CONTROLLER_BUTTON_Y: key = PadKey::kH; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = PadKey::kP; return true;
         default: return false;
     }
 }

@@ -11,9 +11,11 @@ struct _SDL_GameController;
 
 namespace karnea {
 
-// The controller's inputs the game uses: the arrows, A (kZ), B (kX), Start and Back.
-enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kStart, kBack };
-constexpr int kPadKeys = 8;
+// The controller's inputs the game uses: the arrows, A (kZ), B (kX), Start and Back; kR, kH
+// and kP (the X and Y buttons and the right shoulder) open the replay theatre and the table of
+// best runs and switch stage practice.
+enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kStart, kBack, kR, kH, kP };
+constexpr int kPadKeys = 11;
 
 struct PadKeyEvent {
     bool down = false;

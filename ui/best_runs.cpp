@@ -1,0 +1,253 @@
+// best_runs.cpp -- highscores.txt read, ordered and written; the screen of one cat's table.
+#include "ui/best_runs.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+#include "core/cat_table.hpp"
+#include "platform/files.hpp"
+#include "ui/front_end.hpp"
+
+namespace karnea {
+
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+template <typename T>
+bool Number(std::string_view s, T& v) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = line.find('\t', start);
+        out.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos) return out;
+        start = tab + 1;
+    }
+}
+
+bool ReadRun(std::string_view line, BestRun& run) {
+    const std::vector<std::string_view> f = Fields(line);
+    if (f.size() != 6) return false;
+    if (!Number(f[0], run.cat) || run.cat < 0 || run.cat >= kCats) return false;
+    if (!Number(f[1], run.score) || run.score < 0) return false;
+    if (!Number(f[2], run.stage) || run.stage < 1 || run.stage > 8) return false;
+    if (!Number(f[3], run.max_combo) || run.max_combo < 0) return false;
+    if (f[4].empty() || f[5].empty()) return false;
+    run.date = std::string(f[4]);
+    run.replay = std::string(f[5]);
+    return true;
+}
+
+// Better first: the higher score, then the earlier date.
+bool Better(const BestRun& a, const BestRun& b) {
+    if (a.score != b.score) return a.score > b.score;
+    return a.date < b.date;
+}
+
+std::string StageText(int stage) { return stage >= 8 ? "ALL" : std::to_string(stage); }
+
+// The screen's places.
+constexpr int kRowTop = 76;
+constexpr int kRowHeight = 26;
+constexpr ExtraBox kPrevCat{24, 18, 64, 40};
+constexpr ExtraBox kNextCat{410, 18, 450, 40};
+constexpr ExtraBox kWatchButton{164, 396, 304, 414};
+constexpr ExtraBox kBackButton{316, 396, 452, 414};
+
+}  // namespace
+
+BestRunsText ParseBestRuns(std::string_view text) {
+    BestRunsText out;
+    int number = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        BestRun run;
+        if (ReadRun(line, run)) {
+            out.rows.push_back(run);
+        } else if (out.damaged++ == 0) {
+            out.first_bad = number;
+        }
+    }
+    return out;
+}
+
+std::string FormatBestRuns(const std::vector<BestRun>& rows) {
+    std::string t =
+        "# karnea6 best runs, one a line: cat\tscore\tstage\tmax combo\tdate\treplay\n";
+    for (const BestRun& r : rows) {
+        t += std::to_string(r.cat) + '\t' + std::to_string(r.score) + '\t' +
+             std::to_string(r.stage) + '\t' + std::to_string(r.max_combo) + '\t' + r.date + '\t' +
+             r.replay + '\n';
+    }
+    return t;
+}
+
+int InsertBestRun(std::vector<BestRun>& rows, const BestRun& run) {
+    rows.push_back(run);
+    std::stable_sort(rows.begin(), rows.end(), [](const BestRun& a, const BestRun& b) {
+        if (a.cat != b.cat) return a.cat < b.cat;
+        return Better(a, b);
+    });
+    int rank = 0;
+    int kept = 0;
+    std::vector<BestRun> out;
+    for (const BestRun& r : rows) {
+        kept = !out.empty() && out.back().cat == r.cat ? kept + 1 : 1;
+        if (kept > kBestRunsPerCat) continue;
+        if (r == run && rank == 0) rank = kept;
+        out.push_back(r);
+    }
+    rows = std::move(out);
+    return rank;
+}
+
+std::vector<BestRun> RowsOfCat(const std::vector<BestRun>& rows, int cat) {
+    std::vector<BestRun> out;
+    for (const BestRun& r : rows) {
+        if (r.cat == cat) out.push_back(r);
+    }
+    std::stable_sort(out.begin(), out.end(), Better);
+    if (out.size() > static_cast<std::size_t>(kBestRunsPerCat)) out.resize(kBestRunsPerCat);
+    return out;
+}
+
+std::vector<BestRun> LoadBestRuns(const std::string& path, std::string& report) {
+    report.clear();
+    std::string text;
+    std::string error;
+    if (!ReadWholeFile(path, kMaxFileBytes, text, error)) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) report = std::string(kBestRunsFile) + ": " + error;
+        return {};
+    }
+    BestRunsText parsed = ParseBestRuns(text);
+    if (parsed.damaged > 0) {
+        report = std::string(kBestRunsFile) + ": " + std::to_string(parsed.damaged) +
+                 " damaged line(s) skipped (the first is line " +
+                 std::to_string(parsed.first_bad) + ")";
+    }
+    return std::move(parsed.rows);
+}
+
+bool SaveBestRuns(const std::string& path, const std::vector<BestRun>& rows, std::string& error) {
+    return ReplaceWholeFile(path, FormatBestRuns(rows), error);
+}
+
+void BestRunsScreen::Open(std::vector<BestRun> rows, int cat, std::string report,
+                          std::function<bool(const std::string&)> has_replay,
+                          std::function<bool(int)> shown) {
+    rows_ = std::move(rows);
+    note_ = std::move(report);
+    has_replay_ = std::move(has_replay);
+    shown_ = std::move(shown);
+    SelectCat(std::clamp(cat, 0, kCats - 1));
+}
+
+void BestRunsScreen::SelectCat(int cat) {
+    cat_ = (cat + kCats) % kCats;
+    shown_rows_ = RowsOfCat(rows_, cat_);
+    watchable_.clear();
+    for (const BestRun& r : shown_rows_) {
+        watchable_.push_back(r.replay != "-" && has_replay_ && has_replay_(r.replay));
+    }
+    row_ = 0;
+}
+
+BestRunsScreen::Action BestRunsScreen::Key(int key) {
+    switch (key) {
+        case kKeyLeft: SelectCat(cat_ - 1); break;
+        case kKeyRight: SelectCat(cat_ + 1); break;
+        case kKeyUp: row_ = std::max(0, row_ - 1); break;
+        case kKeyDown: row_ = std::clamp(row_ + 1, 0, std::max(0, row_count() - 1)); break;
+        case kKeyEnter:
+        case kKeyZ:
+            if (row_ < row_count() && watchable_[static_cast<std::size_t>(row_)]) {
+                return Action::kWatch;
+            }
+            if (row_ < row_count()) note_ = "この記録のリプレイは残っていません";
+            break;
+        case kKeyEscape:
+        case kKeyX: return Action::kBack;
+        default: break;
+    }
+    return Action::kNone;
+}
+
+BestRunsScreen::Action BestRunsScreen::Click(int x, int y) {
+    if (kPrevCat.Has(x, y)) return Key(kKeyLeft);
+    if (kNextCat.Has(x, y)) return Key(kKeyRight);
+    if (kWatchButton.Has(x, y)) return Key(kKeyEnter);
+    if (kBackButton.Has(x, y)) return Action::kBack;
+    if (x >= 24 && x < 452 && y >= kRowTop) {
+        const int row = (y - kRowTop) / kRowHeight;
+        if (row < row_count()) {
+            // A click on the chosen row watches it; on another row chooses that one.
+            if (row == row_) return Key(kKeyEnter);
+            row_ = row;
+        }
+    }
+    return Action::kNone;
+}
+
+void BestRunsScreen::Wheel(int steps) {
+    row_ = std::clamp(row_ - steps, 0, std::max(0, row_count() - 1));
+}
+
+std::string BestRunsScreen::ChosenReplay() const {
+    return row_ < row_count() ? shown_rows_[static_cast<std::size_t>(row_)].replay : "";
+}
+
+void BestRunsScreen::Draw(Canvas& c) const {
+    ExtraPage(c);
+    const bool known = !shown_ || shown_(cat_);
+    const std::string name = known ? std::string(CatTable[static_cast<std::size_t>(cat_)].name)
+                                   : "？？？";
+    ExtraText(c, 76, 18, "BEST RUNS", kExtraLime, 18);
+    ExtraText(c, 200, 20, name, kExtraYellow, 16);
+    ExtraButton(c, kPrevCat, "◀", 14);
+    ExtraButton(c, kNextCat, "▶", 14);
+    const int cols[] = {28, 60, 170, 228, 296};
+    ExtraText(c, cols[0], 54, "#", kExtraDim, 12);
+    ExtraText(c, cols[1], 54, "SCORE", kExtraDim, 12);
+    ExtraText(c, cols[2], 54, "STAGE", kExtraDim, 12);
+    ExtraText(c, cols[3], 54, "COMBO", kExtraDim, 12);
+    ExtraText(c, cols[4], 54, "DATE", kExtraDim, 12);
+    if (shown_rows_.empty()) ExtraText(c, 60, kRowTop + 4, "まだ記録がありません", kExtraDim, 14);
+    for (std::size_t i = 0; i < shown_rows_.size(); ++i) {
+        const BestRun& r = shown_rows_[i];
+        const int y = kRowTop + static_cast<int>(i) * kRowHeight;
+        const bool chosen = static_cast<int>(i) == row_;
+        if (chosen) {
+            c.SetBrushStyle(BrushStyle::kSolid);
+            c.SetBrushColor(0x004600);
+            c.FillRect(24, y, 452, y + kRowHeight - 2);
+        }
+        const Color colour = chosen ? kExtraYellow : kExtraLime;
+        ExtraText(c, cols[0], y + 4, std::to_string(i + 1), colour, 14);
+        ExtraText(c, cols[1], y + 4, std::to_string(r.score) + "pt.", colour, 14);
+        ExtraText(c, cols[2] + 12, y + 4, StageText(r.stage), colour, 14);
+        ExtraText(c, cols[3], y + 4, std::to_string(r.max_combo), colour, 14);
+        ExtraText(c, cols[4], y + 5, r.date.substr(0, 16), colour, 12, false);
+        if (watchable_[i]) ExtraText(c, 436, y + 4, "▶", colour, 12);
+    }
+    if (!note_.empty()) ExtraText(c, 28, 370, note_, kExtraYellow, 12, false);
+    ExtraText(c, 28, 398, "←→ 猫  ↑↓ 選ぶ", kExtraDim, 12);
+    ExtraButton(c, kWatchButton, "▶ 再生 Enter", 13);
+    ExtraButton(c, kBackButton, "BACK  Esc", 13);
+}
+
+}  // namespace karnea

@@ -1,0 +1,81 @@
+// best_runs.hpp -- the table of best runs: highscores.txt (the ten best normal runs of each
+// cat) and the screen that shows one cat's table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.hpp"
+#include "ui/extra_draw.hpp"
+
+namespace karnea {
+
+constexpr int kBestRunsPerCat = 10;
+constexpr const char* kBestRunsFile = "highscores.txt";
+
+struct BestRun {
+    int cat = 0;
+    long long score = 0;
+    int stage = 1;            // stage reached, 1..7 (8: the ending)
+    long long max_combo = 0;
+    std::string date;         // "2024-05-01 12:34:56"
+    std::string replay;       // the kept replay's file name in replays/, or "-"
+    bool operator==(const BestRun&) const = default;
+};
+
+struct BestRunsText {
+    std::vector<BestRun> rows;
+    int damaged = 0;     // lines skipped
+    int first_bad = 0;   // the number of the first of them
+};
+
+// One run a line, tab-separated: cat, score, stage, max combo, date, replay; '#' starts a
+// comment line. A line that does not read as a run is skipped and counted.
+BestRunsText ParseBestRuns(std::string_view text);
+std::string FormatBestRuns(const std::vector<BestRun>& rows);
+// Puts a run into the table in its place: score first, an equal score after the earlier
+// runs; each cat keeps its ten best. The run's rank 1..10 in its cat, or 0 when it fell out.
+int InsertBestRun(std::vector<BestRun>& rows, const BestRun& run);
+// The rows of one cat, best first.
+std::vector<BestRun> RowsOfCat(const std::vector<BestRun>& rows, int cat);
+
+// The file: a missing one is an empty table; `report` tells of damaged lines (else empty).
+std::vector<BestRun> LoadBestRuns(const std::string& path, std::string& report);
+bool SaveBestRuns(const std::string& path, const std::vector<BestRun>& rows, std::string& error);
+
+// The screen of the table: Left/Right change the cat, Up/Down the row, Enter (or Z) watches
+// the row's replay, Escape (or X) goes back.
+class BestRunsScreen {
+public:
+    enum class Action { kNone, kBack, kWatch };
+    // has_replay: whether a kept replay of that file name exists; shown: whether cat i is
+    // unlocked (a locked cat's name stays hidden).
+    void Open(std::vector<BestRun> rows, int cat, std::string report,
+              std::function<bool(const std::string&)> has_replay,
+              std::function<bool(int)> shown);
+    Action Key(int key);
+    Action Click(int x, int y);
+    void Wheel(int steps);
+    void Draw(Canvas& c) const;
+    // The replay file of the row under the cursor (kWatch).
+    std::string ChosenReplay() const;
+    int cat() const { return cat_; }
+    int row() const { return row_; }
+    int row_count() const { return static_cast<int>(shown_rows_.size()); }
+    void SetNote(std::string note) { note_ = std::move(note); }
+
+private:
+    void SelectCat(int cat);
+    std::vector<BestRun> rows_;
+    std::vector<BestRun> shown_rows_;
+    std::vector<bool> watchable_;
+    std::function<bool(const std::string&)> has_replay_;
+    std::function<bool(int)> shown_;
+    int cat_ = 0;
+    int row_ = 0;
+    std::string note_;  // the damaged-lines report, or why a replay could not be watched
+};
+
+}  // namespace karnea
