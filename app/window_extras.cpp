@@ -12,11 +12,22 @@
 
 namespace karnea {
 
-WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir)
+WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
+                           std::filesystem::path settings_file)
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),
-      settings_(LoadSettings(data_dir_ / "settings.txt")) {}
+      settings_file_(settings_file.empty() ? data_dir_ / "settings.txt" : std::move(settings_file)) {
+    std::string error;
+    if (!LoadAndTidySettings(settings_file_, settings_, error)) TellSaveFailure(error);
+}
+
+void WindowExtras::TellSaveFailure(const std::string& error) {
+    if (save_failure_told_) return;
+    save_failure_told_ = true;
+    std::fprintf(stderr, "karnea6: cannot save the settings in %s: %s\n", settings_file_.c_str(),
+                 error.c_str());
+}
 
 void WindowExtras::Apply() {
     if (settings_.scale > 0) window_.SetScale(settings_.scale);
@@ -76,7 +87,8 @@ void WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
             ApplyVolumes();
             break;
     }
-    SaveSettings(data_dir_ / "settings.txt", settings_);
+    std::string error;
+    if (!SaveSettings(settings_file_, settings_, error)) TellSaveFailure(error);
 }
 
 }  // namespace karnea

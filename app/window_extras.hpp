@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "app/extra_keys.hpp"
 #include "app/settings.hpp"
@@ -14,8 +15,10 @@ class SdlWindow;
 
 class WindowExtras {
 public:
-    // data_dir: the folder of the records, where settings.txt and screenshots/ live.
-    WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir);
+    // data_dir: the folder of the records, where screenshots/ live; settings_file: the saved
+    // settings (data_dir/settings.txt when empty), read clamped and written back clamped.
+    WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
+                 std::filesystem::path settings_file = {});
     // Puts the saved scale, fullscreen and volumes into effect.
     void Apply();
     void Do(ExtraKey key, FrontEnd& fe);
@@ -23,10 +26,14 @@ public:
 private:
     void ApplyVolumes();
     void Screenshot(FrontEnd& fe);
+    // A failed save is told once (on stderr): the next saves try again quietly.
+    void TellSaveFailure(const std::string& error);
     SdlWindow& window_;
     SdlAudio& audio_;
     std::filesystem::path data_dir_;
+    std::filesystem::path settings_file_;
     Settings settings_;
+    bool save_failure_told_ = false;
 };
 
 }  // namespace karnea

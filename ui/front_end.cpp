@@ -58,7 +58,8 @@ void FrontEnd::LoadTitleImages() {
     for (int i = 0; i < kTitleImages; ++i) {
         const std::string name = "r" + std::to_string(i + 1) + ".jpg";
         std::string error;
-        if (!LoadJpeg(root_ + "/cg/" + name, title_bak_[static_cast<std::size_t>(i)], error)) {
+        const std::string& folder = pictures_.empty() ? root_ : pictures_;
+        if (!LoadJpeg(folder + "/cg/" + name, title_bak_[static_cast<std::size_t>(i)], error)) {
             ShowMessage("cg/" + name + ": " + error, MessageButtons::kOk, nullptr);
         }
     }

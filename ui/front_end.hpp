@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game.hpp"
@@ -102,6 +103,9 @@ public:
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
     const std::string& root() const { return root_; }
+    // The folder whose cg/ holds the title pictures, when it is not root (an installed game
+    // keeps its records apart from its data). Takes effect at FormCreate.
+    void SetPictureFolder(std::string folder) { pictures_ = std::move(folder); }
 
 private:
     void LoadTitleImages();
@@ -110,6 +114,7 @@ private:
     void LoadPortraits();
 
     std::string root_;
+    std::string pictures_;
     Media& media_;
     FontLibrary* fonts_;
     WindowPort& window_;
