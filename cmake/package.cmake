@@ -11,12 +11,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The synopsis is the summary; these lines follow it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"vertical shoot-'em-up with nine flying cats
- Choose one of nine flying cats and fly it up through seven stages of an
- ancient site while enemies and dense bullet patterns come down from the top:
- bosses, bombs, combos and level blasts, in one small window with Japanese
- text. Plays with the keyboard or a game controller.")
+"Choose one of nine flying cats and fly it up through seven stages of an
+ancient site while enemies and dense bullet patterns come down from the top:
+bosses, bombs, combos and level blasts, in one small window with Japanese
+text. Plays with the keyboard or a game controller.")
 # The runtime libraries found by dpkg-shlibdeps, and the system's fonts and soundfont.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, timgm6mb-soundfont")
