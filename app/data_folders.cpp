@@ -132,6 +132,9 @@ bool PlayerFolders(const fs::path& data, bool installed, Folders& out, std::stri
         !FirstRecords(data / "dat", out.player / "dat", "name.dat", error)) {
         return false;
     }
+    // Earlier versions linked cg/ here to the data folder they were installed in: a link that
+    // breaks when the installation moves, and the pictures are read in place now.
+    if (fs::is_symlink(out.player / "cg", ec)) fs::remove(out.player / "cg", ec);
     // Earlier versions kept settings.txt beside the records: taken over once. A failed take-over
     // leaves the old file for the next start.
     const fs::path old_settings = out.player / "settings.txt";

@@ -101,10 +101,13 @@ TEST(PlayerFolders, AnInstalledGameUsesTheXdgFoldersWithFreshRecordsAndNeverItsD
     EXPECT_EQ(Slurp(f.player / "dat/my.dat"), fresh_my);
     EXPECT_FALSE(fs::exists(f.player / "cg")) << "no link into the data folder";
 
-    // Records already there stay as they are.
+    // Records already there stay as they are; the link to the pictures an earlier version
+    // made goes.
     dir.Write("data/karnea6/dat/my.dat", "played\r\n");
+    fs::create_directory_symlink(dir / "old-prefix/share/karnea6/cg", f.player / "cg");
     ASSERT_TRUE(PlayerFolders(data, true, f, error)) << error;
     EXPECT_EQ(Slurp(f.player / "dat/my.dat"), "played\r\n");
+    EXPECT_FALSE(fs::is_symlink(f.player / "cg"));
 }
 
 TEST(PlayerFolders, RelativeXdgPathsAreIgnoredForTheHomeFolder) {
