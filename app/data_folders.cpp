@@ -72,13 +72,12 @@ bool FirstRecords(const fs::path& from, const fs::path& to, const std::string& n
 }
 
 // The file of a font family as fontconfig lists it: only that family, never a fallback.
-fs::path FontconfigFile(const char* family) {
-    if (FcInit() == FcFalse) return {};
+fs::path FontconfigFile(FcConfig* config, const char* family) {
     fs::path found;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcFontSet* set = FcFontList(config, pattern, objects);
     for (int i = 0; set != nullptr && i < set->nfont && found.empty(); ++i) {
         FcChar8* file = nullptr;
         if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
@@ -154,8 +153,13 @@ bool FindFonts(const fs::path& data, GameFonts& out, std::string& error) {
         out.fixed = copies / "ipag.ttf";
         return true;
     }
-    out.proportional = FontconfigFile("IPAPGothic");
-    out.fixed = FontconfigFile("IPAGothic");
+    // A configuration of its own, freed after: the game asks fontconfig nothing else.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config != nullptr) {
+        out.proportional = FontconfigFile(config, "IPAPGothic");
+        out.fixed = FontconfigFile(config, "IPAGothic");
+        FcConfigDestroy(config);
+    }
     if (!out.proportional.empty() && !out.fixed.empty()) return true;
     const std::string missing = out.proportional.empty() && out.fixed.empty()
                                     ? "IPAPGothic and IPAGothic"
