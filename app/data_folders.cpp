@@ -1,11 +1,22 @@
-// data_folders.cpp -- the game folder beside or above the program; the player's own folder.
+// data_folders.cpp -- the data folder found from the program, the player's folders, and the fonts
+// and soundfont from the data folder or the system.
 #include "app/data_folders.hpp"
 
-#include <sys/stat.h>
+#include <fontconfig/fontconfig.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+
+#include "app/settings.hpp"
+#include "platform/files.hpp"
+
+#ifndef KARNEA_DATA_FROM_BIN
+#define KARNEA_DATA_FROM_BIN "../share/karnea6"
+#endif
+#ifndef KARNEA_SYSTEM_SOUNDFONT
+#define KARNEA_SYSTEM_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2"
+#endif
 
 namespace karnea {
 
@@ -13,73 +24,178 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Root may write anywhere, so for root the folder's own write bits decide: a game folder made
-// read-only is read-only for everyone.
-bool Writable(const fs::path& dir) {
-    if (access(dir.c_str(), W_OK | X_OK) != 0) return false;
-    if (geteuid() != 0) return true;
-    struct stat st {};
-    return stat(dir.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+bool IsDir(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
 }
 
-fs::path UserDataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return xdg;
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+fs::path Home() {
     const char* home = std::getenv("HOME");
-    return fs::path(home != nullptr && home[0] != '\0' ? home : ".") / ".local" / "share";
+    if (home != nullptr && home[0] == '/') return home;
+    const passwd* pw = getpwuid(geteuid());
+    if (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') return pw->pw_dir;
+    return {};
 }
 
-// The first records of a fresh folder: the game's own fresh copy, or written here as the build
-// writes them (my.dat: 24 lines of 0 but the empty name line 3; name.dat: 255 empty lines).
-bool FirstRecords(const fs::path& from, const fs::path& to, const std::string& name) {
+// An XDG base folder: the variable when it holds an absolute path (a relative one is ignored,
+// as the base directory rules say), else the default under the home folder.
+fs::path XdgHome(const char* variable, const char* below_home) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') return value;
+    const fs::path home = Home();
+    return home.empty() ? fs::path() : home / below_home;
+}
+
+// The first records of a fresh folder: the data folder's fresh copy, written through a temp
+// file; when that cannot be read, written here as the build writes them (my.dat: 24 lines of
+// "0" but the empty name line 3; name.dat: 255 empty lines).
+bool FirstRecords(const fs::path& from, const fs::path& to, const std::string& name,
+                  std::string& error) {
     std::error_code ec;
     if (fs::exists(to / name, ec)) return true;
-    if (fs::copy_file(from / name, to / name, ec)) {
-        fs::permissions(to / name, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, ec);
-        return true;
-    }
     std::string text;
-    if (name == "my.dat") {
-        for (int line = 1; line <= 24; ++line) text += line == 3 ? "\r\n" : "0\r\n";
-    } else {
-        for (int line = 1; line <= 255; ++line) text += "\r\n";
+    std::string read_error;
+    if (!ReadWholeFile((from / name).string(), 1 << 16, text, read_error)) {
+        text.clear();
+        if (name == "my.dat") {
+            for (int line = 1; line <= 24; ++line) text += line == 3 ? "\r\n" : "0\r\n";
+        } else {
+            for (int line = 1; line <= 255; ++line) text += "\r\n";
+        }
     }
-    std::ofstream out(to / name, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
+    return ReplaceWholeFile((to / name).string(), text, error);
+}
+
+// The file of a font family as fontconfig lists it: only that family, never a fallback.
+fs::path FontconfigFile(FcConfig* config, const char* family) {
+    fs::path found;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    for (int i = 0; set != nullptr && i < set->nfont && found.empty(); ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+            IsFile(reinterpret_cast<const char*>(file))) {
+            found = reinterpret_cast<const char*>(file);
+        }
+    }
+    if (set != nullptr) FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
 }
 
 }  // namespace
 
-fs::path GameFolder(const fs::path& exe_dir) {
-    std::error_code ec;
-    if (fs::is_directory(exe_dir / "dat", ec)) return exe_dir;
-    const fs::path shared = exe_dir.parent_path() / "share" / "karnea6";
-    if (fs::is_directory(shared / "dat", ec)) return shared;
-    return exe_dir;
+fs::path InstalledDataFromBin() { return KARNEA_DATA_FROM_BIN; }
+
+fs::path FindDataFolder(const fs::path& exe_dir, const fs::path& data_from_bin,
+                        std::string& error) {
+    if (IsDir(exe_dir / "cg")) return exe_dir;
+    const fs::path installed = (exe_dir / data_from_bin).lexically_normal();
+    if (IsDir(installed / "cg")) return installed;
+    error = "the game's pictures (cg/) are missing: looked in " + (exe_dir / "cg").string() +
+            " and " + (installed / "cg").string();
+    return {};
 }
 
-fs::path PlayerFolder(const fs::path& game, std::string& error) {
-    if (Writable(game) && Writable(game / "dat")) return game;
-    const fs::path mine = UserDataHome() / "karnea6";
+bool PlayerFolders(const fs::path& data, bool installed, Folders& out, std::string& error) {
+    out.data = data;
+    out.installed = installed;
+    if (!installed) {
+        out.player = data;
+        out.settings = data / "settings.txt";
+        return true;
+    }
+    const fs::path data_home = XdgHome("XDG_DATA_HOME", ".local/share");
+    const fs::path config_home = XdgHome("XDG_CONFIG_HOME", ".config");
+    if (data_home.empty() || config_home.empty()) {
+        error = "neither XDG_DATA_HOME and XDG_CONFIG_HOME nor a home folder is set";
+        return false;
+    }
+    out.player = data_home / "karnea6";
+    out.settings = config_home / "karnea6" / "settings.txt";
     std::error_code ec;
-    fs::create_directories(mine / "dat", ec);
+    fs::create_directories(out.player / "dat", ec);
     if (ec) {
-        error = "cannot make " + (mine / "dat").string() + ": " + ec.message();
-        return {};
+        error = "cannot make " + (out.player / "dat").string() + ": " + ec.message();
+        return false;
     }
-    if (!FirstRecords(game / "dat", mine / "dat", "my.dat") ||
-        !FirstRecords(game / "dat", mine / "dat", "name.dat")) {
-        error = "cannot write the first records in " + (mine / "dat").string();
-        return {};
+    if (!FirstRecords(data / "dat", out.player / "dat", "my.dat", error) ||
+        !FirstRecords(data / "dat", out.player / "dat", "name.dat", error)) {
+        return false;
     }
-    // The title pictures are read beside the records: a link to the game's own.
-    if (!fs::exists(mine / "cg", ec)) {
-        fs::create_directory_symlink(fs::absolute(game / "cg", ec), mine / "cg", ec);
-        if (ec) fs::copy(game / "cg", mine / "cg", fs::copy_options::recursive, ec);
+    // Earlier versions linked cg/ here to the data folder they were installed in: a link that
+    // breaks when the installation moves, and the pictures are read in place now.
+    if (fs::is_symlink(out.player / "cg", ec)) fs::remove(out.player / "cg", ec);
+    // Earlier versions kept settings.txt beside the records: taken over once. A failed take-over
+    // leaves the old file for the next start.
+    const fs::path old_settings = out.player / "settings.txt";
+    if (IsFile(old_settings) && !fs::exists(out.settings, ec)) {
+        std::string move_error;
+        if (SaveSettings(out.settings, LoadSettings(old_settings), move_error)) {
+            fs::remove(old_settings, ec);
+        }
     }
-    return mine;
+    return true;
+}
+
+bool FindFonts(const fs::path& data, GameFonts& out, std::string& error) {
+    const fs::path copies = data / "fonts";
+    if (IsFile(copies / "ipagp.ttf") && IsFile(copies / "ipag.ttf")) {
+        out.proportional = copies / "ipagp.ttf";
+        out.fixed = copies / "ipag.ttf";
+        return true;
+    }
+    // A configuration of its own, freed after: the game asks fontconfig nothing else.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config != nullptr) {
+        out.proportional = FontconfigFile(config, "IPAPGothic");
+        out.fixed = FontconfigFile(config, "IPAGothic");
+        FcConfigDestroy(config);
+    }
+    if (!out.proportional.empty() && !out.fixed.empty()) return true;
+    const std::string missing = out.proportional.empty() && out.fixed.empty()
+                                    ? "IPAPGothic and IPAGothic"
+                                    : (out.proportional.empty() ? "IPAPGothic" : "IPAGothic");
+    error = "the fonts " + missing + " (package fonts-ipafont-gothic) are missing: looked for " +
+            (copies / "ipagp.ttf").string() + " and " + (copies / "ipag.ttf").string() +
+            ", then through fontconfig";
+    return false;
+}
+
+fs::path FindSoundfont(const fs::path& data, bool installed) {
+    const fs::path copy = data / "soundfont" / "TimGM6mb.sf2";
+    if (IsFile(copy) || !installed) return copy;
+    if (IsFile(KARNEA_SYSTEM_SOUNDFONT)) return KARNEA_SYSTEM_SOUNDFONT;
+    return copy;
+}
+
+bool SetUpFolders(const fs::path& exe_dir, const fs::path& root, Folders& folders,
+                  GameFonts& fonts, std::string& error) {
+    const fs::path data = FindDataFolder(exe_dir, InstalledDataFromBin(), error);
+    if (data.empty() && root.empty()) return false;
+    error.clear();
+    // The fonts first: a game that cannot start makes no folders.
+    if (!FindFonts(data.empty() ? root : data, fonts, error)) return false;
+    if (!root.empty()) {
+        folders.data = data.empty() ? root : data;
+        folders.player = root;
+        folders.settings = root / "settings.txt";
+        folders.installed = false;
+        return true;
+    }
+    if (!PlayerFolders(data, data != exe_dir, folders, error)) {
+        error = "no folder for the records: " + error;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace karnea

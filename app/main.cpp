@@ -13,6 +13,7 @@
 
 #include "app/command_line.hpp"
 #include "app/data_folders.hpp"
+#include "app/icon.hpp"
 #include "app/replay.hpp"
 #include "app/replay_store.hpp"
 #include "app/replay_theatre.hpp"
@@ -377,16 +378,19 @@ int Run(const Options& opt) {
         }
     }
 
-    const std::filesystem::path game_dir = GameFolder(ExecutableDir());
-    const std::string assets = opt.root.empty() ? game_dir.string() : opt.root;
-    // The records and the player's other files: the game folder, or the player's own when the
-    // game folder is read-only (an installed game). A folder given by --root is used as it is.
-    std::string root_error;
-    const std::string root = opt.root.empty() ? PlayerFolder(game_dir, root_error).string() : opt.root;
-    if (root.empty()) {
-        std::fprintf(stderr, "karnea6: nowhere to keep the records: %s\n", root_error.c_str());
+    // The game's data, its fonts and the player's folders, before anything opens: the build's
+    // runtime folder keeps everything beside the program, an installed game reads its data in
+    // place and keeps the player's files in the XDG folders. --root is used as it is.
+    Folders folders;
+    GameFonts font_files;
+    std::string folder_error;
+    if (!SetUpFolders(ExecutableDir(), opt.root, folders, font_files, folder_error)) {
+        std::fprintf(stderr, "karnea6: cannot start: %s.\n", folder_error.c_str());
         return 1;
     }
+    const std::filesystem::path& game_dir = folders.data;
+    const std::string assets = opt.root.empty() ? game_dir.string() : opt.root;
+    const std::string root = opt.root.empty() ? folders.player.string() : opt.root;
 
     if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
@@ -407,11 +411,11 @@ int Run(const Options& opt) {
         }
     }
 
-    FontLibrary fonts((game_dir / "fonts" / "ipagp.ttf").string(),
-                      (game_dir / "fonts" / "ipag.ttf").string());
+    if (sdl_window) SetWindowIcon(*sdl_window, game_dir.string());
+    FontLibrary fonts(font_files.proportional.string(), font_files.fixed.string());
     // FluidSynth takes some 40 ms to open a MIDI file: the title music loads while the window
     // shows its first frame, and a change of music never holds up a tick.
-    SdlAudio audio(kMixerChannels, (game_dir / "soundfont" / "TimGM6mb.sf2").string(),
+    SdlAudio audio(kMixerChannels, FindSoundfont(game_dir, folders.installed).string(),
                    MusicLoading::kInBackground);
     AssetMedia media(assets, audio.mixer(), audio.midi(), LoadBmp);
     SteadyClock steady;
@@ -431,6 +435,7 @@ int Run(const Options& opt) {
     // The title's music is remembered, to come back after the replay theatre played its own.
     TrackedMedia game_media(media);
     auto fe = std::make_unique<FrontEnd>(root, game_media, clock, &fonts, port);
+    fe->SetPictureFolder(assets);
     const std::uint64_t seed = playback ? replay.seed : opt.seed.value_or(ClockSeed());
     // One writer of the records: a second copy of the game plays on but saves nothing. A replay
     // saves nothing anyway and leaves the lock to the game.
@@ -451,7 +456,7 @@ int Run(const Options& opt) {
     std::unique_ptr<WindowExtras> extras;
     std::unique_ptr<SdlGamepads> pads;
     if (sdl_window) {
-        extras = std::make_unique<WindowExtras>(*sdl_window, audio, root);
+        extras = std::make_unique<WindowExtras>(*sdl_window, audio, root, folders.settings);
         extras->Apply();
     }
     ReplayRecorder recorder(*fe, !opt.headless);

@@ -3,33 +3,46 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <string>
+#include <sstream>
+
+#include "platform/files.hpp"
 
 namespace karnea {
 
-Settings LoadSettings(const std::filesystem::path& file) {
+namespace {
+
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
+bool ReadText(const std::filesystem::path& file, std::string& text) {
+    std::string error;
+    return ReadWholeFile(file.string(), kMaxSettingsBytes, text, error);
+}
+
+Settings Parse(const std::string& text) {
     Settings s;
-    std::ifstream in(file, std::ios::binary);
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t space = line.find(' ');
         if (space == std::string::npos) continue;
         const std::string name = line.substr(0, space);
-        int v = 0;
+        long long v = 0;
         const char* first = line.data() + space + 1;
         const char* last = line.data() + line.size();
         const auto [end, ec] = std::from_chars(first, last, v);
         if (ec != std::errc() || end != last) continue;
+        const auto clamped = [v](int lo, int hi) {
+            return static_cast<int>(std::clamp<long long>(v, lo, hi));
+        };
         if (name == "music") {
-            s.music = std::clamp(v, 0, 100);
+            s.music = clamped(0, 100);
         } else if (name == "effects") {
-            s.effects = std::clamp(v, 0, 100);
+            s.effects = clamped(0, 100);
         } else if (name == "mute") {
             s.muted = v != 0;
         } else if (name == "scale") {
-            s.scale = std::max(v, 0);
+            s.scale = clamped(0, kMaxSavedScale);
         } else if (name == "fullscreen") {
             s.fullscreen = v != 0;
         }
@@ -37,14 +50,36 @@ Settings LoadSettings(const std::filesystem::path& file) {
     return s;
 }
 
-bool SaveSettings(const std::filesystem::path& file, const Settings& s) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary);
+}  // namespace
+
+Settings LoadSettings(const std::filesystem::path& file) {
+    std::string text;
+    return ReadText(file, text) ? Parse(text) : Settings{};
+}
+
+std::string SettingsText(const Settings& s) {
+    std::ostringstream out;
     out << "# karnea6 settings: volumes in percent, scale 0 = the largest that fits\n"
-        << "music " << s.music << "\neffects " << s.effects << "\nmute " << (s.muted ? 1 : 0)
-        << "\nscale " << s.scale << "\nfullscreen " << (s.fullscreen ? 1 : 0) << "\n";
-    return static_cast<bool>(out.flush());
+        << "music " << std::clamp(s.music, 0, 100) << "\neffects " << std::clamp(s.effects, 0, 100)
+        << "\nmute " << (s.muted ? 1 : 0) << "\nscale " << std::clamp(s.scale, 0, kMaxSavedScale)
+        << "\nfullscreen " << (s.fullscreen ? 1 : 0) << "\n";
+    return out.str();
+}
+
+bool SaveSettings(const std::filesystem::path& file, const Settings& s, std::string& error) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return ReplaceWholeFile(file.string(), SettingsText(s), error);
+}
+
+bool LoadAndTidySettings(const std::filesystem::path& file, Settings& out, std::string& error) {
+    std::string text;
+    if (!ReadText(file, text)) {
+        out = Settings{};
+        return true;
+    }
+    out = Parse(text);
+    return text == SettingsText(out) || SaveSettings(file, out, error);
 }
 
 int StepVolume(int percent, int direction) {

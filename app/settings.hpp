@@ -1,7 +1,8 @@
-// settings.hpp -- the player's own settings beside the records: volumes, mute, scale, fullscreen.
+// settings.hpp -- the player's own settings: volumes, mute, scale, fullscreen.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace karnea {
 
@@ -14,10 +15,19 @@ struct Settings {
 };
 
 constexpr int kVolumeStep = 10;
+constexpr int kMaxSavedScale = 16;
 
-// Reads "NAME VALUE" lines; a missing file or line keeps the default, a bad value is skipped.
+// Reads "NAME VALUE" lines; a missing file or line keeps the default, a bad value is skipped and
+// a value out of range is clamped (volumes 0..100, scale 0..kMaxSavedScale).
 Settings LoadSettings(const std::filesystem::path& file);
-bool SaveSettings(const std::filesystem::path& file, const Settings& s);
+// The file's text for these settings.
+std::string SettingsText(const Settings& s);
+// Replaces the file whole (through a temp file and a rename), making its folder first.
+bool SaveSettings(const std::filesystem::path& file, const Settings& s, std::string& error);
+// LoadSettings, then an existing file that does not read back as it would be written (a value
+// clamped, a line bad or missing) is written back as read. False with the reason when that
+// write fails; the settings read are in `out` either way.
+bool LoadAndTidySettings(const std::filesystem::path& file, Settings& out, std::string& error);
 
 // One volume step up or down, kept within 0..100.
 int StepVolume(int percent, int direction);

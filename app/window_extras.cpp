@@ -12,11 +12,23 @@
 
 namespace karnea {
 
-WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir)
+WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
+                           std::filesystem::path settings_file)
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),
-      settings_(LoadSettings(data_dir_ / "settings.txt")) {}
+      settings_file_(settings_file.empty() ? data_dir_ / "settings.txt" : std::move(settings_file)) {
+    std::string error;
+    if (!LoadAndTidySettings(settings_file_, settings_, error)) TellSaveFailure(error);
+}
+
+std::string WindowExtras::TellSaveFailure(const std::string& error) {
+    if (save_failure_told_) return "";
+    save_failure_told_ = true;
+    std::fprintf(stderr, "karnea6: cannot save the settings in %s: %s\n", settings_file_.c_str(),
+                 error.c_str());
+    return "設定を保存できません";
+}
 
 void WindowExtras::Apply() {
     if (settings_.scale > 0) window_.SetScale(settings_.scale);
@@ -87,7 +99,11 @@ std::string WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
     const bool volume = key == ExtraKey::kMusicDown || key == ExtraKey::kMusicUp ||
                         key == ExtraKey::kEffectsDown || key == ExtraKey::kEffectsUp;
     if (volume && settings_.muted) note += " (ミュート中)";
-    SaveSettings(data_dir_ / "settings.txt", settings_);
+    std::string error;
+    if (!SaveSettings(settings_file_, settings_, error)) {
+        const std::string failed = TellSaveFailure(error);
+        if (!failed.empty()) note = failed;
+    }
     return note;
 }
 

@@ -77,7 +77,8 @@ void FrontEnd::LoadTitleImages() {
     for (int i = 0; i < kTitleImages; ++i) {
         const std::string name = "r" + std::to_string(i + 1) + ".jpg";
         std::string error;
-        const std::string path = root_ + "/cg/" + name;
+        const std::string& folder = pictures_.empty() ? root_ : pictures_;
+        const std::string path = folder + "/cg/" + name;
         if (!LoadJpeg(path, title_bak_[static_cast<std::size_t>(i)], error)) {
             ShowMessage("cg/" + name + ": " + WithoutPath(error, path), MessageButtons::kOk,
                         nullptr);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/game.hpp"
@@ -141,6 +142,9 @@ public:
     Practice& practice() { return practice_; }
     const std::string& root() const { return root_; }
     MediaLog& media_log() { return media_log_; }
+    // The folder whose cg/ holds the title pictures, when it is not root (an installed game
+    // keeps its records apart from its data). Takes effect at FormCreate.
+    void SetPictureFolder(std::string folder) { pictures_ = std::move(folder); }
 
 private:
     void LoadTitleImages();
@@ -152,6 +156,7 @@ private:
 
     std::string root_;
     MediaLog media_log_;  // every media call of the game and the window goes through it
+    std::string pictures_;
     Media& media_;
     FontLibrary* fonts_;
     WindowPort& window_;

@@ -92,4 +92,12 @@ void SdlWindow::Present(const Canvas& client) {
     SDL_RenderPresent(renderer_);
 }
 
+void SdlWindow::SetIcon(const std::uint32_t* argb, int size) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(argb), size, size, 32, size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace karnea

@@ -1,6 +1,7 @@
 // sdl_window.hpp -- the game's one fixed-size window, shown at an integer scale.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ public:
     // Fullscreen on the desktop's mode: the largest integer scale that fits, centred on black.
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
+    // The window's icon: size x size pixels, 0xAARRGGBB, row-major.
+    void SetIcon(const std::uint32_t* argb, int size);
 
 private:
     SdlWindow() = default;

@@ -1,12 +1,14 @@
-// install_test.cpp -- cmake --install into a DESTDIR, and the installed game run from a read-only
-// prefix keeping its records in the player's own folder.
+// install_test.cpp -- cmake --install into a DESTDIR: what it installs, and the installed game
+// run from a read-only prefix keeping its records in the player's own folder.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -68,6 +70,23 @@ void MakeReadOnly(const fs::path& dir) {
                     fs::perm_options::remove);
 }
 
+// A PNG with its alpha: 0xAARRGGBB.
+std::optional<Picture> ReadPngWithAlpha(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_BGRA;
+    Picture pic;
+    pic.width = static_cast<int>(image.width);
+    pic.height = static_cast<int>(image.height);
+    pic.pixels.resize(static_cast<std::size_t>(pic.width) * pic.height);
+    if (!png_image_finish_read(&image, nullptr, pic.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return pic;
+}
+
 // The fourth line of my.dat: the play count.
 std::string PlayCount(const fs::path& my_dat) {
     const std::string text = ReadFile(my_dat);
@@ -91,15 +110,29 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
     ASSERT_TRUE(fs::exists(prefix / "bin" / "karnea6"));
     const fs::path share = prefix / "share" / "karnea6";
     EXPECT_TRUE(fs::exists(share / "cg" / "my.bmp"));
-    EXPECT_TRUE(fs::exists(share / "fonts" / "ipag.ttf"));
+    EXPECT_FALSE(fs::exists(share / "fonts")) << "the system's fonts are used, not copies";
+    EXPECT_FALSE(fs::exists(share / "soundfont"));
     EXPECT_EQ(PlayCount(share / "dat" / "my.dat"), "0") << "the installed records are fresh";
-    const std::string desktop = ReadFile(prefix / "share" / "applications" / "karnea6.desktop");
+    const std::string id = "io.github.karnea6.karnea6";
+    const std::string desktop = ReadFile(prefix / "share" / "applications" / (id + ".desktop"));
     EXPECT_NE(desktop.find("\nCategories=Game;ArcadeGame;\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nExec=karnea6\n"), std::string::npos);
-    const auto icon = ReadPng(prefix / "share" / "icons" / "hicolor" / "128x128" / "apps" / "karnea6.png");
-    ASSERT_TRUE(icon.has_value());
-    EXPECT_EQ(icon->width, 128);
-    EXPECT_NE(ReadFile(prefix / "share" / "man" / "man6" / "karnea6.6").find(".TH KARNEA6 6"),
+    EXPECT_NE(desktop.find("\nIcon=" + id + "\n"), std::string::npos);
+    EXPECT_NE(ReadFile(prefix / "share" / "metainfo" / (id + ".metainfo.xml")).find("<id>" + id + "</id>"),
+              std::string::npos);
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const std::string dir = std::to_string(size) + "x" + std::to_string(size);
+        const auto icon = ReadPngWithAlpha(prefix / "share" / "icons" / "hicolor" / dir / "apps" / (id + ".png"));
+        ASSERT_TRUE(icon.has_value());
+        EXPECT_EQ(icon->width, size);
+        EXPECT_EQ(icon->height, size);
+        EXPECT_EQ(icon->at(0, 0) >> 24, 0u) << "a see-through corner";
+        EXPECT_EQ(icon->at(size / 2, size / 2) >> 24, 255u) << "an opaque cat";
+    }
+    EXPECT_TRUE(fs::exists(prefix / "share" / "man" / "man6" / "karnea6.6.gz"));
+    EXPECT_NE(ReadFile(prefix / "share" / "doc" / "karnea6" / "LICENSE").find("MIT"), std::string::npos);
+    EXPECT_NE(ReadFile(prefix / "share" / "doc" / "karnea6" / "CREDITS").find("GNU General Public License, version 2"),
               std::string::npos);
 
     MakeReadOnly(prefix);
@@ -108,7 +141,8 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
     {
         std::ofstream(script) << "tick 3\npress Enter\ntick 2\npress Enter\ntick 5\nclose\n";
     }
-    const std::string run = "cd " + Quote(scratch.path()) + " && XDG_DATA_HOME=" + Quote(xdg) + " " +
+    const std::string run = "cd " + Quote(scratch.path()) + " && XDG_DATA_HOME=" + Quote(xdg) +
+                            " XDG_CONFIG_HOME=" + Quote(scratch.path() / "config") + " " +
                             Quote(prefix / "bin" / "karnea6") + " --headless --seed 5 --script " +
                             Quote(script);
     const RunResult first = Shell(run);

@@ -1,0 +1,143 @@
+// settings_test.cpp -- settings.txt read clamped, tidied back, saved whole; a failed save told once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/settings.hpp"
+#include "app/window_extras.hpp"
+#include "platform/clock.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "tests/app/scratch.hpp"
+#include "tests/support/fakes.hpp"
+#include "ui/front_end.hpp"
+
+namespace karnea {
+namespace {
+
+using testing::Scratch;
+using testing::Slurp;
+using testing::RecordingMedia;
+
+class NullPort final : public WindowPort {
+public:
+    void Present(const Canvas&) override {}
+    void Sleep(int) override {}
+};
+
+ino_t Inode(const std::filesystem::path& p) {
+    struct stat st {};
+    return stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(Settings, ValuesOutOfRangeAreClampedAndWrittenBackClamped) {
+    struct Case {
+        const char* text;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"music 150\neffects -20\nmute 1\nscale 99\nfullscreen 1\n", {100, 0, true, kMaxSavedScale, true}},
+        {"music 99999999999999999999\nscale -3\n", {100, 100, false, 0, false}},
+        {"music abc\neffects 5x\nscale\n", {}},
+        {"effects 30\r\nmusic 70\r\n", {70, 30, false, 0, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Scratch dir;
+        const auto file = dir.Write("settings.txt", c.text);
+        Settings s;
+        std::string error;
+        ASSERT_TRUE(LoadAndTidySettings(file, s, error)) << error;
+        EXPECT_EQ(s.music, c.expected.music);
+        EXPECT_EQ(s.effects, c.expected.effects);
+        EXPECT_EQ(s.muted, c.expected.muted);
+        EXPECT_EQ(s.scale, c.expected.scale);
+        EXPECT_EQ(s.fullscreen, c.expected.fullscreen);
+        EXPECT_EQ(Slurp(file), SettingsText(c.expected)) << "written back as read";
+    }
+}
+
+TEST(Settings, AFileAlreadyInItsOwnFormIsLeftAloneAndAMissingOneIsNotMade) {
+    Scratch dir;
+    const Settings mine{40, 60, true, 2, false};
+    const auto file = dir.Write("settings.txt", SettingsText(mine));
+    const ino_t before = Inode(file);
+    Settings s;
+    std::string error;
+    ASSERT_TRUE(LoadAndTidySettings(file, s, error));
+    EXPECT_EQ(s.music, 40);
+    EXPECT_EQ(s.scale, 2);
+    EXPECT_EQ(Inode(file), before) << "not rewritten";
+
+    ASSERT_TRUE(LoadAndTidySettings(dir / "none.txt", s, error));
+    EXPECT_EQ(s.music, 100);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
+}
+
+TEST(Settings, ASaveReplacesTheFileWholeAndMakesItsFolder) {
+    Scratch dir;
+    const auto file = dir / "config/karnea6/settings.txt";
+    std::string error;
+    ASSERT_TRUE(SaveSettings(file, {10, 20, false, 3, true}, error)) << error;
+    const Settings back = LoadSettings(file);
+    EXPECT_EQ(back.music, 10);
+    EXPECT_EQ(back.effects, 20);
+    EXPECT_EQ(back.scale, 3);
+    EXPECT_TRUE(back.fullscreen);
+    const ino_t first = Inode(file);
+    ASSERT_TRUE(SaveSettings(file, {}, error));
+    EXPECT_NE(Inode(file), first) << "a new file renamed over the old";
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) {
+        EXPECT_EQ(e.path().filename(), "settings.txt") << "no temp file left";
+    }
+}
+
+TEST(Settings, ASaveThatCannotWriteSaysWhy) {
+    Scratch dir;
+    dir.Write("config", "a file where the folder should be");
+    std::string error;
+    EXPECT_FALSE(SaveSettings(dir / "config/settings.txt", {}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+// The window's keys save the settings: a save that fails is told once on stderr, not at
+// every key.
+TEST(Settings, TheWindowTellsAFailedSaveOnce) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    std::string error;
+    auto window = SdlWindow::Open("settings test", kWindowWidth, kWindowHeight, error);
+    if (!window) {
+        SDL_Quit();
+        GTEST_SKIP() << "no window: " << error;
+    }
+    {
+        SdlAudio audio(2, "", MusicLoading::kInBackground);
+        Scratch dir;
+        dir.Write("config", "a file where the folder should be");
+        RecordingMedia media;
+        VirtualClock clock;
+        NullPort port;
+        FrontEnd fe(dir.path().string(), media, clock, nullptr, port);
+        ::testing::internal::CaptureStderr();
+        {
+            WindowExtras extras(*window, audio, dir.path(), dir / "config/karnea6/settings.txt");
+            extras.Apply();
+            extras.Do(ExtraKey::kMute, fe);
+            extras.Do(ExtraKey::kMusicDown, fe);
+            extras.Do(ExtraKey::kMute, fe);
+        }
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("cannot save the settings"), std::string::npos) << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    }
+    window.reset();
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace karnea
