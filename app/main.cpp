@@ -14,6 +14,7 @@
 #include "app/command_line.hpp"
 #include "app/data_folders.hpp"
 #include "app/event_loop.hpp"
+#include "app/exit_report.hpp"
 #include "app/replay.hpp"
 #include "app/replay_store.hpp"
 #include "app/replay_theatre.hpp"
@@ -53,38 +54,6 @@ std::filesystem::path ExecutableDir() {
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(
         std::chrono::system_clock::now().time_since_epoch().count());
-}
-
-// Writes through a temporary file beside it, so a cut-short write never leaves half a replay.
-bool WriteReplay(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    const bool ok = ReplaceWholeFile(path.string(), text, error);
-    // The fixed-name temporary file of earlier versions, left where a save failed.
-    std::error_code ec;
-    std::filesystem::remove(path.string() + ".tmp", ec);
-    return ok;
-}
-
-int ReportPlayback(const std::string& file, const PlaybackResult& r) {
-    using S = PlaybackResult::Status;
-    switch (r.status) {
-        case S::kMatched:
-            std::printf("karnea6: replay %s matched to its end (tick %lld)\n", file.c_str(), r.tick);
-            return 0;
-        case S::kStopped:
-            std::printf("karnea6: replay %s stopped at tick %lld\n", file.c_str(), r.tick);
-            return 0;
-        case S::kBadRecords:
-            std::fprintf(stderr, "karnea6: replay %s: %s\n", file.c_str(), r.error.c_str());
-            return 2;
-        case S::kDiffers:
-            std::fprintf(stderr,
-                         "karnea6: replay %s went out of step at tick %lld: the state's check "
-                         "value is %016llx, the recording has %016llx\n",
-                         file.c_str(), r.tick, static_cast<unsigned long long>(r.replayed),
-                         static_cast<unsigned long long>(r.recorded));
-            return 3;
-    }
-    return 3;
 }
 
 int Run(const Options& opt) {
