@@ -6,6 +6,13 @@
 
 namespace karnea {
 
+// The folders of one run of the program.
+struct Folders {
+    std::filesystem::path game;  // the runtime: fonts and soundfont
+    std::string assets;          // the pictures, sounds and music: the game folder, or --root
+    std::string root;            // the records and the player's other files
+};
+
 // The folder holding dat/, cg/ and the fonts: beside the program, or ../share/karnea6/ of an
 // installed program.
 std::filesystem::path GameFolder(const std::filesystem::path& exe_dir);

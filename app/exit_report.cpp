@@ -1,4 +1,4 @@
-// exit_report.cpp -- the playback's verdict and its exit status.
+// exit_report.cpp -- the playback's verdict, a script's failing line, the close's error.
 #include "app/exit_report.hpp"
 
 #include <cstdio>
@@ -26,6 +26,22 @@ int ReportPlayback(const std::string& file, const PlaybackResult& r) {
             return 3;
     }
     return 3;
+}
+
+int ReportScenario(const std::string& file, const ScenarioResult& r) {
+    if (r.ok) return 0;
+    std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), r.line, r.message.c_str());
+    return 2;
+}
+
+int ReportCloseError(const std::string& error, int status) {
+    if (error.empty()) return status;
+    std::string text = error;
+    for (char& c : text) {
+        if (c == '\r') c = ' ';
+    }
+    std::fprintf(stderr, "karnea6: %s\n", text.c_str());
+    return status == 0 ? 1 : status;
 }
 
 }  // namespace karnea
