@@ -74,7 +74,7 @@ public:
         }
         if (pos_ == text_.size()) return Got::kEnd;
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && pos_ - start < kMaxToken &&
+        while (pos_ < text_.size() && (pos_ - start) < kMaxToken &&
                static_cast<unsigned char>(text_[pos_]) > ' ') {
             ++pos_;
         }
