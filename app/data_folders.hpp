@@ -52,6 +52,14 @@ bool FindFonts(const std::filesystem::path& data, GameFonts& out, std::string& e
 // that is nowhere leaves the game without music (the path returned is then the copy's).
 std::filesystem::path FindSoundfont(const std::filesystem::path& data, bool installed);
 
+// The folders and fonts of one run, as the modes use them.
+struct RunFolders {
+    Folders found;
+    GameFonts fonts;
+    std::string assets;  // pictures, sounds and music: the data folder, or the --root folder
+    std::string root;    // the records and the player's other files: the player's, or --root
+};
+
 // All of the above for a program in exe_dir, before anything opens. root: the folder given with
 // --root, used as it is for the player's files (empty: none given); the data folder is then
 // looked for as always, and the root stands for it when there is none. False with one sentence

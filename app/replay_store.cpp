@@ -111,6 +111,14 @@ std::string KeepReplay(const fs::path& dir, const std::string& stamp, const std:
     return name;
 }
 
+bool WriteReplay(const fs::path& path, const std::string& text, std::string& error) {
+    const bool ok = ReplaceWholeFile(path.string(), text, error);
+    // The fixed-name temporary file of earlier versions, left where a save failed.
+    std::error_code ec;
+    fs::remove(path.string() + ".tmp", ec);
+    return ok;
+}
+
 void RunKeeper::AfterTick() {
     recorder_.AfterTick();
     const GameState& st = fe_.game().st;

@@ -40,6 +40,10 @@ std::string DateText(const std::tm& t);
 std::string KeepReplay(const std::filesystem::path& dir, const std::string& stamp,
                        const std::string& text, std::string& error);
 
+// Writes a replay to `path` through a temporary file beside it, so a cut-short write never
+// leaves half a replay; false with the reason.
+bool WriteReplay(const std::filesystem::path& path, const std::string& text, std::string& error);
+
 // Watches the recorded run through the recorder's reports: when a run ends (back to the title
 // or the select screen, or the window closes) its replay is kept, and a normal run goes into
 // highscores.txt. `data_dir` is the folder of the record sheet.

@@ -68,8 +68,8 @@ class ReplayWatch final : public WindowPort {
 public:
     enum class State { kPlaying, kEnded, kStopped };
 
-    ReplayWatch(Replay replay, const std::string& root, Media& media, FontLibrary* fonts,
-                WindowPort& outer)
+    ReplayWatch(Replay replay, const std::string& root, const std::string& pictures, Media& media,
+                FontLibrary* fonts, WindowPort& outer)
         : replay_(std::move(replay)),
           clock_(replay_),
           media_(media),
@@ -77,6 +77,7 @@ public:
           fe_(root, media_, clock_, fonts, *this),
           player_(fe_, clock_, replay_) {
         frame_.SetFontLibrary(fonts);
+        fe_.SetPictureFolder(pictures);
     }
 
     bool Begin(std::string& error) {
@@ -267,8 +268,8 @@ void TitleExtras::Watch(const std::string& file) {
               ParseReplay(text, replay, error);
     std::unique_ptr<ReplayWatch> watch;
     if (ok) {
-        watch = std::make_unique<ReplayWatch>(std::move(replay), root_, media_.inner(), fonts_,
-                                              port_);
+        watch = std::make_unique<ReplayWatch>(std::move(replay), root_, pictures_, media_.inner(),
+                                              fonts_, port_);
         ok = watch->Begin(error);
     }
     if (!ok) {

@@ -47,6 +47,8 @@ public:
     TitleExtras(std::filesystem::path data_dir, std::string root, TrackedMedia& media,
                 FontLibrary* fonts, WindowPort& port);
     ~TitleExtras() override;
+    // The folder whose cg/ holds the title pictures of a watched run, when it is not root.
+    void SetPictureFolder(std::string folder) { pictures_ = std::move(folder); }
 
     bool Active() const override { return mode_ != Mode::kNone; }
     bool TakeKey(FrontEnd& fe, int key) override;
@@ -75,6 +77,7 @@ private:
 
     std::filesystem::path data_dir_;
     std::string root_;
+    std::string pictures_;
     TrackedMedia& media_;
     FontLibrary* fonts_;
     WindowPort& port_;

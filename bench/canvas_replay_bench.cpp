@@ -21,9 +21,11 @@
 namespace karnea::bench {
 namespace {
 
+// clang-format off
 enum class Op {
     kFillRect, kRectangle, kEllipse, kLine, kText, kDraw, kOrDraw, kOrCopy, kStretch, kFillBoxes
 };
+// clang-format on
 
 struct Call {
     Op op;
@@ -293,9 +295,11 @@ void BM_CanvasReplayOurs(benchmark::State& state) {
     state.counters["wide_len"] = len;
     state.counters["wide_off"] = offcanvas;
     for (const auto& [op, n] : r.counts) {
+        // clang-format off
         static const char* const kNames[] = {"fill",   "rect",   "ellipse", "line",
                                              "text",   "draw",   "ordraw",  "orcopy",
                                              "stretch", "boxes"};
+        // clang-format on
         state.counters[kNames[static_cast<int>(op)]] = n;
     }
 }

@@ -26,12 +26,14 @@ struct Shot {
 
 // Every kind the enemies fire, weighted roughly as the boss scripts fire them: the lasers
 // (7 and 16, six-pixel lines) and the rays, some of which draw straight onto cg.
+// clang-format off
 constexpr std::array<Shot, 16> kShots{{
     {0, 0, 0, 1},    {1, 0, 0, 1},     {2, 0, 0, 6},     {3, 0, 0, 1},
     {5, 80, 10, 13}, {6, 90, 60, 7},   {7, 90, 40, 17},  {8, 0, 0, 1},
     {9, 60, 6, 1},   {10, 90, 8, 5},   {11, 135, 23, 5}, {12, 45, 7, 4},
     {13, 100, 7, 4}, {14, 90, 1, 5},   {15, 200, 30, 1}, {16, 70, 30, 3},
 }};
+// clang-format on
 
 // The kind of bullet record i: the weights laid out as one repeating sequence.
 inline const Shot& ShotFor(int i) {
@@ -94,11 +96,13 @@ struct FxLook {
     i32 life;
     const char* text;
 };
+// clang-format off
 constexpr std::array<FxLook, 12> kFx{{
     {2, 30, ""},      {3, 40, ""},       {4, 450, "LEVEL UP!"}, {5, 30, "1200"},
     {10, 25, ""},     {11, 15, ""},      {13, 15, ""},          {14, 40, ""},
     {9, 14, ""},      {5, 30, "x12 COMBO"}, {4, 450, "BONUS"},  {15, 30, ""},
 }};
+// clang-format on
 
 inline void StageEffect(GameState& st, int i) {
     const FxLook& f = kFx[static_cast<std::size_t>(i) % kFx.size()];

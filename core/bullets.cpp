@@ -372,6 +372,7 @@ void StepSpark(Game& g, te& b, const BulletKind& kind) {
 // ---------------------------------------------------------------------------------------------
 // The kinds
 
+// clang-format off
 // Reach: {per_l, plus}. Lines: tint, layer, pen width, two colours, from and to.
 constexpr RayLook kLook5{
     .per_size = 1, .plus = 0,
@@ -432,6 +433,7 @@ constexpr RayLook kLook15{
     .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
     .inner = {Tint::kPair, Layer::kCg, 3, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
     .head = {1, 2}};
+// clang-format on
 
 using enum SpawnExtra;
 

@@ -68,6 +68,7 @@ constexpr std::string_view kAwakenedAlma = "覚醒せしアルマ";
 constexpr std::string_view kAwakenedRobin = "覚醒せしロビン";
 
 // A volley's shots are {spread, dx, dy}.
+// clang-format off
 constexpr std::array<CatRow, kCats> CatTable{{
     // 0
     {.name = "ティオ", .music = "1.mid",
@@ -123,6 +124,7 @@ constexpr std::array<CatRow, kCats> CatTable{{
      .ball_sub_shots = false, .volley = {{10, 0, 15}, {0, -5, 20}, {0, 5, 20}},
      .needle_bursts = true},
 }};
+// clang-format on
 
 // The row of cat 0..8, or nullptr.
 constexpr const CatRow* CatRowOf(int cat) {

@@ -413,6 +413,7 @@ struct EffectKind {
     i32 last_age;
 };
 
+// clang-format off
 constexpr std::array<EffectKind, 21> kEffectKinds{{
     /*  0 */ {.draw = nullptr, .last_age = kNeverFreed},
     /*  1 */ {.draw = nullptr, .last_age = kNeverFreed},
@@ -447,6 +448,7 @@ constexpr std::array<EffectKind, 21> kEffectKinds{{
     /* 19 */ {.draw = DrawBlast, .last_age = 15},
     /* 20 */ {.draw = DrawBlast, .last_age = 15},
 }};
+// clang-format on
 
 // The bomb lasts longer with the barrier and the level, read on the frame it is tested.
 i32 BombLastAge(const tmy& my) {

@@ -56,12 +56,14 @@ enum : int { tough = 0, boss = 1, kind = 2, x = 3, y = 4, dx = 5, size = 9, hp =
 namespace ss {  // ShotPool and SubShotPool
 enum : int { x = 3, y = 4, power = 9, alive = 11 };
 }
+// clang-format off
 namespace bs {  // BulletPool
 enum : int {
     kind = 2, x = 3, y = 4, dx = 5, ox = 5, oy = 6, tx = 7, ty = 8, size = 9, alive = 11,
     angle = 12, speed = 13
 };
 }
+// clang-format on
 
 constexpr int kPoolRecords = 701;
 using Pool = IndexedArray<te, kPoolRecords>;

@@ -9,6 +9,7 @@ namespace karnea {
 
 namespace {
 
+// clang-format off
 constexpr std::array kStage0{
     Row(0, 50, Every(10), Anywhere(0)),
     Row(101, 170, OneIn(10), Anywhere(6)),
@@ -99,6 +100,7 @@ constexpr std::array kStage6{
 constexpr std::array<std::span<const ScheduleRow>, kEndingStage> kPlayStages{
     kStage0, kStage1, kStage2, kStage3, kStage4, kStage5, kStage6,
 };
+// clang-format on
 
 bool Fires(GameState& st, const Cadence& when) {
     if (when.chance) return st.rand(when.n) == 0;

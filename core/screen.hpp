@@ -16,6 +16,7 @@ namespace karnea {
 
 // Every named control of the window, in creation order (later ones draw over earlier ones
 // with the same parent). X(name, kind, parent)
+// clang-format off
 #define KARNEA_CONTROLS(X)              \
     X(cg, kImage, None)                 \
     X(Shape2, kShape, None)             \
@@ -89,6 +90,7 @@ namespace karnea {
     X(Memo1, kMemo, help_box3)          \
     X(Memo2, kMemo, help_box4)          \
     X(Memo3, kMemo, help_box5)
+// clang-format on
 
 enum class ControlKind { kPanel, kLabel, kShape, kGauge, kImage, kMemo };
 

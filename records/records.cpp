@@ -21,6 +21,7 @@ constexpr std::size_t kMaxNamesBytes = 256 * 1024;
 constexpr std::size_t kMaxToken = 32;
 
 // my.dat's lines in order; nullptr marks the name line.
+// clang-format off
 constexpr std::array<i32 tmy::*, kRecordLines> kLines{
     &tmy::kept_1,        &tmy::kept_2,     nullptr,          &tmy::play_count,
     &tmy::exp,           &tmy::best_combo, &tmy::best_stage, &tmy::power,
@@ -29,6 +30,7 @@ constexpr std::array<i32 tmy::*, kRecordLines> kLines{
     &tmy::energy,        &tmy::awake_cat0, &tmy::awake_cat1, &tmy::awake_cat2,
     &tmy::best_lv_bonus, &tmy::kept_10,    &tmy::kept_11,    &tmy::hi_score,
 };
+// clang-format on
 
 bool IsBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -72,7 +74,7 @@ public:
         }
         if (pos_ == text_.size()) return Got::kEnd;
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && pos_ - start < kMaxToken &&
+        while (pos_ < text_.size() && (pos_ - start) < kMaxToken &&
                static_cast<unsigned char>(text_[pos_]) > ' ') {
             ++pos_;
         }

@@ -7,11 +7,13 @@ namespace karnea {
 
 namespace {
 
+// clang-format off
 constexpr std::array kTitleHints{
     KeyGuideEntry{"←↑↓→", "移動"},  KeyGuideEntry{"Z", "ショット"},
     KeyGuideEntry{"X", "ボム"},       KeyGuideEntry{"Space", "ポーズ"},
     KeyGuideEntry{"F1", "ヘルプ"},    KeyGuideEntry{"Esc", "終了"},
 };
+// clang-format on
 
 constexpr std::array kHelpEntries{
     KeyGuideEntry{"", "ゲーム"},

@@ -143,11 +143,13 @@ void SelectScreen(Screen& s) {
         Ctl id;
         int left, top;
     };
+    // clang-format off
     constexpr Portrait kPortraits[] = {{Ctl::cat8, 60, 16},  {Ctl::cat7, 192, 16},
                                        {Ctl::cat6, 324, 16}, {Ctl::cat0, 60, 92},
                                        {Ctl::cat1, 192, 92}, {Ctl::cat2, 324, 92},
                                        {Ctl::cat3, 60, 168}, {Ctl::cat4, 192, 168},
                                        {Ctl::cat5, 324, 168}};
+    // clang-format on
     for (const Portrait& p : kPortraits) {
         Place(s[p.id], p.left, p.top, 64, 64);
         s[p.id].stretch = true;

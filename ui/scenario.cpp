@@ -187,12 +187,14 @@ std::string Scenario::PadButton(std::string_view rest) {
         std::string_view name;
         PadKey key;
     };
+    // clang-format off
     constexpr Named kButtons[] = {{"Start", PadKey::kStart}, {"Back", PadKey::kBack},
                                   {"A", PadKey::kZ},         {"B", PadKey::kX},
                                   {"Left", PadKey::kLeft},   {"Up", PadKey::kUp},
                                   {"Right", PadKey::kRight}, {"Down", PadKey::kDown},
                                   {"X", PadKey::kR},         {"Y", PadKey::kH},
                                   {"RB", PadKey::kP}};
+    // clang-format on
     const Named* button = nullptr;
     for (const Named& b : kButtons) {
         if (b.name == name) button = &b;
@@ -320,6 +322,7 @@ int KeyCode(std::string_view name) {
         std::string_view name;
         int code;
     };
+    // clang-format off
     constexpr Named kKeys[] = {{"Enter", kKeyEnter}, {"Space", kKeySpace}, {"Left", kKeyLeft},
                                {"Up", kKeyUp},       {"Right", kKeyRight}, {"Down", kKeyDown},
                                {"X", kKeyX},         {"Z", kKeyZ},
@@ -327,6 +330,7 @@ int KeyCode(std::string_view name) {
                                {"CtrlQ", kKeyCtrlQ}, {"H", kKeyH},     {"P", kKeyP},
                                {"R", kKeyR},         {"1", kKey1},         {"2", kKey2},
                                {"4", kKey4}};
+    // clang-format on
     for (const Named& k : kKeys) {
         if (k.name == name) return k.code;
     }

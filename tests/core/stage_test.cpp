@@ -182,6 +182,7 @@ TEST_F(StageTest, RandomPlacesAreDrawnPerEnemyInTableOrder) {
         i32 span;
         std::vector<Spawned> fixed_before;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {0, 1, 10, 0, 30, 270, {}},
         {0, 750, 0, 25, 30, 270, {{33, 100}, {33, 200}}},
@@ -190,6 +191,7 @@ TEST_F(StageTest, RandomPlacesAreDrawnPerEnemyInTableOrder) {
         {4, 761, 30, 28, 100, 200, {}},
         {6, 10, 10, 30, 30, 270, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Random shadow = st().rng;
         std::vector<Spawned> want = c.fixed_before;
@@ -327,6 +329,7 @@ struct ItemCase {
 };
 
 const std::vector<ItemCase>& ItemCases() {
+    // clang-format off
     static const std::vector<ItemCase> cases = {
         {"energy", &GameState::item_energy, 0, 9, [](const GameState& s) { return s.my.energy; },
          1, "energy.wav", "エナジー+1"},
@@ -339,6 +342,7 @@ const std::vector<ItemCase>& ItemCases() {
         {"lv", &GameState::item_lv, 1000, 35, [](const GameState& s) { return s.lv_bonus; }, 4,
          "up.wav", "LV BONUS + 4"},
     };
+    // clang-format on
     return cases;
 }
 
@@ -481,9 +485,11 @@ TEST_F(ItemTest, RandomItemsTakeOneDrawEachInOrderAndArmOnlyBetween100And800) {
             bool already_on;
             bool armed;
         };
+        // clang-format off
         for (const Case k : {Case{100, false, false}, Case{101, false, true},
                              Case{799, false, true}, Case{800, false, false},
                              Case{500, true, false}}) {
+            // clang-format on
             for (Item GameState::*slot : {&GameState::item_energy3, &GameState::item_power,
                                           &GameState::item_hp, &GameState::item_lv}) {
                 st().*slot = {};
@@ -533,12 +539,14 @@ struct TallyCase {
 };
 
 TEST_F(StageTest, TallyAwardsComeOnceOnTheirFrames) {
+    // clang-format off
     const std::vector<TallyCase> cases = {
         {1009, 0, 1, 0, 0, 0},  {1014, 0, 1, 0, 0, 0},   {1015, 0, 1, 1, 1, 0},
         {1016, 0, 1, 0, 0, 0},  {1030, 499, 1, 0, 0, 0}, {1030, 500, 1, 1, 1, 0},
         {1031, 500, 1, 0, 0, 0}, {1050, 0, 1, 0, 0, -700}, {1051, 0, 1, 0, 0, 0},
         {1060, 0, 1, 0, 0, 0},  {1060, 0, 0, 0, 1, 0},   {1061, 0, 0, 0, 0, 0},
     };
+    // clang-format on
     for (const TallyCase& c : cases) {
         st().my.km = c.km;
         st().max_combo = c.max_combo;

@@ -20,11 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // my.dat's fields by line; line 3 is the name.
+// clang-format off
 constexpr std::array<const char*, 24> kLineFields = {
     "kept_1", "kept_2", nullptr, "play_count", "exp", "best_combo", "best_stage", "power",
     "kept_3", "kept_4", "kept_5", "kept_6", "kept_7", "kept_8", "energy_max", "kept_9",
     "energy", "awake_cat0", "awake_cat1", "awake_cat2", "best_lv_bonus", "kept_10", "kept_11",
     "hi_score"};
+// clang-format on
 
 // Integer line n holds 1000 + n, line 3 a name; line `bad` (1-based) holds `token` instead.
 std::string Records(int bad = 0, const std::string& token = "") {

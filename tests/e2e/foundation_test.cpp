@@ -97,10 +97,12 @@ TEST(HeadlessRun, ABadLineStopsTheRunNamingTheLine) {
         const char* script;
         const char* line;
     };
+    // clang-format off
     for (const Case c : {Case{"tick 1\njump 3\n", ":2:"}, Case{"set my.nothing 1\n", ":1:"},
                          Case{"tick 1\n\nset my.hp \"three\"\n", ":3:"},
                          Case{"click NoSuchControl\n", ":1:"}, Case{"answer ok\n", ":1:"},
                          Case{"key down Q\n", ":1:"}}) {
+        // clang-format on
         GameFolder folder;
         const RunResult r = RunScript(folder, c.script);
         EXPECT_EQ(r.status, 2) << c.script;

@@ -155,8 +155,10 @@ TEST(Background, EveryPixelOutsideTheRunScreensControlsIsBlack) {
     struct Box {
         int x, y, w, h;
     };
+    // clang-format off
     constexpr Box kControls[] = {{0, 0, 300, 400}, {0, 401, 301, 45}, {304, 4, 173, 289},
                                  {304, 296, 173, 149}};
+    // clang-format on
     int lit = 0;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {

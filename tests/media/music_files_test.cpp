@@ -15,10 +15,12 @@
 namespace {
 
 const std::string kDat = std::string(KARNEA_RUNTIME_DIR) + "/dat/";
+// clang-format off
 const char* const kSongs[] = {"tio", "cats", "1", "2", "end", "help", "victory", "eyeslazer",
                               "newpower", "trueearth", "hito", "hosi"};
 const char* const kWaves[] = {"1", "2", "3", "sel", "no", "start", "up", "over", "damage", "energy",
                               "str", "hp", "piano", "bom", "bom2", "bom3", "bom4", "bom5", "bom6", "bom7"};
+// clang-format on
 
 // Opens the mixer on the dummy driver once for the whole suite.
 class MixerFiles : public testing::Test {

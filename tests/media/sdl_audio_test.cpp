@@ -236,11 +236,13 @@ TEST_F(SdlAudioTest, WithoutAUsableSoundfontMusicIsSilent) {
 TEST_F(SdlAudioTest, MidiLoopsWithTheGeneralMidiSoundfont) {
     const std::string soundfont = GeneralMidiSoundfont();
     if (soundfont.empty()) GTEST_SKIP() << "TimGM6mb.sf2 is not installed";
+    // clang-format off
     const Bytes tempo_and_sysex = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // tempo
                                    0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,  // GM reset
                                    0x00, 0xC0, 0x05,                                // program
                                    0x00, 0x90, 0x40, 0x40, 0x30, 0x43, 0x40,        // running status
                                    0x30, 0x40, 0x00, 0x00, 0x43, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    // clang-format on
     const struct {
         const char* name;
         Bytes bytes;

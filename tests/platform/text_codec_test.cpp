@@ -35,6 +35,7 @@ TEST(TextCodec, RoundTripsToExactCp932Bytes) {
 }
 
 TEST(TextCodec, DamagedBytesBecomeReplacementAndDecodingGoesOn) {
+    // clang-format off
     const struct {
         std::string cp932;
         const char* utf8;
@@ -45,6 +46,7 @@ TEST(TextCodec, DamagedBytesBecomeReplacementAndDecodingGoesOn) {
         {"OK\x83", "OK\uFFFD"},                 // lead byte cut off at the end
         {"\x83\x4A\x80\x83\x4A", "カ\uFFFDカ"},  // good text on both sides
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8);
@@ -59,6 +61,7 @@ TEST(TextCodec, UnmappableOrInvalidUtf8IsRefused) {
 }
 
 TEST(TextCodec, LengthCountsCp932Bytes) {
+    // clang-format off
     const struct {
         const char* utf8;
         int bytes;
@@ -70,6 +73,7 @@ TEST(TextCodec, LengthCountsCp932Bytes) {
         {"x é", 4},       // no CP932 form: counts two
         {"\U0001F600", 2},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(Cp932Length(c.utf8), c.bytes);

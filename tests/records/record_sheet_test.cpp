@@ -41,12 +41,14 @@ TEST(RecordSheet, TheTitleFollowsAnEmptyLineWhenOneIsEarned) {
         i32 hi;
         const char* title;  // nullptr: five lines
     };
+    // clang-format off
     for (const Case c : {Case{500, 1000000, nullptr}, Case{501, 0, "称号：【アノノレリ】"},
                          Case{300001, 500000001, "称号：【アラヴ】【ティオ】"},
                          Case{2147483647, 2147483647, "称号：【アラヴ】【ティオ】"},
                          Case{0, 5000001, "称号：【ドシセノリ】"},
                          Case{10001, 200000001, "称号：【アレメシリケ】【゜ト】"},
                          Case{-5, -1, nullptr}}) {
+        // clang-format on
         tmy my;
         my.best_combo = c.combo;
         my.hi_score = c.hi;

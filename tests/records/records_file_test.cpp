@@ -157,6 +157,7 @@ TEST(RecordsFile, IntegerTokensMustBeDecimalAndFit32Bits) {
         bool ok;
         i32 value;
     };
+    // clang-format off
     for (const Case c : {Case{"2147483647", true, 2147483647},
                          Case{"-2147483648", true, -2147483647 - 1},
                          Case{"2147483648", false, 0},
@@ -173,6 +174,7 @@ TEST(RecordsFile, IntegerTokensMustBeDecimalAndFit32Bits) {
                          // Only the first 32 characters form the number.
                          Case{"0000000000000000000000000000000000000009", true, 0},
                          Case{"00000000000000000000000000000001 5", true, 1}}) {
+        // clang-format on
         std::vector<std::string> lines = NumberedLines();
         lines[23] = c.line;  // hi_score, the last line
         tmy my;
@@ -292,6 +294,7 @@ TEST(RecordsFile, ADamagedOrCutShortFileIsCopiedBesideAndNamedInTheBox) {
         std::string says;
         bool copied;
     };
+    // clang-format off
     const Case cases[] = {
         {"", "the file is empty", false},
         {whole.substr(0, whole.size() / 2), "the file is cut short", true},
@@ -299,6 +302,7 @@ TEST(RecordsFile, ADamagedOrCutShortFileIsCopiedBesideAndNamedInTheBox) {
         {std::string("\0" "1\0\r", 4), "UTF-16 (big-endian)", true},
         {"12\r\nx\r\n", "line 2", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         ScratchRoot dir;

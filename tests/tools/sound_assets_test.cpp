@@ -72,6 +72,7 @@ TEST_P(SoundEffect, IsShortLoudEnoughAndClickFree) {
     for (std::size_t i = r.pcm.size() - tail; i < r.pcm.size(); ++i) EXPECT_LT(std::abs(r.pcm[i]), 3000) << c.name;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Game, SoundEffect,
     testing::Values(EffectCase{"1", 0.05, 0.3}, EffectCase{"2", 0.05, 0.5}, EffectCase{"3", 0.02, 0.2},
@@ -82,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EffectCase{"bom3", 0.3, 1.2}, EffectCase{"bom4", 0.2, 1.0}, EffectCase{"bom5", 0.5, 1.5},
                     EffectCase{"bom6", 0.8, 2.0}, EffectCase{"bom7", 1.5, 3.0}),
     [](const testing::TestParamInfo<EffectCase>& param_info) { return std::string("sfx_") + param_info.param.name; });
+// clang-format on
 
 // The level-up sound grows with the level bonus; the files in the order of their tiers.
 TEST(SoundEffects, ExplosionsGrowHeavierByBonusTier) {
@@ -130,12 +132,14 @@ TEST_P(GameSong, NoKeyOverlapsItselfOnAChannel) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Game, GameSong,
                          testing::Values("tio", "cats", "1", "2", "end", "help", "victory", "eyeslazer", "newpower",
                                          "trueearth", "hito", "hosi"),
                          [](const testing::TestParamInfo<const char*>& param_info) {
                              return std::string("song_") + param_info.param;
                          });
+// clang-format on
 
 }  // namespace
 }  // namespace karnea::sound

@@ -26,6 +26,7 @@ TEST_P(VarLength, EncodesSevenBitsPerByteHighFirst) {
     EXPECT_EQ(out, GetParam().bytes);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, VarLength,
                          testing::Values(VarLengthCase{0x00, {0x00}}, VarLengthCase{0x40, {0x40}},
                                          VarLengthCase{0x7F, {0x7F}}, VarLengthCase{0x80, {0x81, 0x00}},
@@ -34,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VarLength,
                                          VarLengthCase{0x1FFFFF, {0xFF, 0xFF, 0x7F}},
                                          VarLengthCase{0x200000, {0x81, 0x80, 0x80, 0x00}},
                                          VarLengthCase{0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}}));
+// clang-format on
 
 TEST(VarLength, RejectsValuesBeyondFourBytes) {
     Bytes out;
@@ -42,10 +44,12 @@ TEST(VarLength, RejectsValuesBeyondFourBytes) {
 
 TEST(MidiWriter, TrackChunkHoldsDeltasAndEndOfTrack) {
     const MidiTrack track{{NoteOn(0, 0, 60, 100), NoteOff(480, 0, 60)}, 960};
+    // clang-format off
     const Bytes expected = {'M', 'T', 'r', 'k', 0, 0, 0, 14,
                             0x00, 0x90, 60, 100,        // delta 0, note on
                             0x83, 0x60, 0x80, 60, 0,    // delta 480, note off
                             0x83, 0x60, 0xFF, 0x2F, 0}; // delta 480, end of track
+    // clang-format on
     EXPECT_EQ(EncodeTrack(track), expected);
 }
 

@@ -27,6 +27,7 @@ TEST_P(MmlNotes, BecomeExactEvents) {
     EXPECT_EQ(song.tracks[0].notes, GetParam().notes);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, MmlNotes,
     testing::Values(
@@ -60,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase{"BreakLeavesOnLastPass", "[c : d]3 r r r", {{0, 480, 60, 100}, {480, 480, 62, 100}, {960, 480, 60, 100}, {1440, 480, 62, 100}, {1920, 480, 60, 100}}},
         NoteCase{"StateCarriesAcrossPasses", "l8 o4 [c >]4 r2", {{0, 240, 60, 100}, {240, 240, 72, 100}, {480, 240, 84, 100}, {720, 240, 96, 100}}}),
     [](const testing::TestParamInfo<NoteCase>& param_info) { return param_info.param.name; });
+// clang-format on
 
 TEST(MmlSong, PhrasesExpandInPlace) {
     const Song song = ParseSong(
@@ -132,6 +134,7 @@ TEST_P(MmlErrors, NameTheLine) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, MmlErrors,
     testing::Values(
@@ -161,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TracksOfUnequalLength", "#track a channel=1\nc1 c1\n#track b channel=2\nc1\n", 4, "1 bars long"},
         ErrorCase{"NoTrack", "#tempo 100\n", 1, "no #track"}),
     [](const testing::TestParamInfo<ErrorCase>& param_info) { return param_info.param.name; });
+// clang-format on
 
 }  // namespace
 }  // namespace karnea::sound

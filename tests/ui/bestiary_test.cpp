@@ -80,10 +80,12 @@ TEST_F(BestiaryTest, EntriesUnlockStrictlyAboveTheirThresholds) {
         i32 hi;
         bool unlocked;
     };
+    // clang-format off
     for (const Case c : {Case{1, 5000, false}, Case{1, 5001, true}, Case{3, 50001, true},
                          Case{4, 100000, false}, Case{4, 100001, true}, Case{6, 300001, true},
                          Case{7, 400000, false}, Case{10, 2000000, false},
                          Case{10, 2000001, true}}) {
+        // clang-format on
         Refresh(c.hi);
         const BestiaryEntry& e = BestiaryEntryAt(c.entry - 1);
         const std::string& text = screen[e.text].text;
@@ -151,9 +153,11 @@ TEST_F(BestiaryTest, APatternPageAwakensItsCatTheFirstTimeOnly) {
         i32 tmy::*flag;
         const char* message;
     };
+    // clang-format off
     for (const Case c : {Case{Ctl::ex_p1, Ctl::help_box3, &tmy::awake_cat0, "ティオがパワーアップした!!"},
                          Case{Ctl::ex_p2, Ctl::help_box4, &tmy::awake_cat1, "アルマがパワーアップした!!"},
                          Case{Ctl::ex_p3, Ctl::help_box5, &tmy::awake_cat2, "ロビンがパワーアップした!!"}}) {
+        // clang-format on
         for (int opening = 1; opening <= 2; ++opening) {
             screen.Show(Ctl::help_box2);
             Click(c.label);

@@ -139,6 +139,7 @@ TEST_F(FrontEndTest, SetPathsCheckTheirTypesAndRanges) {
         const char* value;
         bool ok;
     };
+    // clang-format off
     for (const Case c : {Case{"my.hp", "4", true}, Case{"my.hp", "true", false},
                          Case{"my.name", "\"ロビン\"", true}, Case{"my.name", "5", false},
                          Case{"paused", "true", true}, Case{"paused", "1", false},
@@ -151,6 +152,7 @@ TEST_F(FrontEndTest, SetPathsCheckTheirTypesAndRanges) {
                          Case{"controls.start_box2.visible", "true", true},
                          Case{"controls.start_box2.text", "\"x\"", false},
                          Case{"no_such_field", "1", false}}) {
+        // clang-format on
         EXPECT_EQ(SetStatePath(fe, c.path, c.value).empty(), c.ok) << c.path << " " << c.value;
     }
     EXPECT_EQ(fe.game().st.my.name, "ロビン");

@@ -80,10 +80,12 @@ struct Block {
 };
 
 const std::map<char, int>& DefaultDrums() {
+    // clang-format off
     static const std::map<char, int> kit = {
         {'K', 36}, {'W', 37}, {'S', 38}, {'X', 39}, {'F', 41}, {'H', 42}, {'P', 44},
         {'L', 45}, {'O', 46}, {'M', 47}, {'C', 49}, {'T', 50}, {'R', 51}, {'B', 53},
         {'G', 54}, {'Z', 55}, {'Y', 56}, {'U', 57}, {'N', 70}};
+    // clang-format on
     return kit;
 }
 
@@ -361,6 +363,7 @@ void Performer::Command(char c, int depth) {
         return;
     }
     switch (c) {
+        // clang-format off
         case 'r': Rest(); break;
         case '{': Chord(); break;
         case 'o': octave_ = NumberIn("octave", 0, 9); break;
@@ -390,6 +393,7 @@ void Performer::Command(char c, int depth) {
         case '|': BarCheck(); break;
         case '$': PlayPhrase(depth); break;
         case '&': Fail("'&' must follow a note or chord");
+        // clang-format on
         default: Fail(std::string("unknown command '") + c + "'");
     }
 }

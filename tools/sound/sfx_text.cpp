@@ -139,6 +139,7 @@ void ReadFilter(const std::string& key, LineReader& r, Filter& filter) {
 
 bool ReadVoiceSetting(const std::string& key, LineReader& r, Voice& v) {
     Envelope& e = v.envelope;
+    // clang-format off
     if (key == "wave") {
         v.wave = ReadWave(r, r.Word());
     } else if (key == "start") { v.start = r.NonNegative();
@@ -180,6 +181,7 @@ bool ReadVoiceSetting(const std::string& key, LineReader& r, Voice& v) {
     } else {
         return false;
     }
+    // clang-format on
     return true;
 }
 

@@ -1,0 +1,198 @@
+// event_loop.cpp -- the window's events: the window's own keys, the game's keys and mouse,
+// the controllers' buttons, the close and the sound channels' ends; ticks on the timer's grid.
+#include "app/event_loop.hpp"
+
+#include <chrono>
+#include <cmath>
+
+#include "app/ticks.hpp"
+#include "app/window_extras.hpp"
+#include "app/window_ports.hpp"
+#include "media/asset_media.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_gamepad.hpp"
+#include "ui/front_end.hpp"
+
+namespace karnea {
+namespace {
+
+int KeyFromSdl(const SDL_Keysym& key) {
+    if (key.sym == SDLK_q && (key.mod & KMOD_CTRL) != 0) return kKeyCtrlQ;
+    switch (key.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return kKeyEnter;
+        case SDLK_SPACE: return kKeySpace;
+        case SDLK_LEFT: return kKeyLeft;
+        case SDLK_UP: return kKeyUp;
+        case SDLK_RIGHT: return kKeyRight;
+        case SDLK_DOWN: return kKeyDown;
+        case SDLK_x: return kKeyX;
+        case SDLK_z: return kKeyZ;
+        case SDLK_ESCAPE: return kKeyEscape;
+        case SDLK_F1: return kKeyF1;
+        case SDLK_h: return kKeyH;
+        case SDLK_p: return kKeyP;
+        case SDLK_r: return kKeyR;
+        case SDLK_1: return kKey1;
+        case SDLK_2: return kKey2;
+        case SDLK_4: return kKey4;
+        default: return 0;
+    }
+}
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+EventLoop::EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras,
+                     SdlGamepads* pads, bool playback)
+    : media_(media),
+      window_(window),
+      notes_(dynamic_cast<RealWindow*>(&window)),
+      extras_(extras),
+      pads_(pads),
+      playback_(playback) {}
+
+std::string EventLoop::Pad(FrontEnd& fe, PadKey key, bool down) {
+    if (!virtual_pad_) {
+        virtual_pad_ = std::make_unique<VirtualPad>();
+        if (!virtual_pad_->error().empty()) return "no virtual controller: " + virtual_pad_->error();
+        // Wait for its device-added event to open it as a controller.
+        for (int i = 0; i < 100 && !pads_opened_; ++i) {
+            if (!Pump(fe)) return {};
+        }
+        if (!pads_opened_) return "the virtual controller was not opened";
+    }
+    if (!virtual_pad_->Set(key, down)) return std::string("cannot press the virtual controller: ") + SDL_GetError();
+    const int before = pad_events_;
+    for (int i = 0; i < 100 && pad_events_ == before; ++i) {
+        if (!Pump(fe)) return {};
+    }
+    if (pad_events_ == before) return "the virtual controller's press did not arrive";
+    return {};
+}
+
+bool EventLoop::RunTicks(FrontEnd& fe, int n) {
+    for (int done = 0; done < n;) {
+        if (!Pump(fe)) return false;
+        const double now = NowMs();
+        if (now >= next_tick_) {
+            // Ticks keep to their grid; ticks missed in a stall are dropped, not caught up.
+            next_tick_ += kTickMs;
+            if (next_tick_ <= now) next_tick_ = now + kTickMs - std::fmod(now - next_tick_, kTickMs);
+            fe.Tick();
+            window_.Present(fe.Render());
+            ++done;
+        }
+    }
+    return true;
+}
+
+void EventLoop::RunForever(FrontEnd& fe) {
+    while (RunTicks(fe, 1 << 30)) {
+    }
+}
+
+bool EventLoop::Pump(FrontEnd& fe) {
+    const double wait = next_tick_ - NowMs();
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, wait > 0 ? static_cast<int>(wait) + 1 : 0)) return true;
+    do {
+        if (!Handle(fe, e)) return false;
+    } while (SDL_PollEvent(&e));
+    // A Yes to the quit box closes the window as its close button does.
+    if (!playback_ && !closing_ && fe.QuitRequested()) {
+        closing_ = true;
+        fe.FormClose();
+    }
+    if (closing_ && fe.OpenMessage() == nullptr) {
+        fe.FormDestroy();
+        return false;
+    }
+    window_.Present(fe.Render());
+    return true;
+}
+
+bool EventLoop::TakeExtraKey(FrontEnd& fe, const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    const SDL_Keycode sym = e.key.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    // The release of Alt+Enter's Enter is the window's too, whichever key is let go first.
+    if (e.type == SDL_KEYUP && enter && alt_enter_down_) {
+        alt_enter_down_ = false;
+        return true;
+    }
+    const ExtraKey key = ExtraKeyFor(sym, e.key.keysym.mod);
+    if (key == ExtraKey::kNone) return false;
+    if (enter) alt_enter_down_ = e.type == SDL_KEYDOWN;
+    const bool toggle = key == ExtraKey::kFullscreen || key == ExtraKey::kMute ||
+                        key == ExtraKey::kScreenshot;
+    if (extras_ != nullptr && e.type == SDL_KEYDOWN && !(toggle && e.key.repeat != 0)) {
+        std::string note = extras_->Do(key, fe);
+        if (notes_ != nullptr) notes_->Note(std::move(note));
+    }
+    return true;
+}
+
+bool EventLoop::Handle(FrontEnd& fe, const SDL_Event& e) {
+    if (TakeExtraKey(fe, e)) return true;
+    // A controller's buttons arrive as the keys they stand for.
+    pad_keys_.clear();
+    if (pads_ != nullptr && pads_->Handle(e, pad_keys_)) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED) pads_opened_ = true;
+        for (const PadKeyEvent& k : pad_keys_) {
+            ++pad_events_;
+            if (!playback_) pad_router_.Feed(fe, k);
+        }
+        return true;
+    }
+    switch (e.type) {
+        case SDL_QUIT:
+            if (playback_) return false;
+            if (!closing_) {
+                closing_ = true;
+                fe.FormClose();
+                // A failed save opens a box: the window stays until it is answered,
+                // or until a second close.
+                if (fe.OpenMessage() != nullptr) break;
+            }
+            fe.FormDestroy();
+            return false;
+        case SDL_KEYDOWN:
+            if (playback_) break;
+            if (const int k = KeyFromSdl(e.key.keysym)) {
+                // The help and quit keys act once a press, not at the key's repeat.
+                if (e.key.repeat != 0 && (k == kKeyF1 || k == kKeyCtrlQ)) break;
+                fe.KeyDown(k);
+            }
+            break;
+        case SDL_KEYUP:
+            if (playback_) break;
+            if (const int k = KeyFromSdl(e.key.keysym)) fe.KeyUp(k);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (!playback_) fe.MouseDown(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (!playback_) fe.MouseUp(e.button.x, e.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!playback_) fe.MouseMove(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (!playback_) fe.MouseWheel(e.wheel.y);
+            break;
+        default:
+            if (e.type == SdlAudio::ChannelFinishedEvent()) {
+                media_.sounds().OnChannelFinished(e.user.code);
+            }
+            break;
+    }
+    return true;
+}
+
+}  // namespace karnea

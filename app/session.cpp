@@ -1,0 +1,134 @@
+// session.cpp -- the program's set-up and take-down around a mode: SDL and the window first,
+// then fonts, audio, media and the front end; the records lock and the game's creation; the
+// recording of the run and the keeping of its replay.
+#include "app/session.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/icon.hpp"
+#include "app/startup_report.hpp"
+#include "platform/sdl/sdl_bmp.hpp"
+
+namespace karnea {
+namespace {
+
+constexpr const char* kCaption = "カルネア6 ver1.2";
+constexpr int kMixerChannels = 5;
+
+}  // namespace
+
+std::unique_ptr<Session> Session::Open(const Options& opt, const RunFolders& folders, Clock& clock,
+                                       std::uint64_t seed) {
+    if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "karnea6: SDL could not start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> sdl_window;
+    if (!opt.headless) {
+        std::string error;
+        sdl_window = SdlWindow::Open(kCaption, kWindowWidth, kWindowHeight, error);
+        if (!sdl_window) {
+            std::fprintf(stderr,
+                         "karnea6: no display to open the game window on (%s); run it on a "
+                         "desktop session, or use --headless with --script.\n",
+                         error.c_str());
+            SDL_Quit();
+            return nullptr;
+        }
+        SetWindowIcon(*sdl_window, folders.found.data.string());
+    }
+    return std::make_unique<Session>(opt, folders, clock, seed, std::move(sdl_window));
+}
+
+Session::Session(const Options& opt, const RunFolders& folders, Clock& clock, std::uint64_t run_seed,
+                 std::unique_ptr<SdlWindow> sdl_window)
+    : root(folders.root),
+      record(opt.record),
+      seed(run_seed),
+      window(std::move(sdl_window)),
+      fonts(folders.fonts.proportional.string(), folders.fonts.fixed.string()),
+      // FluidSynth takes some 40 ms to open a MIDI file: the title music loads while the window
+      // shows its first frame, and a change of music never holds up a tick.
+      audio(kMixerChannels,
+            FindSoundfont(folders.found.data, folders.found.installed).string(),
+            MusicLoading::kInBackground),
+      media(folders.assets, audio.mixer(), audio.midi(), LoadBmp),
+      real_window(window ? std::make_unique<RealWindow>(*window, StartupReport::FromEnvironment())
+                         : nullptr),
+      game_media(media),
+      fe(std::make_unique<FrontEnd>(root, game_media, clock, &fonts, port())),
+      recorder(*fe, !opt.headless),
+      keeper(*fe, recorder, root),
+      title_extras(root, root, game_media, &fonts, port()) {
+    // One writer of the records: a second copy of the game plays on but saves nothing. A replay
+    // saves nothing anyway and leaves the lock to the game.
+    if (opt.replay.empty()) lock.emplace(root);
+    const bool second = lock && lock->state() == RecordsLock::State::kBusy;
+    if (second) fe->KeepRecordsUnsaved();
+    fe->SetPictureFolder(folders.assets);
+    title_extras.SetPictureFolder(folders.assets);
+    fe->FormCreate(seed);
+    if (second) {
+        const std::string why = "Another copy of the game is running with the records in " +
+                                root + "/dat, so this one will not save them.";
+        if (opt.headless) {
+            std::fprintf(stderr, "karnea6: %s\n", why.c_str());
+        } else {
+            fe->ShowMessage(why, MessageButtons::kOk, nullptr);
+        }
+    }
+    if (window) {
+        extras = std::make_unique<WindowExtras>(*window, audio, root,
+                                                folders.found.settings);
+        extras->Apply();
+    }
+}
+
+Session::~Session() {
+    fe.reset();
+    pads.reset();
+    window.reset();
+    SDL_Quit();
+}
+
+WindowPort& Session::port() {
+    if (real_window) return *real_window;
+    return null_window;
+}
+
+void Session::ShowWindow() {
+    port().Present(fe->Render());
+    pads = std::make_unique<SdlGamepads>();
+}
+
+void Session::StartRecording() {
+    recorder.Start(seed);
+    fe->SetObserver(&keeper);
+    fe->SetOverlay(&title_extras);
+}
+
+int Session::FinishRecording(int status) {
+    keeper.Finish();
+    fe->SetObserver(nullptr);
+    fe->SetOverlay(nullptr);
+    recorder.Finish();
+    // The last run's replay stays beside the records; failing to keep it is not an error.
+    const std::filesystem::path replays = std::filesystem::path(root) / "replays";
+    std::error_code ec;
+    std::filesystem::create_directories(replays, ec);
+    std::string error;
+    WriteReplay(replays / "last.rpy", recorder.text(), error);
+    if (!record.empty() && !WriteReplay(record, recorder.text(), error)) {
+        std::fprintf(stderr, "karnea6: cannot write the replay %s: %s\n", record.c_str(),
+                     error.c_str());
+        if (status == 0) status = 2;
+    }
+    return status;
+}
+
+}  // namespace karnea
