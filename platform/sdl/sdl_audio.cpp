@@ -6,20 +6,27 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "platform/files.hpp"
 #include "platform/midi_file.hpp"
+#include "platform/sdl/mixer_guard.hpp"
 #include "platform/soundfont.hpp"
 
 namespace karnea {
 namespace {
 
 constexpr int kMinChannels = 8;
+// The longest a mixer call may keep the caller waiting for the audio thread's lock: less than a
+// frame. A normal mixing call holds it for a millisecond or two.
+constexpr std::chrono::milliseconds kMixerWait{15};
 
 // Runs on the audio thread (or inside Mix_HaltChannel): it only posts an event, the main
 // loop decides what to play next.
@@ -79,6 +86,9 @@ std::string PlayableMidiFile(const std::string& path) {
 }  // namespace
 
 struct SdlAudio::Mixer final : WaveMixer {
+    // Every call below that takes the audio lock goes through the guard: a sound that cannot
+    // start within kMixerWait is dropped.
+    mutable MixerGuard guard{kMixerWait};
     bool active = false;
     int channels = 0;
     std::vector<Mix_Chunk*> chunks;  // WaveId n is chunks[n - 1]
@@ -98,11 +108,16 @@ struct SdlAudio::Mixer final : WaveMixer {
     void Play(int channel, WaveId wave) override {
         if (!active || channel < 0 || channel >= channels) return;
         if (wave <= kNoWave || wave > static_cast<WaveId>(chunks.size())) return;
-        Mix_PlayChannel(channel, chunks[static_cast<std::size_t>(wave) - 1], 0);
+        Mix_Chunk* chunk = chunks[static_cast<std::size_t>(wave) - 1];
+        guard.Run([channel, chunk] { Mix_PlayChannel(channel, chunk, 0); }, true);
     }
     bool Playing(int channel) const override {
         if (!active || channel < 0 || channel >= channels) return false;
-        return Mix_Playing(channel) != 0;
+        const auto playing = std::make_shared<std::atomic<bool>>(false);
+        // Unknown (the lock is held) counts as idle: the sound asked for next is dropped.
+        if (!guard.Run([channel, playing] { *playing = Mix_Playing(channel) != 0; }, true))
+            return false;
+        return *playing;
     }
     void FreeChunks() {
         for (Mix_Chunk* chunk : chunks) Mix_FreeChunk(chunk);
@@ -117,6 +132,7 @@ struct SdlAudio::Mixer final : WaveMixer {
 struct SdlAudio::Midi final : MidiPlayer {
     bool active = false;
     bool background = false;
+    MixerGuard* guard = nullptr;  // the wave mixer's: one queue of mixer calls
 
     // Guards everything below: the worker starts music while the main thread may stop it.
     std::mutex lock;
@@ -130,7 +146,8 @@ struct SdlAudio::Midi final : MidiPlayer {
     std::string pending_bytes;     // its contents, read and checked by PlayLooping
     Mix_Music* music = nullptr;    // the music last started
     std::string music_path;
-    std::string music_bytes;       // what `music` was opened from, kept while it lives
+    // What `music` was opened from, kept while it lives (and by a late call to free it).
+    std::shared_ptr<const std::string> music_bytes;
 
     bool PlayLooping(const std::string& path) override {
         if (!active) return false;
@@ -156,7 +173,7 @@ struct SdlAudio::Midi final : MidiPlayer {
         ++request;
         pending.clear();
         pending_bytes.clear();
-        Mix_HaltMusic();
+        guard->Run([] { Mix_HaltMusic(); }, false);
     }
 
     static Mix_Music* Load(const std::string& bytes) {
@@ -171,9 +188,13 @@ struct SdlAudio::Midi final : MidiPlayer {
         if (loaded == nullptr) return false;
         music = loaded;
         music_path = path;
-        music_bytes = std::move(bytes);
+        music_bytes = std::make_shared<const std::string>(std::move(bytes));
         // Loops -1: SDL_mixer restarts at the end without a gap; nothing restarts after Stop.
-        if (Mix_PlayMusic(music, -1) != 0) {
+        // A start that is still waiting for the lock counts as started.
+        const auto failed = std::make_shared<std::atomic<bool>>(false);
+        const bool ran =
+            guard->Run([loaded, failed] { *failed = Mix_PlayMusic(loaded, -1) != 0; }, false);
+        if (ran && *failed) {
             Release();
             return false;
         }
@@ -182,11 +203,13 @@ struct SdlAudio::Midi final : MidiPlayer {
     // Called with the lock held.
     void Release() {
         if (music == nullptr) return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
+        guard->Run([loaded = music, bytes = music_bytes] {
+            Mix_HaltMusic();
+            Mix_FreeMusic(loaded);
+        }, false);
         music = nullptr;
         music_path.clear();
-        music_bytes.clear();
+        music_bytes.reset();
     }
 
     void StartWorker() {
@@ -215,7 +238,8 @@ struct SdlAudio::Midi final : MidiPlayer {
             if (mine == request && !quit) {
                 Start(loaded, path, std::move(bytes));
             } else if (loaded != nullptr) {
-                Mix_FreeMusic(loaded);  // never played: nothing to halt
+                // Never played: nothing to halt.
+                guard->Run([loaded] { Mix_FreeMusic(loaded); }, false);
             }
             idle.notify_all();
         }
@@ -238,7 +262,10 @@ struct SdlAudio::Midi final : MidiPlayer {
     }
     std::string Playing() {
         std::lock_guard<std::mutex> hold(lock);
-        return music != nullptr && Mix_PlayingMusic() != 0 ? music_path : std::string();
+        if (music == nullptr) return {};
+        const auto playing = std::make_shared<std::atomic<bool>>(true);
+        guard->Run([playing] { *playing = Mix_PlayingMusic() != 0; }, true);
+        return *playing ? music_path : std::string();
     }
 };
 
@@ -249,6 +276,7 @@ std::uint32_t SdlAudio::ChannelFinishedEvent() {
 
 SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loading)
     : mixer_(new Mixer), midi_(new Midi) {
+    midi_->guard = &mixer_->guard;
     ChannelFinishedEvent();
     // The events subsystem carries the channel-finished reports to the main loop.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) return;
@@ -273,7 +301,9 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loadin
 
 SdlAudio::~SdlAudio() {
     midi_->StopWorker();
-    if (ok_) {
+    // Closing the device waits for the audio thread: when it holds the lock for good, the
+    // device is left to the end of the process.
+    if (ok_ && !Stalled()) {
         // No reports for the halts below: nobody is left to act on them.
         Mix_ChannelFinished(nullptr);
         Mix_HaltChannel(-1);
@@ -294,14 +324,18 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::SetVolumes(int music, int effects) {
     if (!ok_) return;
     const auto level = [](int percent) { return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100; };
-    Mix_VolumeMusic(level(music));
-    Mix_Volume(-1, level(effects));
+    mixer_->guard.Run([music = level(music), effects = level(effects)] {
+        Mix_VolumeMusic(music);
+        Mix_Volume(-1, effects);
+    }, true);
 }
 
 WaveMixer& SdlAudio::mixer() { return *mixer_; }
 MidiPlayer& SdlAudio::midi() { return *midi_; }
 
 void SdlAudio::WaitForMusic() { midi_->WaitIdle(); }
+
+bool SdlAudio::Stalled() const { return mixer_->guard.stuck(); }
 
 bool SdlAudio::LoadingMusic() const {
     std::lock_guard<std::mutex> hold(midi_->lock);

@@ -40,6 +40,9 @@ public:
     bool LoadingMusic() const;
     // The file of the music that plays now; "" when none does.
     std::string MusicPlaying() const;
+    // The audio thread has held the mixer's lock past a call's wait and not let go yet: sounds
+    // are dropped meanwhile, and closing the device (SDL_Quit too) would wait for it.
+    bool Stalled() const;
 
 private:
     struct Mixer;

@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media/sound_board.hpp"
@@ -419,6 +423,59 @@ TEST_F(SdlAudioTest, ClosingWhileMusicLoadsIsQuiet) {
     alarm(0);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(output, "");
+}
+
+// The audio thread holding the mixer's lock (as a synthesiser spinning inside one mixing call
+// did) never stops the caller for long: sounds, queries and volumes are dropped, and play
+// goes on once the lock is free.
+TEST_F(SdlAudioTest, AMixerHeldByTheAudioThreadDropsSoundsInsteadOfWaiting) {
+    const std::string wave = Write("beep.wav", Wave(40));
+    alarm(60);
+    SdlAudio audio(5, GeneralMidiSoundfont());
+    ASSERT_TRUE(audio.ok());
+    const WaveId id = audio.mixer().Load(wave);
+    ASSERT_NE(id, kNoWave);
+    // Another thread takes the lock, as the audio thread would (the lock is recursive: this
+    // thread's own calls would pass it).
+    const SDL_AudioDeviceID device = 2;  // the first device opened: the mixer's
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, release = false;
+    std::thread holder([&] {
+        SDL_LockAudioDevice(device);
+        std::unique_lock<std::mutex> lock(m);
+        held = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+        SDL_UnlockAudioDevice(device);
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return held; });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    audio.mixer().Play(0, id);
+    const bool stalled = audio.Stalled();
+    const bool playing = audio.mixer().Playing(0);
+    audio.mixer().Play(1, id);
+    audio.SetVolumes(50, 50);
+    audio.midi().Stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    holder.join();
+    EXPECT_TRUE(stalled);
+    EXPECT_FALSE(playing);
+    EXPECT_LT(took, std::chrono::seconds(1));
+    const std::uint32_t deadline = SDL_GetTicks() + 5000;
+    while (audio.Stalled() && SDL_GetTicks() < deadline) SDL_Delay(5);
+    EXPECT_FALSE(audio.Stalled());
+    audio.mixer().Play(2, id);
+    EXPECT_TRUE(audio.mixer().Playing(2));
+    alarm(0);
 }
 
 TEST_F(SdlAudioTest, WithoutADeviceEverythingIsASilentNoOp) {
