@@ -15,6 +15,7 @@
 
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
+#include "app/signals.hpp"
 #include "app/startup_report.hpp"
 #include "app/window_extras.hpp"
 #include "media/asset_media.hpp"
@@ -194,6 +195,7 @@ private:
 
     // Handles the events that arrive before the next tick; false once the window closed.
     bool Pump(FrontEnd& fe) {
+        if (QuitSignalled()) return CloseForSignal(fe);
         const double wait = next_tick_ - NowMs();
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, wait > 0 ? static_cast<int>(wait) + 1 : 0)) return true;
@@ -206,6 +208,21 @@ private:
         }
         window_.Present(fe.Render());
         return true;
+    }
+
+    // SIGTERM or SIGINT: the records are saved as at a close, and the window goes without
+    // waiting for a box to be answered; what a box would have said goes to stderr.
+    bool CloseForSignal(FrontEnd& fe) {
+        if (playback_) return false;
+        if (!closing_) {
+            closing_ = true;
+            fe.FormClose();
+        }
+        if (const MessageBox* box = fe.OpenMessage()) {
+            std::fprintf(stderr, "karnea6: %s\n", box->text.c_str());
+        }
+        fe.FormDestroy();
+        return false;
     }
 
     // The window's own keys go no further: the game's key handler never sees them.
@@ -377,12 +394,16 @@ int Run(const Options& opt) {
     }
 
     if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // A window closes on SIGTERM or SIGINT through the game's own handler (see signals.hpp),
+    // within 2 s whatever the audio thread does.
+    if (!opt.headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "karnea6: SDL could not start: %s\n", SDL_GetError());
         return 1;
     }
     std::unique_ptr<SdlWindow> sdl_window;
     if (!opt.headless) {
+        InstallQuitSignals(1800);
         std::string error;
         sdl_window = SdlWindow::Open(kCaption, kWindowWidth, kWindowHeight, error);
         if (!sdl_window) {
@@ -480,6 +501,11 @@ int Run(const Options& opt) {
     fe.reset();
     pads.reset();
     sdl_window.reset();
+    if (audio.Stalled()) {
+        // Closing the device would wait for an audio thread that holds its lock for good.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     SDL_Quit();
     return status;
 }
