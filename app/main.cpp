@@ -422,6 +422,9 @@ int Run(const Options& opt) {
     // shows its first frame, and a change of music never holds up a tick.
     SdlAudio audio(kMixerChannels, (game_dir / "soundfont" / "TimGM6mb.sf2").string(),
                    MusicLoading::kInBackground);
+    if (sdl_window && !audio.ok()) {
+        std::fprintf(stderr, "karnea6: no sound device could be opened; playing without sound\n");
+    }
     AssetMedia media(assets, audio.mixer(), audio.midi(), LoadBmp);
     SteadyClock steady;
     RecordingClock recording_clock(steady);

@@ -57,6 +57,21 @@ void SilenceFluidSynth() {
     if (handle != nullptr) dlclose(handle);
 }
 
+// Without a sound card, ALSA's library prints a dozen lines of configuration errors on stderr
+// while SDL looks for a device. Its error handler is set to one that drops them, before SDL
+// loads the library; the library is loaded here and kept, so the handler stays set. The game
+// does not link ALSA itself: the symbol is looked up at run time.
+extern "C" void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void* const handle = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (handle == nullptr) return;
+    void* symbol = dlsym(handle, "snd_lib_error_set_handler");
+    if (symbol != nullptr) reinterpret_cast<SetHandler>(symbol)(DropAlsaError);
+}
+
 // FluidSynth reads a soundfont's samples with OpenMP, on a team as large as the machine has
 // cores, whose idle threads then spin: on 15 cores a quarter of a second of processor time per
 // file, taken from the window and the sound, for a load slower than on one thread. The calling
@@ -278,6 +293,7 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loadin
     : mixer_(new Mixer), midi_(new Midi) {
     midi_->guard = &mixer_->guard;
     ChannelFinishedEvent();
+    SilenceAlsa();
     // The events subsystem carries the channel-finished reports to the main loop.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) return;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {

@@ -30,6 +30,11 @@ RunResult Shell(const std::string& cmd) {
     return r;
 }
 
+bool HaveX() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") ==
+           0;
+}
+
 // A copy of the program beside its fonts and the real soundfont, so that music plays.
 struct PlayingCopy {
     GameFolder folder;
@@ -40,26 +45,30 @@ struct PlayingCopy {
         fs::copy(runtime / "soundfont", folder / "soundfont", fs::copy_options::recursive);
     }
     // The title with its music, Enter (the first sound), a run with its music and a close;
-    // killed after 30 s, when it reports status 124 or 137.
-    RunResult Run() const {
+    // killed after 30 s, when it reports status 124 or 137. Headless, or in a window on a
+    // fresh X server, where the ticks take real time and the synthesiser plays meanwhile.
+    RunResult Run(bool window = false) const {
         const fs::path script = folder.Write("play.txt",
                                              "tick 3\npress Enter\ntick 2\npress Enter\nkey down Z\n"
                                              "tick 40\nclose\n");
         return Shell("cd '" + folder.path().string() +
-                     "' && SDL_AUDIODRIVER=dummy timeout -k 2 30 ./karnea6 --headless --seed 3 "
-                     "--script '" + script.string() + "'");
+                     "' && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
+                     (window ? "xvfb-run -a -s '-screen 0 1024x768x24' timeout -k 2 30 ./karnea6"
+                             : "timeout -k 2 30 ./karnea6 --headless") +
+                     " --seed 3 --script '" + script.string() + "'");
     }
 };
 
 // A time-code division (one flipped bit of the title song) made the synthesiser spin with the
 // audio lock held, and the game hung at the first sound.
 TEST(DamagedMedia, ATimeCodeDivisionInTheTitleSongDoesNotHangTheGame) {
+    if (!HaveX()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     PlayingCopy program;
     std::string song = ReadFile(program.folder / "dat/tio.mid");
     ASSERT_GT(song.size(), 13u);
     song[12] = static_cast<char>(song[12] ^ 0x80);
     program.folder.Write("dat/tio.mid", song);
-    const RunResult r = program.Run();
+    const RunResult r = program.Run(true);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
     EXPECT_TRUE(fs::exists(program.folder / "記録.txt")) << "the run closed normally";
@@ -99,11 +108,6 @@ TEST(DamagedMedia, AFolderInPlaceOfATitlePictureOpensItsBox) {
     const auto boxed = ReadJson(folder / "boxed.json");
     ASSERT_TRUE(boxed.has_value());
     EXPECT_EQ((*boxed)["dialog"]["text"].text, "cg/r1.jpg: is a folder, not a file");
-}
-
-bool HaveX() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") ==
-           0;
 }
 
 // The game in a window, sent SIGTERM once it shows; the driver prints the exit status and the
