@@ -78,6 +78,18 @@ bool Length(Cursor& c, std::uint32_t& v, std::string& error) {
     }
 }
 
+// Meta events of a fixed size: tempo, time-code offset, time and key signature. The
+// synthesiser's reader fails a file with any other size.
+bool MetaLengthFits(std::uint8_t type, std::uint32_t n) {
+    switch (type) {
+        case 0x51: return n == 3;
+        case 0x54: return n == 5;
+        case 0x58: return n == 4;
+        case 0x59: return n == 2;
+        default: return true;
+    }
+}
+
 int DataBytes(std::uint8_t status) {
     const int kind = status & 0xF0;
     return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
@@ -124,6 +136,10 @@ bool WalkTrack(Cursor c, int track, MidiVisitor& visitor, std::string& error) {
                     return false;
                 }
                 end_of_track = true;
+            }
+            if (first == 0xFF && !MetaLengthFits(e.meta_type, n)) {
+                error = "a meta event of the wrong length";
+                return false;
             }
         } else if (first >= 0xF0) {
             error = "a system message that does not belong in a file";
@@ -241,14 +257,13 @@ bool WalkMidi(const std::uint8_t* bytes, std::size_t size, MidiVisitor& visitor,
               std::string& error) {
     Cursor head(bytes, 0, bytes == nullptr ? 0 : size);
     std::uint32_t header = 0, format = 0, tracks = 0, division = 0;
-    if (!head.Tag("MThd") || !head.Big(4, header) || header < 6 || header > head.left()) {
-        error = "not a MIDI file (no MThd header)";
+    if (!head.Tag("MThd") || !head.Big(4, header) || header != 6 || header > head.left()) {
+        error = "not a MIDI file (no MThd header of 6 bytes)";
         return false;
     }
     head.Big(2, format);
     head.Big(2, tracks);
     head.Big(2, division);
-    head.Skip(header - 6);
     if (division & 0x8000) {
         error = "a time-code division (frames per second), not ticks per quarter note";
         return false;
@@ -261,26 +276,29 @@ bool WalkMidi(const std::uint8_t* bytes, std::size_t size, MidiVisitor& visitor,
                         static_cast<int>(division), error))
         return false;
     std::size_t pos = head.pos();
-    for (std::uint32_t found = 0; found < tracks;) {
+    for (std::uint32_t found = 0; found < tracks; ++found) {
         Cursor chunk(bytes, pos, size);
         std::uint32_t tag = 0, length = 0;
         if (!chunk.Big(4, tag) || !chunk.Big(4, length)) {
             error = "the file ends before track " + std::to_string(found + 1);
             return false;
         }
-        const bool is_track = std::memcmp(bytes + pos, "MTrk", 4) == 0;
+        // The synthesiser's own reader takes a chunk of another kind for a track and then
+        // fails the file, and its looping player retries it for good: none is allowed.
+        if (std::memcmp(bytes + pos, "MTrk", 4) != 0) {
+            error = "a chunk that is not a track";
+            return false;
+        }
         if (length > chunk.left()) {
             error = "a chunk runs past the end of the file";
             return false;
         }
         const std::size_t body = chunk.pos();
         pos = body + length;
-        if (!is_track) continue;
         if (!WalkTrack(Cursor(bytes, body, pos), static_cast<int>(found), visitor, error)) {
             error = "track " + std::to_string(found + 1) + ": " + error;
             return false;
         }
-        ++found;
     }
     if (pos != size) {
         error = "bytes after the last track";

@@ -30,10 +30,11 @@ public:
     virtual bool Event(int track, const MidiEventView& event, std::string& error) = 0;
 };
 
-// Walks a Standard MIDI File strictly: an MThd header of at least 6 bytes, a metrical division
+// Walks a Standard MIDI File strictly: an MThd header of 6 bytes, a metrical division
 // of 1..0x7FFF ticks per quarter note (a time-code division is refused), the declared number of
-// MTrk chunks (chunks of other kinds are skipped), every chunk inside the file, events of known
-// kinds with every variable-length number at most four bytes, running status only after a
+// MTrk chunks and no chunk of another kind, every chunk inside the file, events of known
+// kinds with every variable-length number at most four bytes, the meta events of fixed size
+// (tempo, time-code offset, time and key signature) of that size, running status only after a
 // channel message, each track closed by one end-of-track event with nothing after it, and
 // nothing after the last chunk. false with the reason in `error` on the first fault.
 bool WalkMidi(const std::uint8_t* bytes, std::size_t size, MidiVisitor& visitor,

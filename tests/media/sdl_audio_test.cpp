@@ -213,6 +213,14 @@ TEST_F(SdlAudioTest, UnusableMidiFilesFailSilently) {
         {"format_3.mid", Smf({kNoteTrack}, 3)},
         {"long_number.mid", Smf({{0x80, 0x80, 0x80, 0x80, 0x00, 0xFF, 0x2F, 0x00}})},
         {"trailing.mid", [] { Bytes b = Midi(); b.push_back(0); return b; }()},
+        {"meter_3_bytes.mid", Smf({{0x00, 0xFF, 0x58, 0x03, 0x04, 0x02, 0x18, 0x00, 0x90, 0x3C,
+                                    0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        // An empty chunk of no known kind before the track (found by fuzzing the synthesiser).
+        {"alien_chunk.mid", [] {
+             Bytes b = Midi();
+             b.insert(b.begin() + 14, {0, 0, 0, 0, 0, 0, 0, 0});
+             return b;
+         }()},
     };
     // A file the synthesiser cannot loop would hang the mixer: fail loudly rather than wait.
     alarm(60);
