@@ -4,61 +4,80 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace karnea {
 
-MixerGuard::MixerGuard(std::chrono::milliseconds wait) : wait_(wait) {
-    thread_ = std::thread([this] {
-        Work();
+struct MixerGuard::State {
+    std::mutex lock;
+    std::condition_variable work;
+    std::condition_variable done;
+    std::deque<std::function<void()>> queue;
+    std::uint64_t queued = 0;    // calls taken in, counted from 1
+    std::uint64_t finished = 0;  // calls that have run, in order
+    std::uint64_t late = 0;      // the last call whose caller stopped waiting for it
+    bool quit = false;
+
+    void Work() {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            work.wait(hold, [this] { return quit || !queue.empty(); });
+            if (queue.empty()) return;  // quit, with nothing left to run
+            std::function<void()> call = std::move(queue.front());
+            queue.pop_front();
+            hold.unlock();
+            call();
+            call = nullptr;
+            hold.lock();
+            ++finished;
+            done.notify_all();
+        }
+    }
+};
+
+MixerGuard::MixerGuard() : state_(std::make_shared<State>()) {
+    std::thread([state = state_] {
+        state->Work();
         SDL_TLSCleanup();  // SDL keeps per-thread data (its error message) for threads it did not start
-    });
+    }).detach();
 }
 
 MixerGuard::~MixerGuard() {
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        quit_ = true;
-    }
-    work_.notify_one();
     // A thread stuck behind the audio lock may never come back: the process ends without it.
-    if (stuck()) {
-        thread_.detach();
-    } else {
-        thread_.join();
+    Drain(std::chrono::seconds(1));
+    {
+        std::lock_guard<std::mutex> hold(state_->lock);
+        state_->quit = true;
     }
+    state_->work.notify_one();
 }
 
-bool MixerGuard::Run(std::function<void()> call, bool droppable) {
-    std::unique_lock<std::mutex> hold(lock_);
-    if (droppable && late_ > finished_) return false;
-    queue_.push_back(std::move(call));
-    const std::uint64_t mine = ++queued_;
-    work_.notify_one();
-    if (done_.wait_for(hold, wait_, [&] { return finished_ >= mine; })) return true;
-    late_ = std::max(late_, mine);
+bool MixerGuard::Run(std::function<void()> call, std::chrono::milliseconds wait, bool droppable) {
+    State& s = *state_;
+    std::unique_lock<std::mutex> hold(s.lock);
+    if (droppable && s.late > s.finished) return false;
+    s.queue.push_back(std::move(call));
+    const std::uint64_t mine = ++s.queued;
+    s.work.notify_one();
+    if (s.done.wait_for(hold, wait, [&] { return s.finished >= mine; })) return true;
+    s.late = std::max(s.late, mine);
     return false;
 }
 
-bool MixerGuard::stuck() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return late_ > finished_;
+bool MixerGuard::Drain(std::chrono::milliseconds wait) {
+    State& s = *state_;
+    std::unique_lock<std::mutex> hold(s.lock);
+    return s.done.wait_for(hold, wait, [&] { return s.finished >= s.queued; });
 }
 
-void MixerGuard::Work() {
-    std::unique_lock<std::mutex> hold(lock_);
-    for (;;) {
-        work_.wait(hold, [this] { return quit_ || !queue_.empty(); });
-        if (queue_.empty()) return;  // quit, with nothing left to run
-        std::function<void()> call = std::move(queue_.front());
-        queue_.pop_front();
-        hold.unlock();
-        call();
-        call = nullptr;
-        hold.lock();
-        ++finished_;
-        done_.notify_all();
-    }
+bool MixerGuard::stuck() const {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    return state_->late > state_->finished;
 }
 
 }  // namespace karnea

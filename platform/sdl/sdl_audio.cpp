@@ -24,9 +24,11 @@ namespace karnea {
 namespace {
 
 constexpr int kMinChannels = 8;
-// The longest a mixer call may keep the caller waiting for the audio thread's lock: less than a
-// frame. A normal mixing call holds it for a millisecond or two.
+// The longest a mixer call may keep the caller waiting for the audio thread's lock: a sound or
+// a query less than a frame, a change of music less than a tick. A normal mixing call holds it
+// for a millisecond or two; freeing a synthesiser takes longer.
 constexpr std::chrono::milliseconds kMixerWait{15};
+constexpr std::chrono::milliseconds kMusicWait{50};
 
 // Runs on the audio thread (or inside Mix_HaltChannel): it only posts an event, the main
 // loop decides what to play next.
@@ -103,7 +105,7 @@ std::string PlayableMidiFile(const std::string& path) {
 struct SdlAudio::Mixer final : WaveMixer {
     // Every call below that takes the audio lock goes through the guard: a sound that cannot
     // start within kMixerWait is dropped.
-    mutable MixerGuard guard{kMixerWait};
+    mutable MixerGuard guard;
     bool active = false;
     int channels = 0;
     std::vector<Mix_Chunk*> chunks;  // WaveId n is chunks[n - 1]
@@ -124,13 +126,14 @@ struct SdlAudio::Mixer final : WaveMixer {
         if (!active || channel < 0 || channel >= channels) return;
         if (wave <= kNoWave || wave > static_cast<WaveId>(chunks.size())) return;
         Mix_Chunk* chunk = chunks[static_cast<std::size_t>(wave) - 1];
-        guard.Run([channel, chunk] { Mix_PlayChannel(channel, chunk, 0); }, true);
+        guard.Run([channel, chunk] { Mix_PlayChannel(channel, chunk, 0); }, kMixerWait, true);
     }
     bool Playing(int channel) const override {
         if (!active || channel < 0 || channel >= channels) return false;
         const auto playing = std::make_shared<std::atomic<bool>>(false);
         // Unknown (the lock is held) counts as idle: the sound asked for next is dropped.
-        if (!guard.Run([channel, playing] { *playing = Mix_Playing(channel) != 0; }, true))
+        if (!guard.Run([channel, playing] { *playing = Mix_Playing(channel) != 0; }, kMixerWait,
+                       true))
             return false;
         return *playing;
     }
@@ -188,7 +191,7 @@ struct SdlAudio::Midi final : MidiPlayer {
         ++request;
         pending.clear();
         pending_bytes.clear();
-        guard->Run([] { Mix_HaltMusic(); }, false);
+        guard->Run([] { Mix_HaltMusic(); }, kMusicWait, false);
     }
 
     static Mix_Music* Load(const std::string& bytes) {
@@ -208,7 +211,8 @@ struct SdlAudio::Midi final : MidiPlayer {
         // A start that is still waiting for the lock counts as started.
         const auto failed = std::make_shared<std::atomic<bool>>(false);
         const bool ran =
-            guard->Run([loaded, failed] { *failed = Mix_PlayMusic(loaded, -1) != 0; }, false);
+            guard->Run([loaded, failed] { *failed = Mix_PlayMusic(loaded, -1) != 0; }, kMusicWait,
+                       false);
         if (ran && *failed) {
             Release();
             return false;
@@ -221,7 +225,7 @@ struct SdlAudio::Midi final : MidiPlayer {
         guard->Run([loaded = music, bytes = music_bytes] {
             Mix_HaltMusic();
             Mix_FreeMusic(loaded);
-        }, false);
+        }, kMusicWait, false);
         music = nullptr;
         music_path.clear();
         music_bytes.reset();
@@ -254,7 +258,7 @@ struct SdlAudio::Midi final : MidiPlayer {
                 Start(loaded, path, std::move(bytes));
             } else if (loaded != nullptr) {
                 // Never played: nothing to halt.
-                guard->Run([loaded] { Mix_FreeMusic(loaded); }, false);
+                guard->Run([loaded] { Mix_FreeMusic(loaded); }, kMusicWait, false);
             }
             idle.notify_all();
         }
@@ -274,12 +278,14 @@ struct SdlAudio::Midi final : MidiPlayer {
     void WaitIdle() {
         std::unique_lock<std::mutex> hold(lock);
         idle.wait(hold, [this] { return quit || (pending.empty() && !loading); });
+        hold.unlock();
+        guard->Drain(std::chrono::seconds(2));  // and for the mixer calls it queued
     }
     std::string Playing() {
         std::lock_guard<std::mutex> hold(lock);
         if (music == nullptr) return {};
         const auto playing = std::make_shared<std::atomic<bool>>(true);
-        guard->Run([playing] { *playing = Mix_PlayingMusic() != 0; }, true);
+        guard->Run([playing] { *playing = Mix_PlayingMusic() != 0; }, kMixerWait, true);
         return *playing ? music_path : std::string();
     }
 };
@@ -343,7 +349,7 @@ void SdlAudio::SetVolumes(int music, int effects) {
     mixer_->guard.Run([music = level(music), effects = level(effects)] {
         Mix_VolumeMusic(music);
         Mix_Volume(-1, effects);
-    }, true);
+    }, kMixerWait, true);
 }
 
 WaveMixer& SdlAudio::mixer() { return *mixer_; }

@@ -34,7 +34,8 @@ public:
 
     WaveMixer& mixer();
     MidiPlayer& midi();
-    // Blocks until no MIDI file waits to be opened in the background.
+    // Blocks until no MIDI file waits to be opened in the background, and the mixer calls
+    // made so far have run (up to 2 s).
     void WaitForMusic();
     // A MIDI file is being opened in the background now.
     bool LoadingMusic() const;
