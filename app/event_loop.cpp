@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
+#include "app/signals.hpp"
 #include "app/ticks.hpp"
 #include "app/window_extras.hpp"
 #include "app/window_ports.hpp"
@@ -98,6 +100,7 @@ void EventLoop::RunForever(FrontEnd& fe) {
 }
 
 bool EventLoop::Pump(FrontEnd& fe) {
+    if (QuitSignalled()) return CloseForSignal(fe);
     const double wait = next_tick_ - NowMs();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, wait > 0 ? static_cast<int>(wait) + 1 : 0)) return true;
@@ -115,6 +118,21 @@ bool EventLoop::Pump(FrontEnd& fe) {
     }
     window_.Present(fe.Render());
     return true;
+}
+
+// SIGTERM or SIGINT: the records are saved as at a close, and the window goes without waiting
+// for a box to be answered; what a box would have said goes to stderr.
+bool EventLoop::CloseForSignal(FrontEnd& fe) {
+    if (playback_) return false;
+    if (!closing_) {
+        closing_ = true;
+        fe.FormClose();
+    }
+    if (const MessageBox* box = fe.OpenMessage()) {
+        std::fprintf(stderr, "karnea6: %s\n", box->text.c_str());
+    }
+    fe.FormDestroy();
+    return false;
 }
 
 bool EventLoop::TakeExtraKey(FrontEnd& fe, const SDL_Event& e) {

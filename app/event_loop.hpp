@@ -38,6 +38,7 @@ public:
 private:
     // Handles the events that arrive before the next tick; false once the window closed.
     bool Pump(FrontEnd& fe);
+    bool CloseForSignal(FrontEnd& fe);
     // The window's own keys go no further: the game's key handler never sees them.
     bool TakeExtraKey(FrontEnd& fe, const SDL_Event& e);
     bool Handle(FrontEnd& fe, const SDL_Event& e);

@@ -94,7 +94,7 @@ int RunWindowed(const Options& opt, const RunFolders& folders, const std::string
     }
     status = ReportCloseError(s->fe->close_error(), status);
     clock.Attach(nullptr);
-    return s->FinishRecording(status);
+    return s->Leave(s->FinishRecording(status));
 }
 
 // No window: a script's commands in virtual time.
@@ -107,7 +107,7 @@ int RunHeadless(const Options& opt, const RunFolders& folders, const std::string
     VirtualTicks ticks(clock);
     int status = ReportScenario(opt.script, RunScenario(*s->fe, ticks, script));
     status = ReportCloseError(s->fe->close_error(), status);
-    return s->FinishRecording(status);
+    return s->Leave(s->FinishRecording(status));
 }
 
 // A replay played back, in the window or headless; it records and keeps nothing.
@@ -124,7 +124,7 @@ int RunPlayback(const Options& opt, const RunFolders& folders, const Replay& rep
         EventLoop loop(s->media, s->port(), s->extras.get(), s->pads.get(), true);
         result = PlayReplay(*s->fe, clock, loop, replay);
     }
-    return ReportCloseError(s->fe->close_error(), ReportPlayback(opt.replay, result));
+    return s->Leave(ReportCloseError(s->fe->close_error(), ReportPlayback(opt.replay, result)));
 }
 
 int Run(const Options& opt) {

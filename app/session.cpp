@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/icon.hpp"
+#include "app/signals.hpp"
 #include "app/startup_report.hpp"
 #include "platform/sdl/sdl_bmp.hpp"
 
@@ -24,12 +25,16 @@ constexpr int kMixerChannels = 5;
 std::unique_ptr<Session> Session::Open(const Options& opt, const RunFolders& folders, Clock& clock,
                                        std::uint64_t seed) {
     if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // A window closes on SIGTERM or SIGINT through the game's own handler (see signals.hpp),
+    // within 2 s whatever the audio thread does.
+    if (!opt.headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "karnea6: SDL could not start: %s\n", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlWindow> sdl_window;
     if (!opt.headless) {
+        InstallQuitSignals(1800);
         std::string error;
         sdl_window = SdlWindow::Open(kCaption, kWindowWidth, kWindowHeight, error);
         if (!sdl_window) {
@@ -65,6 +70,9 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock, st
       recorder(*fe, !opt.headless),
       keeper(*fe, recorder, root),
       title_extras(root, root, game_media, &fonts, port()) {
+    if (window && !audio.ok()) {
+        std::fprintf(stderr, "karnea6: no sound device could be opened; playing without sound\n");
+    }
     // One writer of the records: a second copy of the game plays on but saves nothing. A replay
     // saves nothing anyway and leaves the lock to the game.
     if (opt.replay.empty()) lock.emplace(root);
@@ -87,6 +95,15 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock, st
                                                 folders.found.settings);
         extras->Apply();
     }
+}
+
+int Session::Leave(int status) {
+    if (audio.Stalled()) {
+        // Closing the device would wait for an audio thread that holds its lock for good.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 Session::~Session() {

@@ -49,6 +49,9 @@ struct Session {
     // The keeper keeps the run under way; the replay goes to replays/last.rpy and to
     // --record's file. `status`, or 2 in place of a 0 when --record's file was not written.
     int FinishRecording(int status);
+    // The status to end with; when the audio thread holds the mixer's lock for good, the process
+    // ends here with it, since closing the sound device would wait forever.
+    int Leave(int status);
 
     const std::string root;
     const std::string record;  // --record's file, or empty

@@ -20,9 +20,10 @@ using namespace karnea;
 namespace fs = std::filesystem;
 
 // Every tick advances the virtual clock; an input gets a fixed budget of ticks in all, so
-// that "tick 100000000" costs no more than a short run. A frame of play costs tens of
-// milliseconds under the sanitizers: the budget keeps the fuzzer on the interpreter.
-constexpr int kTickBudget = 24;
+// that "tick 100000000" costs no more than a short run. 200 ticks take a run from the title to
+// a boss that enters and fires (the boss_stage seeds set the distance just short of it) in
+// some 50 ms under the sanitizers: the fuzzer still tries about twenty scripts a second.
+constexpr int kTickBudget = 200;
 
 class CappedTicks final : public TickSource {
 public:

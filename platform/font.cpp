@@ -6,7 +6,13 @@
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +24,41 @@ namespace {
 constexpr int kMaxHeightPx = 1024;
 // Italic shear: x' = x + 0.2 y, in 16.16 fixed point.
 constexpr FT_Fixed kItalicShear = 13107;
+
+// The game's fonts are some 6 MB each; a file past this is refused unread.
+constexpr std::size_t kMaxFontBytes = std::size_t{32} << 20;
+
+// A font file mapped into memory, as FreeType would map it itself, but opened without blocking
+// and only when it is a regular file of at most kMaxFontBytes: a FIFO, a device or a folder in
+// its place is no font, never a hang.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(data_, size_);
+    }
+    bool Map(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            static_cast<unsigned long long>(st.st_size) <= kMaxFontBytes) {
+            size_ = static_cast<std::size_t>(st.st_size);
+            void* at = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+            data_ = at == MAP_FAILED ? nullptr : at;
+        }
+        ::close(fd);
+        return data_ != nullptr;
+    }
+    const FT_Byte* data() const { return static_cast<const FT_Byte*>(data_); }
+    FT_Long size() const { return static_cast<FT_Long>(size_); }
+
+private:
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 struct Metrics {
     int ascent = 0;
@@ -109,6 +150,7 @@ void CopyCoverage(const FT_Bitmap& bm, std::vector<unsigned char>& out) {
 }  // namespace
 
 struct FontLibrary::Impl {
+    std::array<MappedFile, 2> files;  // outlive the faces made from them
     FT_Library library = nullptr;
     std::array<FT_Face, 2> faces{};
     std::array<std::unordered_map<int, FT_Size>, 2> sizes;
@@ -210,7 +252,9 @@ FontLibrary::FontLibrary(const std::string& pgothic_path, const std::string& got
     const std::array<const std::string*, 2> paths{&pgothic_path, &gothic_path};
     for (std::size_t i = 0; i < paths.size(); ++i) {
         FT_Face face = nullptr;
-        if (FT_New_Face(impl_->library, paths[i]->c_str(), 0, &face) == 0) {
+        MappedFile& file = impl_->files[i];
+        if (file.Map(*paths[i]) &&
+            FT_New_Memory_Face(impl_->library, file.data(), file.size(), 0, &face) == 0) {
             impl_->faces[i] = face;
         }
     }

@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/files.hpp"
@@ -24,6 +22,8 @@ namespace {
 
 // Pictures larger than this are refused rather than allocated.
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+// The title pictures are some 40 KB; a file past this is refused unread.
+constexpr std::size_t kMaxJpegBytes = std::size_t{8} << 20;
 
 struct JpegError {
     jpeg_error_mgr mgr;  // first member: libjpeg hands back a pointer to it
@@ -239,22 +239,10 @@ bool DecodeJpeg(const unsigned char* data, std::size_t size, Bitmap& out, std::s
 }
 
 bool LoadJpeg(const std::string& path, Bitmap& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read " + path;
-        return false;
-    }
-    if (!DecodeJpeg(data.data(), data.size(), out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    std::string bytes;
+    if (!ReadWholeFile(path, kMaxJpegBytes, bytes, error)) return false;
+    return DecodeJpeg(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out,
+                      error);
 }
 
 bool SaveJpeg(const std::string& path, const Bitmap& image, int quality, std::string& error) {

@@ -7,8 +7,9 @@
 
 namespace karnea {
 
-// Decodes a JPEG file. On failure returns false with a one-line reason in error;
-// a damaged file never ends the process.
+// Decodes a JPEG file: a regular file of at most a few MB, opened without blocking. On failure
+// returns false with a one-line reason in error (without the path, which the caller knows);
+// a damaged, special or oversized file never ends the process.
 bool LoadJpeg(const std::string& path, Bitmap& out, std::string& error);
 bool DecodeJpeg(const unsigned char* data, std::size_t size, Bitmap& out, std::string& error);
 // Encodes with 4:4:4 sampling at the given quality (1..100).

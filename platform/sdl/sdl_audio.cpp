@@ -6,19 +6,30 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "platform/files.hpp"
+#include "platform/midi_file.hpp"
+#include "platform/sdl/mixer_guard.hpp"
+#include "platform/soundfont.hpp"
 #include "platform/sdl/mix_limiter.hpp"
 
 namespace karnea {
 namespace {
 
 constexpr int kMinChannels = 8;
+// The longest a mixer call may keep the caller waiting for the audio thread's lock: a sound or
+// a query less than a frame, a change of music less than a tick. A normal mixing call holds it
+// for a millisecond or two; freeing a synthesiser takes longer.
+constexpr std::chrono::milliseconds kMixerWait{15};
+constexpr std::chrono::milliseconds kMusicWait{50};
 
 // Runs on the audio thread (or inside Mix_HaltChannel): it only posts an event, the main
 // loop decides what to play next.
@@ -49,6 +60,21 @@ void SilenceFluidSynth() {
     if (handle != nullptr) dlclose(handle);
 }
 
+// Without a sound card, ALSA's library prints a dozen lines of configuration errors on stderr
+// while SDL looks for a device. Its error handler is set to one that drops them, before SDL
+// loads the library; the library is loaded here and kept, so the handler stays set. The game
+// does not link ALSA itself: the symbol is looked up at run time.
+extern "C" void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void* const handle = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (handle == nullptr) return;
+    void* symbol = dlsym(handle, "snd_lib_error_set_handler");
+    if (symbol != nullptr) reinterpret_cast<SetHandler>(symbol)(DropAlsaError);
+}
+
 // FluidSynth reads a soundfont's samples with OpenMP, on a team as large as the machine has
 // cores, whose idle threads then spin: on 15 cores a quarter of a second of processor time per
 // file, taken from the window and the sound, for a load slower than on one thread. The calling
@@ -60,180 +86,39 @@ void LoadSamplesOnOneThread() {
     if (symbol != nullptr) reinterpret_cast<SetNumThreads>(symbol)(1);
 }
 
-// A SoundFont 2 file is a RIFF file of form "sfbk"; anything else is refused before FluidSynth
-// sees it, as its fallback loaders print to stderr about files they cannot parse. It must be a
-// SoundFont 2 file whose RIFF size matches the file and whose top-level chunks, the INFO,
-// sdta and pdta lists among them, all fit in it. A cut or damaged soundfont makes the
-// synthesiser's patch library print assertion failures on the terminal, so it is refused.
-bool LooksLikeSoundfont(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const auto file_size = static_cast<std::uint64_t>(in.tellg());
-    auto read_u32 = [&in](std::uint64_t at, std::uint32_t& v, char tag[5]) {
-        unsigned char b[4];
-        in.seekg(static_cast<std::streamoff>(at));
-        if (tag != nullptr) {
-            if (!in.read(tag, 4)) return false;
-            tag[4] = '\0';
-        }
-        if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
-        v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-        return true;
-    };
-    char tag[5];
-    std::uint32_t riff_size = 0;
-    if (file_size < 12 || !read_u32(0, riff_size, tag) || std::string(tag) != "RIFF" ||
-        std::uint64_t{riff_size} + 8 != file_size) {
-        return false;
-    }
-    char form[4];
-    in.seekg(8);
-    if (!in.read(form, 4) || std::string(form, 4) != "sfbk") return false;
-    bool info = false, sdta = false, pdta = false;
-    for (std::uint64_t pos = 12; pos < file_size;) {
-        std::uint32_t size = 0;
-        if (pos + 8 > file_size || !read_u32(pos, size, tag)) return false;
-        if (pos + 8 + size > file_size) return false;
-        if (std::string(tag) == "LIST" && size >= 4) {
-            char kind[4];
-            in.seekg(static_cast<std::streamoff>(pos + 8));
-            if (!in.read(kind, 4)) return false;
-            const std::string k(kind, 4);
-            info |= k == "INFO";
-            sdta |= k == "sdta";
-            pdta |= k == "pdta";
-        }
-        pos += 8 + std::uint64_t{size} + (size & 1u);
-    }
-    return info && sdta && pdta;
-}
+// A wave the game plays is a short effect; past this it is refused unread.
+constexpr std::size_t kMaxWaveBytes = std::size_t{8} << 20;
 
-// Walks a standard MIDI file and tells whether FluidSynth can loop it. A file it cannot
-// parse to the end (a cut track, a bad event) or a song of no length makes its looping
-// player restart over and over inside one mixing call, holding the audio lock for good.
-class MidiCheck {
-public:
-    explicit MidiCheck(const std::vector<unsigned char>& bytes) : data_(bytes) {}
-
-    bool Playable() {
-        if (!Tag("MThd")) return false;
-        std::uint32_t header = 0, format = 0, tracks = 0, division = 0;
-        if (!Read(4, header) || header < 6 || !Read(2, format) || !Read(2, tracks) ||
-            !Read(2, division) || !Skip(header - 6))
-            return false;
-        if (format > 2 || tracks == 0 || division == 0) return false;
-        std::uint64_t song_ticks = 0;
-        for (std::uint32_t found = 0; found < tracks;) {
-            const bool is_track = Tag("MTrk");
-            if (!is_track && !Skip(4)) return false;
-            std::uint32_t length = 0;
-            if (!Read(4, length) || length > data_.size() - pos_) return false;
-            if (!is_track) {
-                pos_ += length;
-                continue;
-            }
-            std::uint64_t ticks = 0;
-            if (!Track(pos_ + length, ticks)) return false;
-            pos_ += length;
-            song_ticks = std::max(song_ticks, ticks);
-            ++found;
-        }
-        return song_ticks > 0;
-    }
-
-private:
-    bool Tag(const char* tag) {
-        if (data_.size() - pos_ < 4 || std::memcmp(data_.data() + pos_, tag, 4) != 0) return false;
-        pos_ += 4;
-        return true;
-    }
-    bool Skip(std::size_t n) {
-        if (data_.size() - pos_ < n) return false;
-        pos_ += n;
-        return true;
-    }
-    bool Read(int n, std::uint32_t& value) {
-        if (data_.size() - pos_ < static_cast<std::size_t>(n)) return false;
-        value = 0;
-        for (int i = 0; i < n; ++i) value = value << 8 | data_[pos_++];
-        return true;
-    }
-    // A variable-length quantity of at most four bytes, inside [pos, end).
-    static bool Vlq(const std::vector<unsigned char>& d, std::size_t& pos, std::size_t end,
-                    std::uint32_t& value) {
-        value = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (pos >= end) return false;
-            const unsigned char b = d[pos++];
-            value = value << 7 | (b & 0x7Fu);
-            if (!(b & 0x80)) return true;
-        }
-        return false;
-    }
-    bool Track(std::size_t end, std::uint64_t& ticks) const {
-        std::size_t pos = pos_;
-        unsigned char running = 0;
-        while (pos < end) {
-            std::uint32_t delta = 0, length = 0;
-            if (!Vlq(data_, pos, end, delta) || pos >= end) return false;
-            ticks += delta;
-            unsigned char status = data_[pos];
-            if (status & 0x80) {
-                ++pos;
-            } else if (running != 0) {
-                status = running;  // running status: the byte is the first data byte
-            } else {
-                return false;
-            }
-            if (status == 0xFF) {  // meta event
-                if (pos >= end) return false;
-                const unsigned char type = data_[pos++];
-                if (!Vlq(data_, pos, end, length) || length > end - pos) return false;
-                pos += length;
-                if (type == 0x2F) return true;  // end of track
-            } else if (status == 0xF0 || status == 0xF7) {  // system exclusive
-                if (!Vlq(data_, pos, end, length) || length > end - pos) return false;
-                pos += length;
-                running = 0;
-            } else if (status >= 0xF0) {
-                return false;  // no other system messages belong in a file
-            } else {
-                running = status;
-                const std::size_t n = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-                if (end - pos < n) return false;
-                for (std::size_t i = 0; i < n; ++i)
-                    if (data_[pos++] & 0x80) return false;
-            }
-        }
-        return false;  // a track must close with an end-of-track event
-    }
-
-    const std::vector<unsigned char>& data_;
-    std::size_t pos_ = 0;
-};
-
-bool PlayableMidi(const std::string& path) {
-    constexpr std::uintmax_t kMaxMidiBytes = 16u << 20;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<std::uintmax_t>(size) > kMaxMidiBytes) return false;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
-    return MidiCheck(bytes).Playable();
+// The bytes of a MIDI file the synthesiser can play in bounded time (see PlayableMidi); empty
+// for a missing, special, oversized or unplayable file. A file it cannot parse to the end or a
+// song of no length makes its looping player restart over and over inside one mixing call, and
+// a time-code division makes it spin there, holding the audio lock for good.
+std::string PlayableMidiFile(const std::string& path) {
+    std::string bytes, error;
+    if (!ReadWholeFile(path, kMaxMidiBytes, bytes, error)) return {};
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (!PlayableMidi(data, bytes.size(), error)) return {};
+    return bytes;
 }
 
 }  // namespace
 
 struct SdlAudio::Mixer final : WaveMixer {
+    // Every call below that takes the audio lock goes through the guard: a sound that cannot
+    // start within kMixerWait is dropped.
+    mutable MixerGuard guard;
     bool active = false;
     int channels = 0;
     std::vector<Mix_Chunk*> chunks;  // WaveId n is chunks[n - 1]
 
     WaveId Load(const std::string& path) override {
         if (!active) return kNoWave;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        std::string bytes, error;
+        if (!ReadWholeFile(path, kMaxWaveBytes, bytes, error)) return kNoWave;
+        // The mixer decodes the wave into a buffer of its own: the bytes may go after the call.
+        SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (file == nullptr) return kNoWave;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
         if (chunk == nullptr) return kNoWave;
         chunks.push_back(chunk);
         return static_cast<WaveId>(chunks.size());
@@ -241,11 +126,17 @@ struct SdlAudio::Mixer final : WaveMixer {
     void Play(int channel, WaveId wave) override {
         if (!active || channel < 0 || channel >= channels) return;
         if (wave <= kNoWave || wave > static_cast<WaveId>(chunks.size())) return;
-        Mix_PlayChannel(channel, chunks[static_cast<std::size_t>(wave) - 1], 0);
+        Mix_Chunk* chunk = chunks[static_cast<std::size_t>(wave) - 1];
+        guard.Run([channel, chunk] { Mix_PlayChannel(channel, chunk, 0); }, kMixerWait, true);
     }
     bool Playing(int channel) const override {
         if (!active || channel < 0 || channel >= channels) return false;
-        return Mix_Playing(channel) != 0;
+        const auto playing = std::make_shared<std::atomic<bool>>(false);
+        // Unknown (the lock is held) counts as idle: the sound asked for next is dropped.
+        if (!guard.Run([channel, playing] { *playing = Mix_Playing(channel) != 0; }, kMixerWait,
+                       true))
+            return false;
+        return *playing;
     }
     void FreeChunks() {
         for (Mix_Chunk* chunk : chunks) Mix_FreeChunk(chunk);
@@ -260,6 +151,7 @@ struct SdlAudio::Mixer final : WaveMixer {
 struct SdlAudio::Midi final : MidiPlayer {
     bool active = false;
     bool background = false;
+    MixerGuard* guard = nullptr;  // the wave mixer's: one queue of mixer calls
 
     // Guards everything below: the worker starts music while the main thread may stop it.
     std::mutex lock;
@@ -270,46 +162,59 @@ struct SdlAudio::Midi final : MidiPlayer {
     std::string pending;           // the file waiting for the worker, "" when none
     bool loading = false;          // the worker is opening a file
     bool quit = false;
+    std::string pending_bytes;     // its contents, read and checked by PlayLooping
     Mix_Music* music = nullptr;    // the music last started
     std::string music_path;
+    // What `music` was opened from, kept while it lives (and by a late call to free it).
+    std::shared_ptr<const std::string> music_bytes;
 
     bool PlayLooping(const std::string& path) override {
         if (!active) return false;
-        const bool playable = PlayableMidi(path);
+        std::string bytes = PlayableMidiFile(path);
         std::lock_guard<std::mutex> hold(lock);
         ++request;
         pending.clear();
+        pending_bytes.clear();
         Release();
-        if (!playable) return false;
+        if (bytes.empty()) return false;
         if (background) {
             pending = path;
+            pending_bytes = std::move(bytes);
             wake.notify_one();
             return true;
         }
-        return Start(Load(path), path);
+        Mix_Music* loaded = Load(bytes);
+        return Start(loaded, path, std::move(bytes));
     }
     void Stop() override {
         if (!active) return;
         std::lock_guard<std::mutex> hold(lock);
         ++request;
         pending.clear();
-        Mix_HaltMusic();
+        pending_bytes.clear();
+        guard->Run([] { Mix_HaltMusic(); }, kMusicWait, false);
     }
 
-    static Mix_Music* Load(const std::string& path) {
-        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    static Mix_Music* Load(const std::string& bytes) {
+        SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (file == nullptr) return nullptr;
         LoadSamplesOnOneThread();
         // Read as MIDI only: other decoders would take a damaged file for a tracker module.
         return Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
     }
     // Called with the lock held.
-    bool Start(Mix_Music* loaded, const std::string& path) {
+    bool Start(Mix_Music* loaded, const std::string& path, std::string bytes) {
         if (loaded == nullptr) return false;
         music = loaded;
         music_path = path;
+        music_bytes = std::make_shared<const std::string>(std::move(bytes));
         // Loops -1: SDL_mixer restarts at the end without a gap; nothing restarts after Stop.
-        if (Mix_PlayMusic(music, -1) != 0) {
+        // A start that is still waiting for the lock counts as started.
+        const auto failed = std::make_shared<std::atomic<bool>>(false);
+        const bool ran =
+            guard->Run([loaded, failed] { *failed = Mix_PlayMusic(loaded, -1) != 0; }, kMusicWait,
+                       false);
+        if (ran && *failed) {
             Release();
             return false;
         }
@@ -318,10 +223,13 @@ struct SdlAudio::Midi final : MidiPlayer {
     // Called with the lock held.
     void Release() {
         if (music == nullptr) return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
+        guard->Run([loaded = music, bytes = music_bytes] {
+            Mix_HaltMusic();
+            Mix_FreeMusic(loaded);
+        }, kMusicWait, false);
         music = nullptr;
         music_path.clear();
+        music_bytes.reset();
     }
 
     void StartWorker() {
@@ -338,17 +246,20 @@ struct SdlAudio::Midi final : MidiPlayer {
             wake.wait(hold, [this] { return quit || !pending.empty(); });
             if (quit) break;
             const std::string path = std::move(pending);
+            std::string bytes = std::move(pending_bytes);
             pending.clear();
+            pending_bytes.clear();
             const std::uint64_t mine = request;
             loading = true;
             hold.unlock();
-            Mix_Music* loaded = Load(path);
+            Mix_Music* loaded = Load(bytes);
             hold.lock();
             loading = false;
             if (mine == request && !quit) {
-                Start(loaded, path);
+                Start(loaded, path, std::move(bytes));
             } else if (loaded != nullptr) {
-                Mix_FreeMusic(loaded);  // never played: nothing to halt
+                // Never played: nothing to halt.
+                guard->Run([loaded] { Mix_FreeMusic(loaded); }, kMusicWait, false);
             }
             idle.notify_all();
         }
@@ -360,6 +271,7 @@ struct SdlAudio::Midi final : MidiPlayer {
             std::lock_guard<std::mutex> hold(lock);
             quit = true;
             pending.clear();
+            pending_bytes.clear();
         }
         wake.notify_one();
         worker.join();
@@ -367,10 +279,15 @@ struct SdlAudio::Midi final : MidiPlayer {
     void WaitIdle() {
         std::unique_lock<std::mutex> hold(lock);
         idle.wait(hold, [this] { return quit || (pending.empty() && !loading); });
+        hold.unlock();
+        guard->Drain(std::chrono::seconds(2));  // and for the mixer calls it queued
     }
     std::string Playing() {
         std::lock_guard<std::mutex> hold(lock);
-        return music != nullptr && Mix_PlayingMusic() != 0 ? music_path : std::string();
+        if (music == nullptr) return {};
+        const auto playing = std::make_shared<std::atomic<bool>>(true);
+        guard->Run([playing] { *playing = Mix_PlayingMusic() != 0; }, kMixerWait, true);
+        return *playing ? music_path : std::string();
     }
 };
 
@@ -381,7 +298,9 @@ std::uint32_t SdlAudio::ChannelFinishedEvent() {
 
 SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loading)
     : mixer_(new Mixer), midi_(new Midi) {
+    midi_->guard = &mixer_->guard;
     ChannelFinishedEvent();
+    SilenceAlsa();
     // The events subsystem carries the channel-finished reports to the main loop.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) return;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -395,7 +314,8 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loadin
     Mix_ChannelFinished(OnMixChannelFinished);
 
     // Without the game's soundfont there is no music (an empty path means SDL_mixer's default).
-    if (!soundfont_path.empty() && !LooksLikeSoundfont(soundfont_path)) return;
+    std::string soundfont_error;
+    if (!soundfont_path.empty() && !LooksLikeSoundfont(soundfont_path, soundfont_error)) return;
     Mix_Init(MIX_INIT_MID);
     SilenceFluidSynth();
     Mix_SetSoundFonts(soundfont_path.empty() ? nullptr : soundfont_path.c_str());
@@ -405,7 +325,9 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loadin
 
 SdlAudio::~SdlAudio() {
     midi_->StopWorker();
-    if (ok_) {
+    // Closing the device waits for the audio thread: when it holds the lock for good, the
+    // device is left to the end of the process.
+    if (ok_ && !Stalled()) {
         // No reports for the halts below: nobody is left to act on them.
         Mix_ChannelFinished(nullptr);
         Mix_SetPostMix(nullptr, nullptr);
@@ -446,14 +368,18 @@ void SdlAudio::SetVolumes(int music, int effects) {
     const auto level = [divisor](int percent) {
         return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100 / divisor;
     };
-    Mix_VolumeMusic(level(music));
-    Mix_Volume(-1, level(effects));
+    mixer_->guard.Run([music = level(music), effects = level(effects)] {
+        Mix_VolumeMusic(music);
+        Mix_Volume(-1, effects);
+    }, kMixerWait, true);
 }
 
 WaveMixer& SdlAudio::mixer() { return *mixer_; }
 MidiPlayer& SdlAudio::midi() { return *midi_; }
 
 void SdlAudio::WaitForMusic() { midi_->WaitIdle(); }
+
+bool SdlAudio::Stalled() const { return mixer_->guard.stuck(); }
 
 bool SdlAudio::LoadingMusic() const {
     std::lock_guard<std::mutex> hold(midi_->lock);

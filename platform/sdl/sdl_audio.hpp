@@ -34,12 +34,16 @@ public:
 
     WaveMixer& mixer();
     MidiPlayer& midi();
-    // Blocks until no MIDI file waits to be opened in the background.
+    // Blocks until no MIDI file waits to be opened in the background, and the mixer calls
+    // made so far have run (up to 2 s).
     void WaitForMusic();
     // A MIDI file is being opened in the background now.
     bool LoadingMusic() const;
     // The file of the music that plays now; "" when none does.
     std::string MusicPlaying() const;
+    // The audio thread has held the mixer's lock past a call's wait and not let go yet: sounds
+    // are dropped meanwhile, and closing the device (SDL_Quit too) would wait for it.
+    bool Stalled() const;
 
 private:
     struct Mixer;

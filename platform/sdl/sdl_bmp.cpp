@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files.hpp"
+
 namespace karnea {
 namespace {
 
@@ -17,6 +19,8 @@ struct SurfaceDeleter {
 // Sprites and pictures are small; a damaged header must not make SDL reserve gigabytes.
 constexpr long long kMaxSide = 16384;
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+// The sprites are some 10 KB; a file past this is refused unread.
+constexpr std::size_t kMaxBmpBytes = std::size_t{8} << 20;
 
 std::int32_t Le(const unsigned char* p, int bytes) {
     std::uint32_t v = 0;
@@ -41,9 +45,16 @@ bool SaneSize(SDL_RWops* rw) {
 }  // namespace
 
 bool LoadBmp(const std::string& path, Bitmap& out) {
+    std::string bytes, error;
+    if (!ReadWholeFile(path, kMaxBmpBytes, bytes, error)) return false;
+    return DecodeBmp(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out);
+}
+
+bool DecodeBmp(const unsigned char* data, std::size_t size, Bitmap& out) {
     // SDL_LoadBMP needs no SDL_Init; any format it reads (24-bit, 8-bit palettised, ...)
     // is converted to 32-bit XRGB, whose pixels are 0x00RRGGBB words once the X byte is masked.
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (data == nullptr || size == 0 || size > kMaxBmpBytes) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (rw == nullptr) return false;
     if (!SaneSize(rw)) {
         SDL_RWclose(rw);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sound/midi_reader.hpp"
+#include "platform/midi_file.hpp"
 
 namespace {
 
@@ -45,10 +45,13 @@ TEST_F(MixerFiles, EverySongLoadsAndLastsAtLeast45Seconds) {
         std::ifstream file(path, std::ios::binary);
         ASSERT_TRUE(file) << path << " missing: build the karnea_sound target first";
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const karnea::sound::ReadMidi midi = karnea::sound::ReadMidiFile(bytes);
+        karnea::MidiSong midi;
+        std::string error;
+        ASSERT_TRUE(karnea::ReadMidi(bytes, midi, error)) << name << ": " << error;
+        EXPECT_TRUE(karnea::PlayableMidi(bytes.data(), bytes.size(), error)) << name << ": " << error;
         EXPECT_EQ(midi.format, 1) << name;
         EXPECT_GE(midi.Seconds(), 45.0) << name;
-        for (const karnea::sound::ReadTrack& t : midi.tracks) {
+        for (const karnea::MidiTrack& t : midi.tracks) {
             EXPECT_EQ(t.end_tick, midi.tracks[0].end_tick) << name << ": every track ends at the loop point";
         }
         Mix_Music* music = Mix_LoadMUS(path.c_str());

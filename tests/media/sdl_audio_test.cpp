@@ -4,14 +4,19 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "media/sound_board.hpp"
@@ -53,12 +58,13 @@ Bytes Wave(int ms) {
 const Bytes kNoteTrack = {0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
 
 // A standard MIDI file holding the given track chunks; `declared` tracks in the header.
-Bytes Smf(const std::vector<Bytes>& tracks, int format = 0, int declared = -1) {
+Bytes Smf(const std::vector<Bytes>& tracks, int format = 0, int declared = -1,
+          std::uint32_t division = 96) {
     Bytes b = {'M', 'T', 'h', 'd'};
     Put(b, 6, 4, true);
     Put(b, static_cast<std::uint32_t>(format), 2, true);
     Put(b, static_cast<std::uint32_t>(declared < 0 ? tracks.size() : static_cast<std::size_t>(declared)), 2, true);
-    Put(b, 96, 2, true);  // ticks per quarter note
+    Put(b, division, 2, true);  // ticks per quarter note; bit 15 set: a time-code division
     for (const Bytes& track : tracks) {
         b.insert(b.end(), {'M', 'T', 'r', 'k'});
         Put(b, static_cast<std::uint32_t>(track.size()), 4, true);
@@ -195,15 +201,39 @@ TEST_F(SdlAudioTest, UnusableMidiFilesFailSilently) {
         {"missing_track.mid", Smf({kNoteTrack}, 1, 2)},
         {"bad_data.mid", Smf({{0x00, 0x90, 0x3C, 0xC0, 0x60, 0xFF, 0x2F, 0x00}})},
         {"no_status.mid", Smf({{0x00, 0x3C, 0x40, 0x60, 0xFF, 0x2F, 0x00}})},
+        // Time-code divisions made the synthesiser spin inside one mixing call for good.
+        {"smpte_8001.mid", Smf({kNoteTrack}, 0, -1, 0x8001)},
+        {"smpte_e728.mid", Smf({kNoteTrack}, 0, -1, 0xE728)},
+        {"smpte_ffff.mid", Smf({kNoteTrack}, 0, -1, 0xFFFF)},
+        {"division_0.mid", Smf({kNoteTrack}, 0, -1, 0)},
+        {"tempo_0.mid", Smf({{0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00, 0x00, 0x90, 0x3C, 0x40,
+                              0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"tempo_2_bytes.mid", Smf({{0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1, 0x00, 0x90, 0x3C, 0x40,
+                                    0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"format_3.mid", Smf({kNoteTrack}, 3)},
+        {"long_number.mid", Smf({{0x80, 0x80, 0x80, 0x80, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"trailing.mid", [] { Bytes b = Midi(); b.push_back(0); return b; }()},
+        {"meter_3_bytes.mid", Smf({{0x00, 0xFF, 0x58, 0x03, 0x04, 0x02, 0x18, 0x00, 0x90, 0x3C,
+                                    0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        // An empty chunk of no known kind before the track (found by fuzzing the synthesiser).
+        {"alien_chunk.mid", [] {
+             Bytes b = Midi();
+             b.insert(b.begin() + 14, {0, 0, 0, 0, 0, 0, 0, 0});
+             return b;
+         }()},
     };
     // A file the synthesiser cannot loop would hang the mixer: fail loudly rather than wait.
     alarm(60);
+    fs::create_directory(dir_ / "folder.mid");
+    ASSERT_EQ(mkfifo((dir_ / "fifo.mid").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.mid");
     std::vector<std::string> played;
     std::string output;
     {
         CapturedOutput capture;
         SdlAudio audio(5, GeneralMidiSoundfont());
-        if (audio.midi().PlayLooping((dir_ / "missing.mid").string())) played.push_back("missing.mid");
+        for (const char* name : {"missing.mid", "folder.mid", "fifo.mid", "zero.mid"})
+            if (audio.midi().PlayLooping((dir_ / name).string())) played.push_back(name);
         for (const auto& c : cases)
             if (audio.midi().PlayLooping(Write(c.name, c.bytes))) played.push_back(c.name);
         audio.midi().Stop();
@@ -214,10 +244,35 @@ TEST_F(SdlAudioTest, UnusableMidiFilesFailSilently) {
     EXPECT_EQ(output, "");
 }
 
+// A FIFO with no writer, a device or a folder in a wave's place is no wave, never a hang.
+TEST_F(SdlAudioTest, SpecialFilesInPlaceOfAWaveAreNoWave) {
+    fs::create_directory(dir_ / "folder.wav");
+    ASSERT_EQ(mkfifo((dir_ / "fifo.wav").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.wav");
+    alarm(60);
+    std::vector<std::string> loaded;
+    bool ok = false;
+    {
+        SdlAudio audio(5, "");
+        ok = audio.ok();
+        for (const char* name : {"folder.wav", "fifo.wav", "zero.wav"})
+            if (audio.mixer().Load((dir_ / name).string()) != kNoWave) loaded.push_back(name);
+    }
+    alarm(0);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(loaded, std::vector<std::string>{});
+}
+
 TEST_F(SdlAudioTest, WithoutAUsableSoundfontMusicIsSilent) {
     const std::string damaged = Write("bad.sf2", Bytes(4096, 0x33));
     const std::string midi = Write("tune.mid", Midi());
-    for (const std::string& soundfont : {damaged, (dir_ / "missing.sf2").string()}) {
+    fs::create_directory(dir_ / "folder.sf2");
+    ASSERT_EQ(mkfifo((dir_ / "fifo.sf2").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.sf2");
+    alarm(60);
+    for (const std::string& soundfont :
+         {damaged, (dir_ / "missing.sf2").string(), (dir_ / "folder.sf2").string(),
+          (dir_ / "fifo.sf2").string(), (dir_ / "zero.sf2").string()}) {
         SCOPED_TRACE(soundfont);
         std::string output;
         bool played = true;
@@ -231,6 +286,7 @@ TEST_F(SdlAudioTest, WithoutAUsableSoundfontMusicIsSilent) {
         EXPECT_FALSE(played);
         EXPECT_EQ(output, "");
     }
+    alarm(0);
 }
 
 TEST_F(SdlAudioTest, MidiLoopsWithTheGeneralMidiSoundfont) {
@@ -377,6 +433,59 @@ TEST_F(SdlAudioTest, ClosingWhileMusicLoadsIsQuiet) {
     alarm(0);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(output, "");
+}
+
+// The audio thread holding the mixer's lock (as a synthesiser spinning inside one mixing call
+// did) never stops the caller for long: sounds, queries and volumes are dropped, and play
+// goes on once the lock is free.
+TEST_F(SdlAudioTest, AMixerHeldByTheAudioThreadDropsSoundsInsteadOfWaiting) {
+    const std::string wave = Write("beep.wav", Wave(40));
+    alarm(60);
+    SdlAudio audio(5, GeneralMidiSoundfont());
+    ASSERT_TRUE(audio.ok());
+    const WaveId id = audio.mixer().Load(wave);
+    ASSERT_NE(id, kNoWave);
+    // Another thread takes the lock, as the audio thread would (the lock is recursive: this
+    // thread's own calls would pass it).
+    const SDL_AudioDeviceID device = 2;  // the first device opened: the mixer's
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, release = false;
+    std::thread holder([&] {
+        SDL_LockAudioDevice(device);
+        std::unique_lock<std::mutex> lock(m);
+        held = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+        SDL_UnlockAudioDevice(device);
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return held; });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    audio.mixer().Play(0, id);
+    const bool stalled = audio.Stalled();
+    const bool playing = audio.mixer().Playing(0);
+    audio.mixer().Play(1, id);
+    audio.SetVolumes(50, 50);
+    audio.midi().Stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    holder.join();
+    EXPECT_TRUE(stalled);
+    EXPECT_FALSE(playing);
+    EXPECT_LT(took, std::chrono::seconds(1));
+    const std::uint32_t deadline = SDL_GetTicks() + 5000;
+    while (audio.Stalled() && SDL_GetTicks() < deadline) SDL_Delay(5);
+    EXPECT_FALSE(audio.Stalled());
+    audio.mixer().Play(2, id);
+    EXPECT_TRUE(audio.mixer().Playing(2));
+    alarm(0);
 }
 
 TEST_F(SdlAudioTest, WithoutADeviceEverythingIsASilentNoOp) {

@@ -2,7 +2,10 @@
 #include "platform/font.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <iterator>
 
 #include <algorithm>
@@ -307,6 +310,27 @@ TEST(FontMissing, OneMissingFaceLeavesTheOtherWorking) {
     EXPECT_GT(c.TextWidth("ab"), 0);
     c.SetFontFace(FontFace::kGothic);
     EXPECT_EQ(c.TextWidth("ab"), 0);
+}
+
+// A FIFO with no writer, a device and a folder in place of a font are no font: none hangs the
+// start or reads forever, and the good face beside them still works.
+TEST(FontMissing, SpecialFilesInPlaceOfAFontAreNoFont) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("karnea_font_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.ttf");
+    ASSERT_EQ(mkfifo((dir / "fifo.ttf").c_str(), 0600), 0);
+    for (const std::string& bad : {(dir / "fifo.ttf").string(), std::string("/dev/zero"),
+                                  (dir / "folder.ttf").string()}) {
+        SCOPED_TRACE(bad);
+        FontLibrary fonts(kFontDir + "/ipagp.ttf", bad);
+        EXPECT_FALSE(fonts.ok());
+        Canvas c(50, 30);
+        c.SetFontLibrary(&fonts);
+        EXPECT_GT(c.TextWidth("ab"), 0);
+        c.SetFontFace(FontFace::kGothic);
+        EXPECT_EQ(c.TextWidth("ab"), 0);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(FontMissing, CanvasWithoutALibraryDrawsNoText) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,14 +180,32 @@ TEST_F(ImageIo, DamagedJpegFailsWithReasonAndKeepsOutput) {
     }
 }
 
-TEST_F(ImageIo, MissingOrEmptyJpegFileFails) {
+// Files that are not pictures fail with the reason alone (the caller names the file), and none
+// of them hangs (a FIFO with no writer), reads forever (/dev/zero) or throws (a folder).
+TEST_F(ImageIo, MissingEmptyAndSpecialJpegFilesFailWithTheirReason) {
     std::ofstream(Path("empty.jpg")).flush();
-    for (const char* name : {"missing.jpg", "empty.jpg"}) {
-        SCOPED_TRACE(name);
+    fs::create_directory(Path("folder.jpg"));
+    ASSERT_EQ(mkfifo(Path("fifo.jpg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Path("zero.jpg"));
+    // Holes read as zeros: a file larger than any picture, without taking the disk.
+    fs::resize_file((std::ofstream(Path("huge.jpg")).flush(), Path("huge.jpg")), 64u << 20);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.jpg", "No such file or directory"},
+        {"empty.jpg", "empty JPEG data"},
+        {"folder.jpg", "is a folder, not a file"},
+        {"fifo.jpg", "not a regular file"},
+        {"zero.jpg", "not a regular file"},
+        {"huge.jpg", "too large for this kind of file (more than 8388608 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Bitmap out;
         std::string error;
-        EXPECT_FALSE(LoadJpeg(Path(name), out, error));
-        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_FALSE(LoadJpeg(Path(c.name), out, error));
+        EXPECT_EQ(error, c.reason);
         EXPECT_TRUE(out.empty());
     }
 }

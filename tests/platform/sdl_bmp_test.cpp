@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_bmp.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -139,6 +140,16 @@ TEST_F(SdlBmp, UnreadableFilesFailAndLeaveTheBitmapAlone) {
     Bitmap out;
     EXPECT_FALSE(LoadBmp((dir_ / "missing.bmp").string(), out));
     EXPECT_TRUE(out.empty());
+    // Nor does a special file in a sprite's place hang (a FIFO with no writer), read forever
+    // (/dev/zero) or throw (a folder).
+    fs::create_directory(dir_ / "folder.bmp");
+    ASSERT_EQ(mkfifo((dir_ / "fifo.bmp").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.bmp");
+    for (const char* name : {"folder.bmp", "fifo.bmp", "zero.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(LoadBmp((dir_ / name).string(), out));
+        EXPECT_TRUE(out.empty());
+    }
 }
 
 }  // namespace

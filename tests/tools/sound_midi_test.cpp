@@ -5,13 +5,21 @@
 #include <vector>
 
 #include "tools/sound/midi_file.hpp"
-#include "tools/sound/midi_reader.hpp"
+#include "platform/midi_file.hpp"
 #include "tools/sound/mml.hpp"
 
 namespace karnea::sound {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The song as the game's MIDI reader sees it; a file it refuses fails the test.
+MidiSong ReadSong(const Bytes& bytes) {
+    MidiSong song;
+    std::string error;
+    EXPECT_TRUE(ReadMidi(bytes, song, error)) << error;
+    return song;
+}
 
 struct VarLengthCase {
     std::uint32_t value;
@@ -82,14 +90,14 @@ TEST(SongFile, EveryTrackEndsTogetherAndNotesPair) {
         "#tempo 150\n"
         "#track lead channel=1 program=80\nl8 [c d e g]2 | c1\n"
         "#track drums channel=10\nl8 [K H S H]4\n");
-    const ReadMidi midi = ReadMidiFile(SongToMidi(song));
+    const MidiSong midi = ReadSong(SongToMidi(song));
     EXPECT_EQ(midi.format, 1);
     EXPECT_EQ(midi.ticks_per_quarter, 480);
     ASSERT_EQ(midi.tracks.size(), 3u);  // tempo track, lead, drums
-    for (const ReadTrack& t : midi.tracks) {
+    for (const karnea::MidiTrack& t : midi.tracks) {
         EXPECT_EQ(t.end_tick, 3840u);
         int sounding = 0;
-        for (const ReadEvent& e : t.events) {
+        for (const karnea::MidiEvent& e : t.events) {
             if ((e.status & 0xF0) == 0x90) ++sounding;
             if ((e.status & 0xF0) == 0x80) --sounding;
             EXPECT_GE(sounding, 0);
@@ -98,10 +106,10 @@ TEST(SongFile, EveryTrackEndsTogetherAndNotesPair) {
     }
     EXPECT_DOUBLE_EQ(midi.Seconds(), 8 * 60.0 / 150.0);
     // The drums go out on channel 10, and a repeated key is released before it strikes again.
-    const ReadTrack& drums = midi.tracks[2];
+    const karnea::MidiTrack& drums = midi.tracks[2];
     bool saw_drum_note = false;
     for (std::size_t i = 1; i < drums.events.size(); ++i) {
-        const ReadEvent& e = drums.events[i];
+        const karnea::MidiEvent& e = drums.events[i];
         if ((e.status & 0xF0) == 0x90) {
             saw_drum_note = true;
             EXPECT_EQ(e.status & 0x0F, 9);
@@ -115,10 +123,10 @@ TEST(SongFile, EveryTrackEndsTogetherAndNotesPair) {
 
 TEST(SongFile, TempoTrackHasMeterAndTempoChanges) {
     const Song song = ParseSong("#tempo 100\n#meter 3/4\n#track a channel=1\nc2. | t50 c2.\n");
-    const ReadMidi midi = ReadMidiFile(SongToMidi(song));
+    const MidiSong midi = ReadSong(SongToMidi(song));
     std::vector<std::pair<std::uint32_t, std::uint32_t>> tempos;
     bool meter = false;
-    for (const ReadEvent& e : midi.tracks[0].events) {
+    for (const karnea::MidiEvent& e : midi.tracks[0].events) {
         if (e.status == 0xFF && e.meta_type == 0x51) tempos.push_back({e.tick, (e.data[0] << 16u) | (e.data[1] << 8u) | e.data[2]});
         if (e.status == 0xFF && e.meta_type == 0x58) meter = e.data[0] == 3 && e.data[1] == 2;
     }
@@ -131,13 +139,16 @@ TEST(MidiReader, TimesALongSongWithoutOverflow) {
     // 100 bars at 50 bpm: tick counts times microseconds run far past 32 bits.
     const Song song = ParseSong("#tempo 50\n#track a channel=1\n[c1 |]100\n");
     EXPECT_DOUBLE_EQ(song.Seconds(), 480.0);
-    EXPECT_NEAR(ReadMidiFile(SongToMidi(song)).Seconds(), 480.0, 1e-9);
+    EXPECT_NEAR(ReadSong(SongToMidi(song)).Seconds(), 480.0, 1e-9);
 }
 
 TEST(MidiReader, RejectsATruncatedFile) {
     Bytes file = SongToMidi(ParseSong("#track a channel=1\nc1\n"));
     file.pop_back();
-    EXPECT_THROW(ReadMidiFile(file), std::runtime_error);
+    MidiSong song;
+    std::string error;
+    EXPECT_FALSE(ReadMidi(file, song, error));
+    EXPECT_EQ(error, "a chunk runs past the end of the file");
 }
 
 }  // namespace
