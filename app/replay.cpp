@@ -285,15 +285,10 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
     bool have_seed = false;
     bool have_end = false;
     long long last_tick = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        number = lines.number();
         std::string why;
         std::string_view rest = line;
         const std::string_view first = NextWord(rest);
@@ -352,15 +347,10 @@ bool ReadReplayInfo(std::string_view text, ReplayInfo& info, std::string& error)
     info = ReplayInfo();
     bool have_version = false;
     int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        number = lines.number();
         std::string_view rest = line;
         const std::string_view first = NextWord(rest);
         long long tick = 0;

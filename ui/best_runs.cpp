@@ -8,6 +8,7 @@
 #include "core/cat_table.hpp"
 #include "platform/files.hpp"
 #include "ui/front_end.hpp"
+#include "ui/text_scan.hpp"
 
 namespace karnea {
 
@@ -66,15 +67,10 @@ constexpr ExtraBox kBackButton{316, 396, 452, 414};
 BestRunsText ParseBestRuns(std::string_view text) {
     BestRunsText out;
     int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
+    TextLines lines(text);
+    std::string_view line;
+    while (lines.Next(line)) {
+        number = lines.number();
         BestRun run;
         if (ReadRun(line, run)) {
             out.rows.push_back(run);

@@ -26,4 +26,17 @@ std::string_view NextWord(std::string_view& rest) {
     return word;
 }
 
+bool TextLines::Next(std::string_view& line) {
+    while (start_ < text_.size()) {
+        std::size_t end = text_.find('\n', start_);
+        if (end == std::string_view::npos) end = text_.size();
+        line = text_.substr(start_, end - start_);
+        start_ = end + 1;
+        ++number_;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.front() != '#') return true;
+    }
+    return false;
+}
+
 }  // namespace karnea

@@ -13,6 +13,22 @@ std::string_view TrimBlanks(std::string_view s);
 // Splits off the first blank-separated word of rest; rest keeps what follows, trimmed.
 std::string_view NextWord(std::string_view& rest);
 
+// The lines of a line-based text in order, each without its LF or CR LF; blank lines and lines
+// that start with '#' are passed over, but counted.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    // The next line that holds something; false at the end of the text.
+    bool Next(std::string_view& line);
+    // The number (from 1) of the line Next gave last.
+    int number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+    int number_ = 0;
+};
+
 // The whole of s as a number in the base; false, with v unspecified, when any of it is not.
 template <typename T>
 bool ParseNumber(std::string_view s, T& v, int base = 10) {
