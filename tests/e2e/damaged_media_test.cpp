@@ -19,15 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 RunResult Shell(const std::string& cmd) {
-    RunResult r;
-    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunShell(cmd + " 2>&1");
 }
 
 bool HaveX() {

@@ -44,15 +44,7 @@ wait $game
                       "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1600x1200x24' '" +
                       driver.string() + "' '" + KARNEA_EXECUTABLE + "' '" + folder.path().string() +
                       "' '" + script.string() + "' 2>&1";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunShell(cmd);
 }
 
 // The key lines of a replay ("key down 90"), without their ticks.

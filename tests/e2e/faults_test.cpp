@@ -267,12 +267,6 @@ TEST(Faults, AReadOnlyFolderKeepsTheOldFileWhole) {
     EXPECT_EQ(ReadFile(folder / "dat/my.dat"), old);
 }
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // A copy of the program with its fonts but a soundfont as given: absent, or these bytes.
 struct ProgramCopy {
     GameFolder folder;
@@ -289,18 +283,10 @@ struct ProgramCopy {
     }
     RunResult Run(const std::string& script, const std::string& env = "") const {
         const fs::path file = folder.Write("sound.txt", script);
-        std::string cmd = "cd " + Quote(folder.path().string()) + " && " + env + " " +
-                          Quote(exe.string()) + " --headless --seed 3 --script " +
-                          Quote(file.string()) + " 2>&1";
-        RunResult r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (pipe == nullptr) return r;
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-        const int status = pclose(pipe);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        std::string cmd = "cd " + ShellQuote(folder.path().string()) + " && " + env + " " +
+                          ShellQuote(exe.string()) + " --headless --seed 3 --script " +
+                          ShellQuote(file.string()) + " 2>&1";
+        return RunShell(cmd);
     }
 };
 

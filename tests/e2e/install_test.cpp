@@ -39,24 +39,9 @@ private:
     fs::path path_;
 };
 
-std::string Quote(const fs::path& p) {
-    std::string q = "'";
-    q += p.string();
-    q += '\'';
-    return q;
-}
-
 // Runs a shell command line; its exit status and its output.
 RunResult Shell(const std::string& cmd) {
-    RunResult r;
-    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunShell(cmd + " 2>&1");
 }
 
 void MakeReadOnly(const fs::path& dir) {
@@ -104,7 +89,7 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
     const fs::path dest = scratch.path() / "dest";
     const fs::path build = fs::path(KARNEA_RUNTIME_DIR).parent_path();
     const RunResult install =
-        Shell("DESTDIR=" + Quote(dest) + " cmake --install " + Quote(build) + " --prefix /opt/karnea");
+        Shell("DESTDIR=" + ShellQuote(dest.string()) + " cmake --install " + ShellQuote(build.string()) + " --prefix /opt/karnea");
     ASSERT_EQ(install.status, 0) << install.output;
     const fs::path prefix = dest / "opt" / "karnea";
     ASSERT_TRUE(fs::exists(prefix / "bin" / "karnea6"));
@@ -141,10 +126,10 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
     {
         std::ofstream(script) << "tick 3\npress Enter\ntick 2\npress Enter\ntick 5\nclose\n";
     }
-    const std::string run = "cd " + Quote(scratch.path()) + " && XDG_DATA_HOME=" + Quote(xdg) +
-                            " XDG_CONFIG_HOME=" + Quote(scratch.path() / "config") + " " +
-                            Quote(prefix / "bin" / "karnea6") + " --headless --seed 5 --script " +
-                            Quote(script);
+    const std::string run = "cd " + ShellQuote(scratch.path().string()) + " && XDG_DATA_HOME=" + ShellQuote(xdg.string()) +
+                            " XDG_CONFIG_HOME=" + ShellQuote((scratch.path() / "config").string()) + " " +
+                            ShellQuote((prefix / "bin" / "karnea6").string()) + " --headless --seed 5 --script " +
+                            ShellQuote(script.string());
     const RunResult first = Shell(run);
     ASSERT_EQ(first.status, 0) << first.output;
     const fs::path mine = xdg / "karnea6";

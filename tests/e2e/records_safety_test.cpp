@@ -40,12 +40,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // Starts a run, plays a stage start and closes: the play count goes one up.
 constexpr const char* kPlayAndClose = "tick 1\npress Enter\npress Enter\ntick 5\nclose\n";
 // Opens, shows the first box, closes.
@@ -65,7 +59,7 @@ TEST(RecordsSafety, AGoodRecordsFileThatCannotBeReadIsNeverSavedOver) {
     const std::string good = GoodRecords();
     folder.Write("dat/my.dat", good);
     const fs::path script = folder.Write("scenario.txt", kPlayAndClose);
-    ASSERT_EQ(std::system(("chown -R nobody " + Quote(folder.path().string())).c_str()), 0);
+    ASSERT_EQ(std::system(("chown -R nobody " + ShellQuote(folder.path().string())).c_str()), 0);
     ASSERT_EQ(chown((folder / "dat/my.dat").c_str(), 0, 0), 0);
     fs::permissions(folder / "dat/my.dat", fs::perms::owner_read | fs::perms::owner_write);
     const RunResult r = RunGame(
@@ -102,7 +96,7 @@ TEST(RecordsSafety, AFifoOrAnEndlessDeviceInPlaceOfARecordsFileEndsAtOnce) {
         const auto start = Clock::now();
         const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--seed", "7",
                                      "--script", (folder / "scenario.txt").string()},
-                                    "cd " + Quote(folder.path().string()) + " && timeout -s KILL 20");
+                                    "cd " + ShellQuote(folder.path().string()) + " && timeout -s KILL 20");
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(BoxText(folder).find(std::string(c.file) + ": I/O error: not a regular file"),
@@ -126,7 +120,7 @@ TEST(RecordsSafety, AHugeRecordsFileIsRefusedBeforeItIsRead) {
     const auto start = Clock::now();
     const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--seed", "7",
                                  "--script", (folder / "scenario.txt").string()},
-                                "cd " + Quote(folder.path().string()) + " && timeout -s KILL 20");
+                                "cd " + ShellQuote(folder.path().string()) + " && timeout -s KILL 20");
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(BoxText(folder).find("dat/my.dat: I/O error: too large"), std::string::npos)
@@ -176,9 +170,9 @@ TEST(RecordsSafety, ASecondCopyOfTheGameNeverSavesOverTheFirst) {
     const std::string first_cmd =
         "cd / && " +
         FaultEnv("pause-sync", folder / "dat",
-                 "KARNEA_FAULT_MS=4000 KARNEA_FAULT_MARK=" + Quote(mark.string())) +
-        " " + Quote(KARNEA_EXECUTABLE) + " --headless --seed 7 --root " +
-        Quote(folder.path().string()) + " --script " + Quote(first_script.string()) + " 2>&1";
+                 "KARNEA_FAULT_MS=4000 KARNEA_FAULT_MARK=" + ShellQuote(mark.string())) +
+        " " + ShellQuote(KARNEA_EXECUTABLE) + " --headless --seed 7 --root " +
+        ShellQuote(folder.path().string()) + " --script " + ShellQuote(first_script.string()) + " 2>&1";
     FILE* first = popen(first_cmd.c_str(), "r");
     ASSERT_NE(first, nullptr);
     const auto start = Clock::now();
@@ -247,7 +241,7 @@ TEST(CommandLine, EachWrongUseIsNamedAndEndsWithStatus2) {
          "line 3: tick 1000000000000 is past the last one"},
         {"--replay " + root + "/far.rpy --seed 3", 2, "--replay takes no --seed"},
     };
-    const std::string exe = Quote(KARNEA_EXECUTABLE);
+    const std::string exe = ShellQuote(KARNEA_EXECUTABLE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const std::vector<std::string> before = [&] {
@@ -259,7 +253,7 @@ TEST(CommandLine, EachWrongUseIsNamedAndEndsWithStatus2) {
         }();
         // The answer's own stream only: the other is dropped.
         const std::string keep = c.status == 0 ? "2>/dev/null" : "2>&1 >/dev/null";
-        const RunResult r = RunShell("cd " + Quote(root) + " && " + exe + " " + c.args + " " + keep);
+        const RunResult r = RunShell("cd " + ShellQuote(root) + " && " + exe + " " + c.args + " " + keep);
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         std::vector<std::string> after;

@@ -15,9 +15,7 @@ namespace karnea::testing {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Quote(const std::string& s) {
+std::string ShellQuote(const std::string& s) {
     std::string q = "'";
     for (const char c : s) {
         if (c == '\'') {
@@ -28,8 +26,6 @@ std::string Quote(const std::string& s) {
     }
     return q + "'";
 }
-
-}  // namespace
 
 GameFolder::GameFolder() {
     std::random_device rd;
@@ -58,10 +54,10 @@ fs::path GameFolder::Write(const std::string& name, const std::string& text) con
 RunResult RunGame(const std::vector<std::string>& args, const std::string& env) {
     std::string cmd = env;
     if (!cmd.empty()) cmd += ' ';
-    cmd += Quote(KARNEA_EXECUTABLE);
+    cmd += ShellQuote(KARNEA_EXECUTABLE);
     for (const std::string& a : args) {
         cmd += ' ';
-        cmd += Quote(a);
+        cmd += ShellQuote(a);
     }
     cmd += " 2>&1";
     return RunShell(cmd);
@@ -84,7 +80,7 @@ RunResult RunScript(const GameFolder& folder, const std::string& script, int see
     const fs::path file = folder.Write("scenario.txt", script);
     return RunGame({"--headless", "--root", folder.path().string(), "--seed", std::to_string(seed),
                     "--script", file.string()},
-                   "cd " + Quote(folder.path().string()) + " &&" + (env.empty() ? "" : " " + env));
+                   "cd " + ShellQuote(folder.path().string()) + " &&" + (env.empty() ? "" : " " + env));
 }
 
 std::string FaultEnv(const std::string& mode, const fs::path& folder, const std::string& extra) {
@@ -93,9 +89,9 @@ std::string FaultEnv(const std::string& mode, const fs::path& folder, const std:
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string asan_options = asan != nullptr ? std::string(asan) + ":" : std::string();
     asan_options += "verify_asan_link_order=0";
-    return "LD_PRELOAD=" + Quote(KARNEA_FAULT_SHIM) + " KARNEA_FAULT=" + Quote(mode) +
-           " KARNEA_FAULT_DIR=" + Quote(folder.string()) + " ASAN_OPTIONS=" +
-           Quote(asan_options) + (extra.empty() ? "" : " " + extra);
+    return "LD_PRELOAD=" + ShellQuote(KARNEA_FAULT_SHIM) + " KARNEA_FAULT=" + ShellQuote(mode) +
+           " KARNEA_FAULT_DIR=" + ShellQuote(folder.string()) + " ASAN_OPTIONS=" +
+           ShellQuote(asan_options) + (extra.empty() ? "" : " " + extra);
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -32,6 +32,8 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
+// s in single quotes for a shell command line, its own single quotes escaped.
+std::string ShellQuote(const std::string& s);
 // Runs a shell command line; its output is what it prints on stdout.
 RunResult RunShell(const std::string& command);
 // Runs the game with these arguments (an environment prefix may be given, "VAR=x ...").

@@ -23,22 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 RunResult Shell(const std::string& cmd) {
-    RunResult r;
-    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buf[4096];
-    std::size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunShell(cmd + " 2>&1");
 }
 
 // A scratch folder that everyone may enter and read (the ordinary user runs from it).
@@ -64,8 +50,8 @@ private:
 
 // Installs the Debian-layout build into dest with prefix /usr.
 void Install(const fs::path& dest) {
-    const RunResult r = Shell("DESTDIR=" + Quote(dest.string()) + " cmake --install " +
-                              Quote(KARNEA_GAMES_BUILD) + " --prefix /usr");
+    const RunResult r = Shell("DESTDIR=" + ShellQuote(dest.string()) + " cmake --install " +
+                              ShellQuote(KARNEA_GAMES_BUILD) + " --prefix /usr");
     ASSERT_EQ(r.status, 0) << r.output;
     ASSERT_TRUE(fs::is_regular_file(dest / "usr/games/karnea6"));
     ASSERT_TRUE(fs::is_directory(dest / "usr/share/games/karnea6/cg"));
@@ -88,10 +74,10 @@ Snapshot Take(const fs::path& root) {
 // The environment of a run: the XDG folders given, no other home; as nobody when asked.
 std::string Prefix(const fs::path& home, bool as_nobody) {
     std::string env = "env -i PATH=/usr/bin:/bin HOME=/nonexistent SDL_AUDIODRIVER=dummy "
-                      "XDG_DATA_HOME=" + Quote((home / "data").string()) +
-                      " XDG_CONFIG_HOME=" + Quote((home / "config").string()) + " ";
+                      "XDG_DATA_HOME=" + ShellQuote((home / "data").string()) +
+                      " XDG_CONFIG_HOME=" + ShellQuote((home / "config").string()) + " ";
     if (as_nobody) env = "setpriv --reuid nobody --regid nogroup --clear-groups " + env;
-    return "cd " + Quote(home.string()) + " && " + env;
+    return "cd " + ShellQuote(home.string()) + " && " + env;
 }
 
 // A short run: the title, the select screen, a few ticks, the state dumped, the window closed.
@@ -104,7 +90,7 @@ fs::path WriteScript(const fs::path& home) {
 
 // The ordinary user owns its home folder.
 void GiveToNobody(const fs::path& home) {
-    const RunResult r = Shell("chown -R nobody:nogroup " + Quote(home.string()));
+    const RunResult r = Shell("chown -R nobody:nogroup " + ShellQuote(home.string()));
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
@@ -127,8 +113,8 @@ TEST(GamesLayout, AsRootAndAsAnOrdinaryUserTheTreeIsOnlyReadAndTheRecordsGoToXdg
         fs::create_directories(home);
         const fs::path script = WriteScript(home);
         if (as_nobody) GiveToNobody(home);
-        const RunResult r = Shell(Prefix(home, as_nobody) + Quote((dest / "usr/games/karnea6").string()) +
-                                  " --headless --seed 5 --script " + Quote(script.string()));
+        const RunResult r = Shell(Prefix(home, as_nobody) + ShellQuote((dest / "usr/games/karnea6").string()) +
+                                  " --headless --seed 5 --script " + ShellQuote(script.string()));
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(Take(dest), installed) << "nothing new or changed under the tree";
 
@@ -153,8 +139,8 @@ TEST(GamesLayout, AMovedTreeStillFindsItsData) {
     const fs::path home = scratch / "home";
     fs::create_directories(home);
     const RunResult r = Shell(Prefix(home, false) +
-                              Quote((scratch / "second/deeper/usr/games/karnea6").string()) +
-                              " --headless --seed 5 --script " + Quote(WriteScript(home).string()));
+                              ShellQuote((scratch / "second/deeper/usr/games/karnea6").string()) +
+                              " --headless --seed 5 --script " + ShellQuote(WriteScript(home).string()));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto state = ReadJson(home / "state.json");
     ASSERT_TRUE(state.has_value()) << r.output;
@@ -179,7 +165,7 @@ TEST(GamesLayout, WithoutItsFontsOrPicturesItSaysWhatIsMissingAndExits1) {
         std::vector<std::string> named;
     };
     const Case cases[] = {
-        {"no fonts", "FONTCONFIG_FILE=" + Quote((scratch / "fonts.conf").string()) + " ", false,
+        {"no fonts", "FONTCONFIG_FILE=" + ShellQuote((scratch / "fonts.conf").string()) + " ", false,
          {"IPAPGothic", "IPAGothic", (data / "fonts").string(), "fontconfig"}},
         {"no pictures", "", true, {"cg/", (dest / "usr/games/cg").string(), (data / "cg").string()}},
     };
@@ -188,9 +174,9 @@ TEST(GamesLayout, WithoutItsFontsOrPicturesItSaysWhatIsMissingAndExits1) {
         if (c.remove_cg) fs::rename(data / "cg", scratch / "cg-away");
         const fs::path home = scratch / c.what;
         fs::create_directories(home);
-        const std::string exe = Quote((dest / "usr/games/karnea6").string());
+        const std::string exe = ShellQuote((dest / "usr/games/karnea6").string());
         const RunResult r =
-            Shell(Prefix(home, false) + c.env + exe + " --headless --script " + Quote(WriteScript(home).string()));
+            Shell(Prefix(home, false) + c.env + exe + " --headless --script " + ShellQuote(WriteScript(home).string()));
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one sentence: " << r.output;
         EXPECT_TRUE(r.output.starts_with("karnea6: cannot start: ")) << r.output;
@@ -208,8 +194,8 @@ TEST(GamesLayout, SettingsLiveInXdgConfigHomeTakenOverOnceFromTheOldPlace) {
     const fs::path home = scratch / "home";
     fs::create_directories(home / "data/karnea6");
     std::ofstream(home / "data/karnea6/settings.txt") << "music 300\neffects 40\nscale 2\n";
-    const RunResult r = Shell(Prefix(home, false) + Quote((dest / "usr/games/karnea6").string()) +
-                              " --headless --script " + Quote(WriteScript(home).string()));
+    const RunResult r = Shell(Prefix(home, false) + ShellQuote((dest / "usr/games/karnea6").string()) +
+                              " --headless --script " + ShellQuote(WriteScript(home).string()));
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string settings = ReadFile(home / "config/karnea6/settings.txt");
     EXPECT_NE(settings.find("\nmusic 100\n"), std::string::npos) << "clamped: " << settings;
@@ -222,7 +208,7 @@ TEST(GamesLayout, HelpAndVersionExit0AndABadOptionIsNamed) {
     Scratch scratch;
     const fs::path dest = scratch / "dest";
     Install(dest);
-    const std::string exe = Quote((dest / "usr/games/karnea6").string());
+    const std::string exe = ShellQuote((dest / "usr/games/karnea6").string());
     for (const char* help : {"--help", "-h"}) {
         SCOPED_TRACE(help);
         const RunResult r = Shell("{ " + exe + " " + help + " 2>/dev/null; }");
