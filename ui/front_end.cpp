@@ -185,7 +185,9 @@ void FrontEnd::ShowMessage(std::string text, MessageButtons buttons,
 }
 
 const Canvas& FrontEnd::Render() {
-    DrawScreen(screen_, client_);
+    // Message boxes are drawn over the controls: while one shows, and once after, everything.
+    painter_.Paint(screen_, client_, drew_messages_);
+    drew_messages_ = !messages_.empty();
     for (const MessageBox& box : messages_) DrawMessage(client_, box, kWindowWidth, kWindowHeight);
     return client_;
 }

@@ -11,6 +11,7 @@
 #include "platform/canvas.hpp"
 #include "ui/bestiary.hpp"
 #include "ui/message_box.hpp"
+#include "ui/screen_painter.hpp"
 
 namespace karnea {
 
@@ -121,6 +122,8 @@ private:
     BestiaryPictures bestiary_;
     std::vector<MessageBox> messages_;
     Canvas client_;
+    ScreenPainter painter_;
+    bool drew_messages_ = false;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
     InputObserver* observer_ = nullptr;
     int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
