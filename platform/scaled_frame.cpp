@@ -21,15 +21,22 @@ PixelBox ChangedBox(const Bitmap& before, const Bitmap& now) {
     if (y1 == now.height) return {};
     int y2 = now.height;
     while (std::memcmp(row(before, y2 - 1), row(now, y2 - 1), row_bytes) == 0) --y2;
-    // Columns: the first and last differing pixel over the changed rows.
+    // Columns: the first and last differing pixel over the changed rows, found a block of
+    // pixels at a time (memcmp is the library's vector compare) before the pixel itself.
+    constexpr int kBlock = 16;
+    constexpr std::size_t kBlockBytes = kBlock * sizeof(Color);
     int x1 = w, x2 = 0;
     for (int y = y1; y < y2; ++y) {
         const Color* a = row(before, y);
         const Color* b = row(now, y);
         int l = 0;
+        while (l + kBlock <= x1 && std::memcmp(a + l, b + l, kBlockBytes) == 0) l += kBlock;
         while (l < x1 && a[l] == b[l]) ++l;
         x1 = l;
         int r = w;
+        while (r - kBlock >= x2 && std::memcmp(a + r - kBlock, b + r - kBlock, kBlockBytes) == 0) {
+            r -= kBlock;
+        }
         while (r > x2 && a[r - 1] == b[r - 1]) --r;
         x2 = r;
     }

@@ -46,22 +46,51 @@ void ScreenPainter::Paint(const Screen& s, Canvas& client, bool whole) {
         }
         dirty.push_back(b);
     };
+    // Where each control shows, clipped to its parents.
+    std::array<Box, kControlCount> boxes{};
+    std::array<bool, kControlCount> shows{};
+    for (int i = 0; i < kControlCount; ++i) {
+        const Ctl id = static_cast<Ctl>(i);
+        const Control& ctl = s[id];
+        shows[static_cast<std::size_t>(i)] = s.Showing(id);
+        if (!shows[static_cast<std::size_t>(i)]) continue;
+        int x = 0, y = 0;
+        s.WindowOrigin(id, x, y);
+        Box now{x, y, x + ctl.width, y + ctl.height};
+        for (Ctl p = ctl.parent; p != Ctl::None; p = s[p].parent) {
+            int px = 0, py = 0;
+            s.WindowOrigin(p, px, py);
+            now = {std::max(now.x1, px), std::max(now.y1, py), std::min(now.x2, px + s[p].width),
+                   std::min(now.y2, py + s[p].height)};
+        }
+        boxes[static_cast<std::size_t>(i)] = now;
+    }
+    // A box that a later showing control paints over wholly (a panel, a label with its
+    // background) shows nothing of what the earlier controls drew there.
+    const auto covered = [&](int i, const Box& b) {
+        for (int j = i + 1; j < kControlCount; ++j) {
+            const Control& c = s[static_cast<Ctl>(j)];
+            const bool opaque = c.kind == ControlKind::kPanel ||
+                                ((c.kind == ControlKind::kLabel || c.kind == ControlKind::kMemo) &&
+                                 !c.transparent);
+            const Box& o = boxes[static_cast<std::size_t>(j)];
+            if (shows[static_cast<std::size_t>(j)] && opaque && o.x1 <= b.x1 && o.y1 <= b.y1 &&
+                o.x2 >= b.x2 && o.y2 >= b.y2) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (int i = 0; i < kControlCount; ++i) {
         const Ctl id = static_cast<Ctl>(i);
         const Control& ctl = s[id];
         Seen& seen = seen_[static_cast<std::size_t>(i)];
-        const bool showing = s.Showing(id);
-        Box now{0, 0, 0, 0};
-        if (showing) {
-            int x = 0, y = 0;
-            s.WindowOrigin(id, x, y);
-            now = {x, y, x + ctl.width, y + ctl.height};
-            for (Ctl p = ctl.parent; p != Ctl::None; p = s[p].parent) {
-                int px = 0, py = 0;
-                s.WindowOrigin(p, px, py);
-                now = {std::max(now.x1, px), std::max(now.y1, py),
-                       std::min(now.x2, px + s[p].width), std::min(now.y2, py + s[p].height)};
-            }
+        const bool showing = shows[static_cast<std::size_t>(i)];
+        const Box now = showing ? boxes[static_cast<std::size_t>(i)] : Box{0, 0, 0, 0};
+        // Hidden under another control, what changed in it does not matter (its box is drawn
+        // again when the other one goes).
+        if (!whole && (!showing || covered(i, now)) && (!seen.showing || covered(i, {seen.x1, seen.y1, seen.x2, seen.y2}))) {
+            continue;
         }
         const Box before{seen.x1, seen.y1, seen.x2, seen.y2};
         const bool picture_same =

@@ -43,6 +43,18 @@ TEST(ChangedBox, BoundsEveryChangedPixel) {
         EXPECT_EQ(got.x2, c.want.x2);
         EXPECT_EQ(got.y2, c.want.y2);
     }
+    // Rows wider than the blocks they are compared by.
+    const Bitmap wide = Numbered(70, 3);
+    for (const auto& [xa, xb] : {std::pair{33, 50}, std::pair{15, 16}, std::pair{0, 69}, std::pair{47, 47}}) {
+        Bitmap now = wide;
+        now.pixels[static_cast<std::size_t>(70 + xa)] ^= 1;
+        now.pixels[static_cast<std::size_t>(140 + xb)] ^= 1;
+        const PixelBox got = ChangedBox(wide, now);
+        EXPECT_EQ(got.x1, xa);
+        EXPECT_EQ(got.x2, xb + 1);
+        EXPECT_EQ(got.y1, 1);
+        EXPECT_EQ(got.y2, 3);
+    }
     // Another size, or nothing shown yet: everything.
     const PixelBox all = ChangedBox(Bitmap{}, before);
     EXPECT_EQ(all.x2, 13);
