@@ -46,14 +46,18 @@ void BM_ScaleWholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleWholeFrame)->Arg(1)->Arg(2)->Arg(4)->UseRealTime();
 
-// Two frames that differ in one pixel near the middle: every row compared, two scanned.
-void BM_ChangedBox(benchmark::State& state) {
+// Two frames that differ in one pixel near the middle: every tile compared.
+void BM_ChangedBoxes(benchmark::State& state) {
     const Bitmap before = Frame(2);
     Bitmap now = before;
     now.pixels[static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2] ^= 1;
-    for (auto _ : state) benchmark::DoNotOptimize(ChangedBox(before, now));
+    std::vector<PixelBox> boxes;
+    for (auto _ : state) {
+        ChangedBoxes(before, now, boxes);
+        benchmark::DoNotOptimize(boxes.data());
+    }
 }
-BENCHMARK(BM_ChangedBox)->UseRealTime();
+BENCHMARK(BM_ChangedBoxes)->UseRealTime();
 
 }  // namespace
 }  // namespace karnea

@@ -3,44 +3,63 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace karnea {
 
-PixelBox ChangedBox(const Bitmap& before, const Bitmap& now) {
+void ChangedBoxes(const Bitmap& before, const Bitmap& now, std::vector<PixelBox>& boxes) {
+    boxes.clear();
     if (before.width != now.width || before.height != now.height ||
         before.pixels.size() != now.pixels.size()) {
-        return {0, 0, now.width, now.height};
+        if (!now.empty()) boxes.push_back({0, 0, now.width, now.height});
+        return;
     }
     const int w = now.width;
-    const std::size_t row_bytes = static_cast<std::size_t>(w) * sizeof(Color);
     const auto row = [w](const Bitmap& b, int y) {
         return b.pixels.data() + static_cast<std::size_t>(y) * w;
     };
-    int y1 = 0;
-    while (y1 < now.height && std::memcmp(row(before, y1), row(now, y1), row_bytes) == 0) ++y1;
-    if (y1 == now.height) return {};
-    int y2 = now.height;
-    while (std::memcmp(row(before, y2 - 1), row(now, y2 - 1), row_bytes) == 0) --y2;
-    // Columns: the first and last differing pixel over the changed rows, found a block of
-    // pixels at a time (memcmp is the library's vector compare) before the pixel itself.
-    constexpr int kBlock = 16;
-    constexpr std::size_t kBlockBytes = kBlock * sizeof(Color);
-    int x1 = w, x2 = 0;
-    for (int y = y1; y < y2; ++y) {
-        const Color* a = row(before, y);
-        const Color* b = row(now, y);
-        int l = 0;
-        while (l + kBlock <= x1 && std::memcmp(a + l, b + l, kBlockBytes) == 0) l += kBlock;
-        while (l < x1 && a[l] == b[l]) ++l;
-        x1 = l;
-        int r = w;
-        while (r - kBlock >= x2 && std::memcmp(a + r - kBlock, b + r - kBlock, kBlockBytes) == 0) {
-            r -= kBlock;
+    // Band by band, the runs of tiles with a changed pixel; a run below one of the same
+    // columns in the band above lengthens its box.
+    std::size_t above = 0;  // the boxes from here on end at the band above
+    for (int y1 = 0; y1 < now.height; y1 += kChangeTile) {
+        const int y2 = std::min(y1 + kChangeTile, now.height);
+        const std::size_t band_first = boxes.size();
+        int run = -1;
+        for (int x1 = 0;; x1 += kChangeTile) {
+            const bool past = x1 >= w;  // one step past the last tile closes the last run
+            bool changed = false;
+            if (!past) {
+                const int x2 = std::min(x1 + kChangeTile, w);
+                const std::size_t bytes = static_cast<std::size_t>(x2 - x1) * sizeof(Color);
+                for (int y = y1; y < y2 && !changed; ++y) {
+                    changed = std::memcmp(row(before, y) + x1, row(now, y) + x1, bytes) != 0;
+                }
+            }
+            if (changed && run < 0) run = x1;
+            if (!changed && run >= 0) {
+                const int x2 = std::min(x1, w);
+                bool joined = false;
+                for (std::size_t i = above; i < band_first; ++i) {
+                    PixelBox& b = boxes[i];
+                    if (b.x1 == run && b.x2 == x2 && b.y2 == y1) {
+                        b.y2 = y2;
+                        joined = true;
+                        break;
+                    }
+                }
+                if (!joined) boxes.push_back({run, y1, x2, y2});
+                run = -1;
+            }
+            if (past) break;
         }
-        while (r > x2 && a[r - 1] == b[r - 1]) --r;
-        x2 = r;
+        // Boxes that did not reach this band are done with.
+        std::size_t keep = above;
+        for (std::size_t i = above; i < boxes.size(); ++i) {
+            if (boxes[i].y2 == y2) continue;
+            std::swap(boxes[i], boxes[keep++]);
+        }
+        above = keep;
     }
-    return {x1, y1, x2, y2};
 }
 
 void CopyBox(const Bitmap& now, PixelBox box, Bitmap& before) {

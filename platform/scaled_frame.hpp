@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/bitmap.hpp"
 
@@ -15,9 +16,13 @@ struct PixelBox {
     bool empty() const { return x1 >= x2 || y1 >= y2; }
 };
 
-// The smallest box holding every pixel where `now` differs from `before`; the whole picture
-// when their sizes differ, an empty box when they are the same.
-PixelBox ChangedBox(const Bitmap& before, const Bitmap& now);
+// Changes are found by tiles of this many pixels a side.
+constexpr int kChangeTile = 32;
+
+// Disjoint boxes that hold every pixel where `now` differs from `before`, each a run of tiles
+// (a tile is in one when any of its pixels changed); one box of the whole picture when their
+// sizes differ, none when they are the same.
+void ChangedBoxes(const Bitmap& before, const Bitmap& now, std::vector<PixelBox>& boxes);
 
 // Copies `now` over `before` inside the box (both of the same size).
 void CopyBox(const Bitmap& now, PixelBox box, Bitmap& before);

@@ -104,30 +104,34 @@ void SdlWindow::Present(const Canvas& client) {
     const int ox = std::max(0, (surface->w - width_ * s) / 2);
     const int oy = std::max(0, (surface->h - height_ * s) / 2);
     if (surface->w < width_ * s || surface->h < height_ * s) return;  // not yet resized
-    PixelBox box;
     if (whole_) {
-        box = {0, 0, width_, height_};
+        boxes_.assign(1, PixelBox{0, 0, width_, height_});
     } else {
-        box = ChangedBox(shown_, img);
-        if (box.empty()) return;
+        ChangedBoxes(shown_, img, boxes_);
+        if (boxes_.empty()) return;
     }
     if (shown_.width != width_ || shown_.height != height_) {
         shown_ = img;
     } else {
-        CopyBox(img, box, shown_);
+        for (const PixelBox& box : boxes_) CopyBox(img, box, shown_);
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     const SDL_PixelFormat* f = surface->format;
     const bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 &&
-                        f->Bmask == 0x0000FF;
+                        f->Bmask == 0x0000FF && surface->pitch % 4 == 0;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     if (whole_) SDL_memset4(pixels, 0, static_cast<std::size_t>(surface->pitch) * surface->h / 4);
-    const SDL_Rect rect{ox + box.x1 * s, oy + box.y1 * s, (box.x2 - box.x1) * s,
-                        (box.y2 - box.y1) * s};
-    if (direct && surface->pitch % 4 == 0) {
-        auto* origin = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(oy) * surface->pitch) + ox;
-        ScaleBox(img, box, s, origin, static_cast<std::size_t>(surface->pitch) / 4);
-    } else {
+    rects_.clear();
+    for (const PixelBox& box : boxes_) {
+        const SDL_Rect rect{ox + box.x1 * s, oy + box.y1 * s, (box.x2 - box.x1) * s,
+                            (box.y2 - box.y1) * s};
+        rects_.push_back(rect);
+        if (direct) {
+            auto* origin = reinterpret_cast<std::uint32_t*>(
+                               pixels + static_cast<std::size_t>(oy) * surface->pitch) + ox;
+            ScaleBox(img, box, s, origin, static_cast<std::size_t>(surface->pitch) / 4);
+            continue;
+        }
         // Scaled in the picture's own format, then converted into the surface's.
         const auto pitch = static_cast<std::size_t>(rect.w);
         convert_.resize(pitch * static_cast<std::size_t>(rect.h));
@@ -149,7 +153,7 @@ void SdlWindow::Present(const Canvas& client) {
     if (whole_) {
         SDL_UpdateWindowSurface(window_);
     } else {
-        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
     whole_ = false;
 }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/canvas.hpp"
+#include "platform/scaled_frame.hpp"
 
 struct SDL_Window;
 union SDL_Event;
+struct SDL_Rect;
 
 namespace karnea {
 
@@ -46,6 +48,8 @@ private:
     int surface_w_ = 0;
     int surface_h_ = 0;
     std::vector<std::uint32_t> convert_;  // for a surface of another pixel format
+    std::vector<PixelBox> boxes_;         // what changed, in game pixels
+    std::vector<SDL_Rect> rects_;         // the same on the window
     int width_ = 0;
     int height_ = 0;
     int scale_ = 1;

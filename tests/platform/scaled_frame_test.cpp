@@ -16,49 +16,85 @@ Bitmap Numbered(int w, int h) {
     return b;
 }
 
-TEST(ChangedBox, BoundsEveryChangedPixel) {
+// Every changed pixel in exactly one box, no two boxes meeting, every box made of whole tiles
+// (cut at the picture's edge) each holding a change.
+void ExpectBoxesHoldTheChanges(const Bitmap& before, const Bitmap& now, const char* what) {
+    std::vector<PixelBox> boxes;
+    ChangedBoxes(before, now, boxes);
+    std::vector<int> owners(now.pixels.size(), 0);
+    for (const PixelBox& b : boxes) {
+        ASSERT_FALSE(b.empty()) << what;
+        EXPECT_EQ(b.x1 % kChangeTile, 0) << what;
+        EXPECT_EQ(b.y1 % kChangeTile, 0) << what;
+        EXPECT_TRUE(b.x2 % kChangeTile == 0 || b.x2 == now.width) << what;
+        EXPECT_TRUE(b.y2 % kChangeTile == 0 || b.y2 == now.height) << what;
+        for (int y = b.y1; y < b.y2; ++y) {
+            for (int x = b.x1; x < b.x2; ++x) ++owners[static_cast<std::size_t>(y) * now.width + x];
+        }
+        // Each tile of the box holds a change.
+        for (int ty = b.y1; ty < b.y2; ty += kChangeTile) {
+            for (int tx = b.x1; tx < b.x2; tx += kChangeTile) {
+                bool changed = false;
+                for (int y = ty; y < std::min(ty + kChangeTile, b.y2); ++y) {
+                    for (int x = tx; x < std::min(tx + kChangeTile, b.x2); ++x) {
+                        changed |= before.at(x, y) != now.at(x, y);
+                    }
+                }
+                EXPECT_TRUE(changed) << what << ": tile (" << tx << ", " << ty << ") unchanged";
+            }
+        }
+    }
+    for (int y = 0; y < now.height; ++y) {
+        for (int x = 0; x < now.width; ++x) {
+            const int n = owners[static_cast<std::size_t>(y) * now.width + x];
+            EXPECT_LE(n, 1) << what << ": boxes meet at (" << x << ", " << y << ")";
+            if (before.at(x, y) != now.at(x, y)) {
+                EXPECT_EQ(n, 1) << what << ": change at (" << x << ", " << y << ") in no box";
+            }
+        }
+    }
+}
+
+TEST(ChangedBoxes, HoldEveryChangeInDisjointRunsOfTiles) {
     struct Case {
+        const char* what;
         std::vector<std::pair<int, int>> changed;
-        PixelBox want;
+        std::size_t boxes;
     };
+    // A picture whose size is no multiple of the tile: 481 x 100.
     const Case cases[] = {
-        {{}, {0, 0, 0, 0}},
-        {{{0, 0}}, {0, 0, 1, 1}},
-        {{{12, 8}}, {12, 8, 13, 9}},
-        {{{3, 5}, {9, 2}}, {3, 2, 10, 6}},
-        {{{12, 0}, {0, 8}}, {0, 0, 13, 9}},  // opposite corners
-        {{{5, 4}, {5, 6}, {7, 5}}, {5, 4, 8, 7}},
+        {"nothing", {}, 0},
+        {"the first pixel", {{0, 0}}, 1},
+        {"the last pixel", {{480, 99}}, 1},
+        {"two tiles side by side", {{40, 5}, {70, 5}}, 1},
+        {"two tiles apart on a row", {{40, 5}, {200, 5}}, 2},
+        {"a column of tiles", {{100, 1}, {100, 40}, {100, 70}, {100, 99}}, 1},
+        {"an L: the runs differ", {{10, 1}, {10, 40}, {45, 40}}, 2},
+        {"three tiles apart on a band", {{5, 5}, {250, 0}, {470, 10}}, 3},
     };
-    const Bitmap before = Numbered(13, 9);
+    const Bitmap before = Numbered(481, 100);
     for (const Case& c : cases) {
         Bitmap now = before;
-        for (const auto& [x, y] : c.changed) now.pixels[static_cast<std::size_t>(y) * 13 + x] ^= 0x10;
-        const PixelBox got = ChangedBox(before, now);
-        if (c.want.empty()) {
-            EXPECT_TRUE(got.empty());
-            continue;
-        }
-        EXPECT_EQ(got.x1, c.want.x1);
-        EXPECT_EQ(got.y1, c.want.y1);
-        EXPECT_EQ(got.x2, c.want.x2);
-        EXPECT_EQ(got.y2, c.want.y2);
+        for (const auto& [x, y] : c.changed) now.pixels[static_cast<std::size_t>(y) * 481 + x] ^= 0x10;
+        ExpectBoxesHoldTheChanges(before, now, c.what);
+        std::vector<PixelBox> boxes;
+        ChangedBoxes(before, now, boxes);
+        EXPECT_EQ(boxes.size(), c.boxes) << c.what;
     }
-    // Rows wider than the blocks they are compared by.
-    const Bitmap wide = Numbered(70, 3);
-    for (const auto& [xa, xb] : {std::pair{33, 50}, std::pair{15, 16}, std::pair{0, 69}, std::pair{47, 47}}) {
-        Bitmap now = wide;
-        now.pixels[static_cast<std::size_t>(70 + xa)] ^= 1;
-        now.pixels[static_cast<std::size_t>(140 + xb)] ^= 1;
-        const PixelBox got = ChangedBox(wide, now);
-        EXPECT_EQ(got.x1, xa);
-        EXPECT_EQ(got.x2, xb + 1);
-        EXPECT_EQ(got.y1, 1);
-        EXPECT_EQ(got.y2, 3);
+    // Changes scattered at random.
+    Bitmap now = before;
+    std::uint32_t seed = 9;
+    for (int i = 0; i < 60; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        now.pixels[(seed >> 8) % now.pixels.size()] ^= 1;
     }
-    // Another size, or nothing shown yet: everything.
-    const PixelBox all = ChangedBox(Bitmap{}, before);
-    EXPECT_EQ(all.x2, 13);
-    EXPECT_EQ(all.y2, 9);
+    ExpectBoxesHoldTheChanges(before, now, "scattered");
+    // Another size, or nothing shown yet: the whole picture.
+    std::vector<PixelBox> boxes;
+    ChangedBoxes(Bitmap{}, before, boxes);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].x2, 481);
+    EXPECT_EQ(boxes[0].y2, 100);
 }
 
 TEST(ScaleBox, EachPixelBecomesASquareAndNothingOutsideTheBoxIsWritten) {
