@@ -179,7 +179,8 @@ void DrawScreenPart(const Screen& s, Canvas& client, int x1, int y1, int x2, int
     // pass its own box or its parents'.
     static thread_local Canvas scratch;
     scratch.SetFontLibrary(client.fonts());
-    const Box region = Intersect({0, 0, client.width(), client.height()}, {x1, y1, x2, y2});
+    const Box window{0, 0, client.width(), client.height()};
+    const Box region = Intersect(window, {x1, y1, x2, y2});
     if (region.empty()) return;
     for (int i = 0; i < kControlCount; ++i) {
         const Ctl id = static_cast<Ctl>(i);
@@ -196,6 +197,17 @@ void DrawScreenPart(const Screen& s, Canvas& client, int x1, int y1, int x2, int
             clip = Intersect(clip, {px, py, px + s[p].width, py + s[p].height});
         }
         if (clip.empty()) continue;
+        if (ctl.kind == ControlKind::kImage && ctl.picture != nullptr) {
+            // A picture that can draw nothing outside the clip goes straight onto the client.
+            const Box drawn = Intersect(
+                window, ctl.stretch ? Box{x, y, x + ctl.width, y + ctl.height}
+                                    : Box{x, y, x + ctl.picture->width, y + ctl.picture->height});
+            if (drawn.empty() || (drawn.x1 >= clip.x1 && drawn.y1 >= clip.y1 &&
+                                  drawn.x2 <= clip.x2 && drawn.y2 <= clip.y2)) {
+                DrawImage(client, ctl, x, y);
+                continue;
+            }
+        }
         const int w = clip.x2 - clip.x1;
         const int h = clip.y2 - clip.y1;
         // The scratch's pixels are all overwritten: it keeps its storage from box to box.
