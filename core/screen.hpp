@@ -142,6 +142,8 @@ struct Control {
     // Images: a picture shown at its own size, or stretched to the control's box.
     const Bitmap* picture = nullptr;
     bool stretch = false;
+
+    bool operator==(const Control&) const = default;
 };
 
 class Screen {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/canvas_paths.hpp"
 #include "platform/canvas_raster.hpp"
 #include "platform/font.hpp"
 
@@ -40,7 +41,7 @@ void Canvas::Resize(int width, int height) {
     image_.pixels = std::move(next.pixels);
 }
 
-void Canvas::Box(i64 x1, i64 y1, i64 x2, i64 y2, Color c) {
+KARNEA_CANVAS_BODY void Canvas::Box(i64 x1, i64 y1, i64 x2, i64 y2, Color c) {
     x1 = std::max<i64>(x1, 0);
     y1 = std::max<i64>(y1, 0);
     x2 = std::min<i64>(x2, image_.width);
@@ -53,14 +54,14 @@ void Canvas::Box(i64 x1, i64 y1, i64 x2, i64 y2, Color c) {
     for (i64 y = y1; y < y2; ++y) FillSpan(Row(static_cast<int>(y)) + x1, x2 - x1, c);
 }
 
-void Canvas::FillRect(int x1, int y1, int x2, int y2) {
+KARNEA_CANVAS_BODY void Canvas::FillRectBody(int x1, int y1, int x2, int y2) {
     if (brush_.style == BrushStyle::kClear) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     Box(x1, y1, x2, y2, brush_.color);
 }
 
-void Canvas::FillBoxes(const ColourBox* boxes, int count) {
+KARNEA_CANVAS_BODY void Canvas::FillBoxesBody(const ColourBox* boxes, int count) {
     // The boxes clipped to the canvas; past this many, box after box.
     constexpr int kMaxBoxes = 32;
     struct Clipped {
@@ -152,7 +153,7 @@ void Canvas::FillBoxes(const ColourBox* boxes, int count) {
     }
 }
 
-void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+KARNEA_CANVAS_BODY void Canvas::RectangleBody(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     if (x1 == x2 || y1 == y2) return;
@@ -190,7 +191,7 @@ int Canvas::TextWidth(std::string_view utf8) const {
     return width;
 }
 
-void Canvas::TextOut(int x, int y, std::string_view utf8) {
+KARNEA_CANVAS_BODY void Canvas::TextOutBody(int x, int y, std::string_view utf8) {
     if (fonts_ == nullptr) return;
     if (brush_.style == BrushStyle::kSolid) {
         Box(x, y, i64{x} + TextWidth(utf8), i64{y} + TextHeight(), brush_.color);
@@ -203,7 +204,7 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
     }
 }
 
-void Canvas::DrawGlyph(i64 gx, i64 gy, const GlyphImage& g) {
+KARNEA_CANVAS_BODY void Canvas::DrawGlyph(i64 gx, i64 gy, const GlyphImage& g) {
     const i64 x_begin = std::max<i64>(gx, 0);
     const i64 x_end = std::min<i64>(gx + g.width, image_.width);
     const i64 y_begin = std::max<i64>(gy, 0);
@@ -304,7 +305,7 @@ bool Canvas::ClipSprite(int x, int y, const Bitmap& sprite, int& x0, int& y0, in
     return x0 < x1 && y0 < y1;
 }
 
-void Canvas::Draw(int x, int y, const Bitmap& sprite) {
+KARNEA_CANVAS_BODY void Canvas::DrawBody(int x, int y, const Bitmap& sprite) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!ClipSprite(x, y, sprite, x0, y0, x1, y1)) return;
     const Color key = sprite.transparent_color & 0xFFFFFF;
@@ -323,7 +324,7 @@ void Canvas::Draw(int x, int y, const Bitmap& sprite) {
     }
 }
 
-void Canvas::OrDraw(int x, int y, const Bitmap& sprite) {
+KARNEA_CANVAS_BODY void Canvas::OrDrawBody(int x, int y, const Bitmap& sprite) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!ClipSprite(x, y, sprite, x0, y0, x1, y1)) return;
     for (int cy = y0; cy < y1; ++cy) {
@@ -335,7 +336,7 @@ void Canvas::OrDraw(int x, int y, const Bitmap& sprite) {
     }
 }
 
-void Canvas::OrCopy(const Canvas& src) {
+KARNEA_CANVAS_BODY void Canvas::OrCopyBody(const Canvas& src) {
     const int w = std::min(width(), src.width());
     const int h = std::min(height(), src.height());
     if (w == image_.width && w == src.width()) {
@@ -354,7 +355,7 @@ void Canvas::OrCopy(const Canvas& src) {
     }
 }
 
-void Canvas::StretchCopy(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
+KARNEA_CANVAS_BODY void Canvas::StretchCopyBody(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
                          int sx2, int sy2) {
     // A box given right to left (or bottom to top) mirrors the copy on that axis; a box
     // mirrored on both sides copies straight.
@@ -402,6 +403,40 @@ void Canvas::StretchCopy(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, 
             dst[x] = s >= 0 ? srow[s] : Color{0};
         }
     }
+}
+
+// The operations, each on the active path.
+void Canvas::FillRect(int x1, int y1, int x2, int y2) {
+    canvas_paths::Run<&Canvas::FillRectBody>(*this, x1, y1, x2, y2);
+}
+
+void Canvas::FillBoxes(const ColourBox* boxes, int count) {
+    canvas_paths::Run<&Canvas::FillBoxesBody>(*this, boxes, count);
+}
+
+void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+    canvas_paths::Run<&Canvas::RectangleBody>(*this, x1, y1, x2, y2);
+}
+
+void Canvas::TextOut(int x, int y, std::string_view utf8) {
+    canvas_paths::Run<&Canvas::TextOutBody>(*this, x, y, utf8);
+}
+
+void Canvas::Draw(int x, int y, const Bitmap& sprite) {
+    canvas_paths::Run<&Canvas::DrawBody>(*this, x, y, sprite);
+}
+
+void Canvas::OrDraw(int x, int y, const Bitmap& sprite) {
+    canvas_paths::Run<&Canvas::OrDrawBody>(*this, x, y, sprite);
+}
+
+void Canvas::OrCopy(const Canvas& src) {
+    canvas_paths::Run<&Canvas::OrCopyBody>(*this, src);
+}
+
+void Canvas::StretchCopy(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
+                         int sx2, int sy2) {
+    canvas_paths::Run<&Canvas::StretchCopyBody>(*this, dx1, dy1, dx2, dy2, src, sx1, sy1, sx2, sy2);
 }
 
 }  // namespace karnea

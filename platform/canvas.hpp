@@ -45,6 +45,16 @@ struct ColourBox {
     Color color;
 };
 
+// The instruction-set paths the canvas draws on. At start-up every canvas takes the fastest
+// the processor has; each draws the same pixels.
+enum class CanvasPath { kBaseline, kAvx2, kAvx512 };
+bool CanvasPathAvailable(CanvasPath p);
+CanvasPath ActiveCanvasPath();
+// Moves every canvas to a path (for tests and benchmarks); false, changing nothing, when the
+// processor lacks it. Not to be called while another thread draws.
+bool UseCanvasPath(CanvasPath p);
+const char* CanvasPathName(CanvasPath p);
+
 // Points to pixels at 96 dots per inch, rounded as the platform's MulDiv does (12 pt = 16 px).
 int PointsToPixels(int points);
 
@@ -113,6 +123,18 @@ public:
                      int sx2, int sy2);
 
 private:
+    // The bodies of the operations above, run on the active path (canvas_paths.hpp).
+    void FillRectBody(int x1, int y1, int x2, int y2);
+    void FillBoxesBody(const ColourBox* boxes, int count);
+    void RectangleBody(int x1, int y1, int x2, int y2);
+    void EllipseBody(int x1, int y1, int x2, int y2);
+    void LineToBody(int x, int y);
+    void TextOutBody(int x, int y, std::string_view utf8);
+    void DrawBody(int x, int y, const Bitmap& sprite);
+    void OrDrawBody(int x, int y, const Bitmap& sprite);
+    void OrCopyBody(const Canvas& src);
+    void StretchCopyBody(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1,
+                         int sy1, int sx2, int sy2);
     Color* Row(int y) { return image_.pixels.data() + static_cast<std::size_t>(y) * image_.width; }
     void Box(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Color c);
     void EllipseAnySize(int x1, int y1, int x2, int y2);

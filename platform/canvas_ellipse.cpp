@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/canvas.hpp"
+#include "platform/canvas_paths.hpp"
 #include "platform/canvas_raster.hpp"
 #include "platform/shape_ring.hpp"
 
@@ -183,7 +184,7 @@ EllipseShapes& ThreadEllipseShapes() { return ThreadShapes<EllipseShapes>(); }
 
 }  // namespace
 
-void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+KARNEA_CANVAS_BODY void Canvas::EllipseBody(int x1, int y1, int x2, int y2) {
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     // The commonest by far: a pellet or spark wholly on the canvas.
@@ -196,7 +197,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 // x1 <= x2, y1 <= y2.
-void Canvas::EllipseAnySize(int x1, int y1, int x2, int y2) {
+KARNEA_CANVAS_BODY void Canvas::EllipseAnySize(int x1, int y1, int x2, int y2) {
     if (x1 == x2 || y1 == y2 || image_.width == 0 || image_.height == 0) return;
     // The pen is centred on the ellipse through the centres of the box's border pixels
     // (doubled semi-axes w - 1 and h - 1); the brush fills what lies inside the pen's band.
@@ -286,7 +287,7 @@ void Canvas::EllipseAnySize(int x1, int y1, int x2, int y2) {
 
 // A tiny ellipse wholly on the canvas, from the table. With a solid brush a row is one span
 // of pen and brush pixels, written by two overlapping stores of its first and last four.
-void Canvas::DrawTinyEllipse(int x1, int y1, int bw, int bh) {
+KARNEA_CANVAS_BODY void Canvas::DrawTinyEllipse(int x1, int y1, int bw, int bh) {
     const TinyEllipse& t = kTinyEllipses[static_cast<std::size_t>((bw - 1) * kTinySide + bh - 1)];
     const Color pen = pen_.color, brush = brush_.color;
     const Color4 pen4 = {pen, pen, pen, pen};
@@ -323,7 +324,7 @@ void Canvas::DrawTinyEllipse(int x1, int y1, int bw, int bh) {
 }
 
 // One row of an ellipse: pen over [ol, or], brush over [il, ir] inside it (none if il > ir).
-void Canvas::EllipseRow(i64 y, i64 ol, i64 orr, i64 il, i64 ir, bool fill) {
+KARNEA_CANVAS_BODY void Canvas::EllipseRow(i64 y, i64 ol, i64 orr, i64 il, i64 ir, bool fill) {
     if (y < 0 || y >= image_.height) return;
     const i64 w = image_.width;
     Color* row = Row(static_cast<int>(y));
@@ -339,6 +340,11 @@ void Canvas::EllipseRow(i64 y, i64 ol, i64 orr, i64 il, i64 ir, bool fill) {
     put(ol, il - 1, pen_.color);
     if (fill) put(il, ir, brush_.color);
     put(ir + 1, orr, pen_.color);
+}
+
+// The operations, each on the active path.
+void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+    canvas_paths::Run<&Canvas::EllipseBody>(*this, x1, y1, x2, y2);
 }
 
 }  // namespace karnea

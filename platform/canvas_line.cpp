@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/canvas.hpp"
+#include "platform/canvas_paths.hpp"
 #include "platform/canvas_raster.hpp"
 #include "platform/shape_ring.hpp"
 
@@ -125,7 +126,7 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double lo_x, do
 
 }  // namespace
 
-void Canvas::LineTo(int x, int y) {
+KARNEA_CANVAS_BODY void Canvas::LineToBody(int x, int y) {
     i64 ax = cur_x_, ay = cur_y_, bx = x, by = y;
     cur_x_ = x;
     cur_y_ = y;
@@ -160,7 +161,7 @@ bool Canvas::ClipFarEnds(i64& ax, i64& ay, i64& bx, i64& by, i64 margin) const {
 }
 
 // Bresenham's line without its end point, walked only over the steps inside the canvas.
-void Canvas::ThinLine(int x0, int y0, int x1, int y1) {
+KARNEA_CANVAS_BODY void Canvas::ThinLine(int x0, int y0, int x1, int y1) {
     const i64 dx = i64{x1} - x0;
     const i64 dy = i64{y1} - y0;
     const bool x_major = std::abs(dx) >= std::abs(dy);
@@ -345,7 +346,7 @@ StrokeShapes& ThreadStrokeShapes() { return ThreadShapes<StrokeShapes>(); }
 
 }  // namespace
 
-void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
+KARNEA_CANVAS_BODY void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
     const i64 w = width;
     const i64 ax = x0, ay = y0, bx = x1, by = y1;
     const Color c = pen_.color;
@@ -386,6 +387,11 @@ void Canvas::WideLine(int x0, int y0, int x1, int y1, int width) {
     ytop = std::max<i64>(ytop, 0);
     ybottom = std::min<i64>(ybottom, h_canvas - 1);
     WideLineRows(ax, ay, bx, by, w, ytop, ybottom, fill);
+}
+
+// The operations, each on the active path.
+void Canvas::LineTo(int x, int y) {
+    canvas_paths::Run<&Canvas::LineToBody>(*this, x, y);
 }
 
 }  // namespace karnea

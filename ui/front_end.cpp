@@ -1,6 +1,7 @@
 // front_end.cpp -- start-up and shut-down, the timer tick, input routing and message boxes.
 #include "ui/front_end.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/frame.hpp"
@@ -47,6 +48,8 @@ FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fo
     ApplyAutoSize(screen_, fonts_);
     client_.Resize(kWindowWidth, kWindowHeight);
     client_.SetFontLibrary(fonts_);
+    controls_.Resize(kWindowWidth, kWindowHeight);
+    controls_.SetFontLibrary(fonts_);
     title_cg_.Resize(153, 453);
     screen_[Ctl::cg].picture = &game_->sf.cg.image();
     screen_[Ctl::title_cg].picture = &title_cg_.image();
@@ -309,10 +312,11 @@ const Canvas& FrontEnd::Render() {
         overlay_->Draw(*this, client_);
         return client_;
     }
-    // Black first: the gaps between the controls never keep an earlier screen's pixels.
-    client_.SetBrushColor(0x000000);
-    client_.FillRect(0, 0, kWindowWidth, kWindowHeight);
-    DrawScreen(screen_, client_);
+    // The controls are painted where they changed onto a picture of their own; what the window
+    // draws over them (notes, hints, boxes) goes onto a copy, so it never stays behind.
+    painter_.Paint(screen_, controls_);
+    std::copy(controls_.image().pixels.begin(), controls_.image().pixels.end(),
+              client_.image().pixels.begin());
     practice_.Draw(*game_, client_);
     DrawStateNote(client_, StateNoteFor(game_->st, screen_, over_ticks_));
     if (TitleScreenShowing(screen_)) DrawTitleHints(client_);

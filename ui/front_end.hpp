@@ -16,6 +16,7 @@
 #include "ui/message_box.hpp"
 #include "ui/overlay.hpp"
 #include "ui/practice.hpp"
+#include "ui/screen_painter.hpp"
 
 namespace karnea {
 
@@ -139,6 +140,8 @@ public:
 
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
+    // The window model alone as the last Render painted it, without the notes drawn over it.
+    const Canvas& controls_picture() const { return controls_; }
     Practice& practice() { return practice_; }
     const std::string& root() const { return root_; }
     MediaLog& media_log() { return media_log_; }
@@ -168,6 +171,8 @@ private:
     BestiaryPictures bestiary_;
     std::vector<MessageBox> messages_;
     Canvas client_;
+    Canvas controls_;  // the window model alone, painted where it changed
+    ScreenPainter painter_;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
     InputObserver* observer_ = nullptr;
     FileOps* io_ = &SystemFileOps();

@@ -171,11 +171,20 @@ void RoundRect(Canvas& c, int x1, int y1, int x2, int y2, Color rim, int rim_wid
 }
 
 void DrawScreen(const Screen& s, Canvas& client) {
+    DrawScreenPart(s, client, 0, 0, client.width(), client.height());
+}
+
+void DrawScreenPart(const Screen& s, Canvas& client, int x1, int y1, int x2, int y2) {
     // Each control is drawn on a scratch copy of its clip box, so that nothing it draws can
     // pass its own box or its parents'.
     static thread_local Canvas scratch;
     scratch.SetFontLibrary(client.fonts());
     const Box window{0, 0, client.width(), client.height()};
+    const Box region = Intersect(window, {x1, y1, x2, y2});
+    if (region.empty()) return;
+    // Black first: the gaps between the controls never keep an earlier screen's pixels.
+    client.SetBrushColor(0x000000);
+    client.FillRect(region.x1, region.y1, region.x2, region.y2);
     for (int i = 0; i < kControlCount; ++i) {
         const Ctl id = static_cast<Ctl>(i);
         if (!s.Showing(id)) continue;
@@ -183,18 +192,37 @@ void DrawScreen(const Screen& s, Canvas& client) {
         int x = 0;
         int y = 0;
         s.WindowOrigin(id, x, y);
-        Box clip = Intersect(window, {x, y, x + ctl.width, y + ctl.height});
-        for (Ctl p = ctl.parent; p != Ctl::None; p = s[p].parent) {
+        Box clip = Intersect(region, {x, y, x + ctl.width, y + ctl.height});
+        for (Ctl p = ctl.parent; p != Ctl::None && !clip.empty(); p = s[p].parent) {
             int px = 0;
             int py = 0;
             s.WindowOrigin(p, px, py);
             clip = Intersect(clip, {px, py, px + s[p].width, py + s[p].height});
         }
         if (clip.empty()) continue;
+        if (ctl.kind == ControlKind::kImage && ctl.picture != nullptr) {
+            // A picture that can draw nothing outside the clip goes straight onto the client.
+            const Box drawn = Intersect(
+                window, ctl.stretch ? Box{x, y, x + ctl.width, y + ctl.height}
+                                    : Box{x, y, x + ctl.picture->width, y + ctl.picture->height});
+            if (drawn.empty() || (drawn.x1 >= clip.x1 && drawn.y1 >= clip.y1 &&
+                                  drawn.x2 <= clip.x2 && drawn.y2 <= clip.y2)) {
+                DrawImage(client, ctl, x, y);
+                continue;
+            }
+        }
         const int w = clip.x2 - clip.x1;
         const int h = clip.y2 - clip.y1;
-        scratch.Resize(w, h);
-        scratch.StretchCopy(0, 0, w, h, client.image(), clip.x1, clip.y1, clip.x2, clip.y2);
+        // The scratch's pixels are all overwritten: it keeps its storage from box to box.
+        Bitmap& b = scratch.image();
+        b.width = w;
+        b.height = h;
+        b.pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int row = 0; row < h; ++row) {
+            std::copy_n(client.image().pixels.data() +
+                            static_cast<std::size_t>(clip.y1 + row) * client.width() + clip.x1,
+                        w, b.pixels.data() + static_cast<std::size_t>(row) * w);
+        }
         DrawControl(scratch, ctl, x - clip.x1, y - clip.y1);
         client.Draw(clip.x1, clip.y1, scratch.image());
     }

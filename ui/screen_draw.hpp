@@ -17,6 +17,8 @@ std::vector<std::string> LayoutLines(Canvas& c, std::string_view text, bool word
 
 // Draws every showing control in creation order, each clipped to its parents.
 void DrawScreen(const Screen& s, Canvas& client);
+// The same, inside the box (x1, y1)-(x2, y2) only: what DrawScreen leaves there.
+void DrawScreenPart(const Screen& s, Canvas& client, int x1, int y1, int x2, int y2);
 
 // A rounded rectangle as the toolkit's shape draws it: pen-coloured rim of the pen's width
 // around a filled body, corners rounded by a quarter of the shorter side.

@@ -1,9 +1,12 @@
-// sdl_window.cpp -- an SDL2 window with a streaming texture scaled by whole pixels.
+// sdl_window.cpp -- an SDL2 window whose surface the game's picture is scaled into by whole
+// pixels, the changed part only.
 #include "platform/sdl/sdl_window.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
+
+#include "platform/scaled_frame.hpp"
 
 namespace karnea {
 
@@ -29,12 +32,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
         win->scale_ = std::max(1, std::min((usable.w - 16) / w, (usable.h - 48) / h));
     }
     win->max_scale_ = win->scale_;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // A 481 x 446 picture scaled by whole pixels is cheap for SDL's software renderer, which
-    // opens in well under a millisecond where OpenGL takes some 70 ms to set up. Without the
-    // framebuffer hint SDL would still set up OpenGL to show the software renderer's frames.
-    // The same variables in the environment override these.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's own surface in memory, shown by the desktop without OpenGL (which takes
+    // some 70 ms to set up); the same variable in the environment overrides this.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     win->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w * win->scale_, h * win->scale_, 0);
@@ -42,28 +41,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
         error = SDL_GetError();
         return nullptr;
     }
-    win->renderer_ = SDL_CreateRenderer(win->window_, -1, 0);
-    if (win->renderer_ == nullptr) {
+    if (SDL_GetWindowSurface(win->window_) == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(win->renderer_, w, h);
-    SDL_RenderSetIntegerScale(win->renderer_, SDL_TRUE);
-    win->texture_ = SDL_CreateTexture(win->renderer_, SDL_PIXELFORMAT_RGB888,
-                                      SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (win->texture_ == nullptr) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetRenderDrawColor(win->renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(win->renderer_);
-    SDL_RenderPresent(win->renderer_);
+    SDL_AddEventWatch(&SdlWindow::WatchEvent, win.get());
     return win;
 }
 
 SdlWindow::~SdlWindow() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DelEventWatch(&SdlWindow::WatchEvent, this);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -79,17 +66,96 @@ void SdlWindow::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen_ = on;
-    // The logical size with integer scaling centres the picture on black bars.
+    whole_ = true;
     if (!on) SetScale(scale_);
+}
+
+int SdlWindow::WatchEvent(void* self, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+                static_cast<SdlWindow*>(self)->whole_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return 1;
 }
 
 void SdlWindow::Present(const Canvas& client) {
     const Bitmap& img = client.image();
     if (img.width != width_ || img.height != height_) return;
-    SDL_UpdateTexture(texture_, nullptr, img.pixels.data(), width_ * 4);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (surface->w != surface_w_ || surface->h != surface_h_) {
+        surface_w_ = surface->w;
+        surface_h_ = surface->h;
+        whole_ = true;
+    }
+    // The largest whole scale that fits, centred on black (the window's own size at its
+    // scale, a larger one in fullscreen).
+    const int s = std::max(1, std::min(surface->w / width_, surface->h / height_));
+    const int ox = std::max(0, (surface->w - width_ * s) / 2);
+    const int oy = std::max(0, (surface->h - height_ * s) / 2);
+    if (surface->w < width_ * s || surface->h < height_ * s) return;  // not yet resized
+    if (whole_) {
+        boxes_.assign(1, PixelBox{0, 0, width_, height_});
+    } else {
+        ChangedBoxes(shown_, img, boxes_);
+        if (boxes_.empty()) return;
+    }
+    if (shown_.width != width_ || shown_.height != height_) {
+        shown_ = img;
+    } else {
+        for (const PixelBox& box : boxes_) CopyBox(img, box, shown_);
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const SDL_PixelFormat* f = surface->format;
+    const bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 &&
+                        f->Bmask == 0x0000FF && surface->pitch % 4 == 0;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    if (whole_) SDL_memset4(pixels, 0, static_cast<std::size_t>(surface->pitch) * surface->h / 4);
+    rects_.clear();
+    for (const PixelBox& box : boxes_) {
+        const SDL_Rect rect{ox + box.x1 * s, oy + box.y1 * s, (box.x2 - box.x1) * s,
+                            (box.y2 - box.y1) * s};
+        rects_.push_back(rect);
+        if (direct) {
+            auto* origin = reinterpret_cast<std::uint32_t*>(
+                               pixels + static_cast<std::size_t>(oy) * surface->pitch) + ox;
+            ScaleBox(img, box, s, origin, static_cast<std::size_t>(surface->pitch) / 4);
+            continue;
+        }
+        // Scaled in the picture's own format, then converted into the surface's.
+        const auto pitch = static_cast<std::size_t>(rect.w);
+        convert_.resize(pitch * static_cast<std::size_t>(rect.h));
+        const PixelBox local{0, 0, box.x2 - box.x1, box.y2 - box.y1};
+        Bitmap part;
+        part.Resize(local.x2, local.y2);
+        for (int y = 0; y < local.y2; ++y) {
+            std::copy_n(img.pixels.data() + static_cast<std::size_t>(box.y1 + y) * width_ + box.x1,
+                        local.x2, part.pixels.data() + static_cast<std::size_t>(y) * local.x2);
+        }
+        ScaleBox(part, local, s, convert_.data(), pitch);
+        SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB888, convert_.data(),
+                          static_cast<int>(pitch * 4), f->format,
+                          pixels + static_cast<std::size_t>(rect.y) * surface->pitch +
+                              static_cast<std::size_t>(rect.x) * f->BytesPerPixel,
+                          surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole_) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+    whole_ = false;
 }
 
 void SdlWindow::SetIcon(const std::uint32_t* argb, int size) {

@@ -1,15 +1,20 @@
-// sdl_window.hpp -- the game's one fixed-size window, shown at an integer scale.
+// sdl_window.hpp -- the game's one fixed-size window, shown at an integer scale: each present
+// scales only the part of the picture that changed into the window's own surface and sends
+// only that part to the display.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.hpp"
+#include "platform/scaled_frame.hpp"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+union SDL_Event;
+struct SDL_Rect;
 
 namespace karnea {
 
@@ -38,9 +43,16 @@ public:
 
 private:
     SdlWindow() = default;
+    // Marks the whole window for the next present when the desktop lost or resized it.
+    static int WatchEvent(void* self, SDL_Event* event);
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    Bitmap shown_;               // the picture as last sent to the window
+    bool whole_ = true;          // the next present redraws the whole window
+    int surface_w_ = 0;
+    int surface_h_ = 0;
+    std::vector<std::uint32_t> convert_;  // for a surface of another pixel format
+    std::vector<PixelBox> boxes_;         // what changed, in game pixels
+    std::vector<SDL_Rect> rects_;         // the same on the window
     int width_ = 0;
     int height_ = 0;
     int scale_ = 1;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +94,13 @@ Soak RunSampled(const GameFolder& folder, const std::string& script, int laps) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (kSanitized) {
+        // Freed blocks wait in the sanitizer's quarantine (256 MB by default) and count as
+        // resident until it is full: kept well below the slack, a lap's growth is a leak.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        std::string with = options != nullptr ? std::string(options) + ":" : std::string();
+        setenv("ASAN_OPTIONS", (with + "quarantine_size_mb=32").c_str(), 1);
+    }
     Soak soak;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;

@@ -1,0 +1,34 @@
+// scaled_frame.hpp -- what the window shows of the game's picture: the part that changed since
+// the last frame shown, scaled by a whole factor with each pixel repeated.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/bitmap.hpp"
+
+namespace karnea {
+
+// A half-open box of pixels, x1 <= x < x2, y1 <= y < y2.
+struct PixelBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+};
+
+// Changes are found by tiles of this many pixels a side.
+constexpr int kChangeTile = 32;
+
+// Disjoint boxes that hold every pixel where `now` differs from `before`, each a run of tiles
+// (a tile is in one when any of its pixels changed); one box of the whole picture when their
+// sizes differ, none when they are the same.
+void ChangedBoxes(const Bitmap& before, const Bitmap& now, std::vector<PixelBox>& boxes);
+
+// Copies `now` over `before` inside the box (both of the same size).
+void CopyBox(const Bitmap& now, PixelBox box, Bitmap& before);
+
+// Writes the box of `src`, each pixel as a scale x scale square, onto a 32-bit picture whose
+// rows are `pitch` pixels apart, the box's corner going to (box.x1 * scale, box.y1 * scale).
+void ScaleBox(const Bitmap& src, PixelBox box, int scale, std::uint32_t* dst, std::size_t pitch);
+
+}  // namespace karnea
