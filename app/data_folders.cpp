@@ -177,8 +177,8 @@ fs::path FindSoundfont(const fs::path& data, bool installed) {
     return copy;
 }
 
-bool SetUpFolders(const fs::path& exe_dir, const fs::path& root, Folders& folders,
-                  GameFonts& fonts, std::string& error) {
+bool SetUpFolders(const fs::path& exe_dir, const fs::path& root, Folders& folders, GameFonts& fonts,
+                  std::string& error) {
     const fs::path data = FindDataFolder(exe_dir, InstalledDataFromBin(), error);
     if (data.empty() && root.empty()) return false;
     error.clear();

@@ -50,8 +50,8 @@ double NowMs() {
 
 }  // namespace
 
-EventLoop::EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras,
-                     SdlGamepads* pads, bool playback)
+EventLoop::EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras, SdlGamepads* pads,
+                     bool playback)
     : media_(media),
       window_(window),
       notes_(dynamic_cast<RealWindow*>(&window)),
@@ -62,14 +62,16 @@ EventLoop::EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras
 std::string EventLoop::Pad(FrontEnd& fe, PadKey key, bool down) {
     if (!virtual_pad_) {
         virtual_pad_ = std::make_unique<VirtualPad>();
-        if (!virtual_pad_->error().empty()) return "no virtual controller: " + virtual_pad_->error();
+        if (!virtual_pad_->error().empty())
+            return "no virtual controller: " + virtual_pad_->error();
         // Wait for its device-added event to open it as a controller.
         for (int i = 0; i < 100 && !pads_opened_; ++i) {
             if (!Pump(fe)) return {};
         }
         if (!pads_opened_) return "the virtual controller was not opened";
     }
-    if (!virtual_pad_->Set(key, down)) return std::string("cannot press the virtual controller: ") + SDL_GetError();
+    if (!virtual_pad_->Set(key, down))
+        return std::string("cannot press the virtual controller: ") + SDL_GetError();
     const int before = pad_events_;
     for (int i = 0; i < 100 && pad_events_ == before; ++i) {
         if (!Pump(fe)) return {};
@@ -85,7 +87,8 @@ bool EventLoop::RunTicks(FrontEnd& fe, int n) {
         if (now >= next_tick_) {
             // Ticks keep to their grid; ticks missed in a stall are dropped, not caught up.
             next_tick_ += kTickMs;
-            if (next_tick_ <= now) next_tick_ = now + kTickMs - std::fmod(now - next_tick_, kTickMs);
+            if (next_tick_ <= now)
+                next_tick_ = now + kTickMs - std::fmod(now - next_tick_, kTickMs);
             fe.Tick();
             window_.Present(fe.Render());
             ++done;
@@ -147,8 +150,8 @@ bool EventLoop::TakeExtraKey(FrontEnd& fe, const SDL_Event& e) {
     const ExtraKey key = ExtraKeyFor(sym, e.key.keysym.mod);
     if (key == ExtraKey::kNone) return false;
     if (enter) alt_enter_down_ = e.type == SDL_KEYDOWN;
-    const bool toggle = key == ExtraKey::kFullscreen || key == ExtraKey::kMute ||
-                        key == ExtraKey::kScreenshot;
+    const bool toggle =
+        key == ExtraKey::kFullscreen || key == ExtraKey::kMute || key == ExtraKey::kScreenshot;
     if (extras_ != nullptr && e.type == SDL_KEYDOWN && !(toggle && e.key.repeat != 0)) {
         std::string note = extras_->Do(key, fe);
         if (notes_ != nullptr) notes_->Note(std::move(note));

@@ -9,7 +9,8 @@ int ReportPlayback(const std::string& file, const PlaybackResult& r) {
     using S = PlaybackResult::Status;
     switch (r.status) {
         case S::kMatched:
-            std::printf("karnea6: replay %s matched to its end (tick %lld)\n", file.c_str(), r.tick);
+            std::printf("karnea6: replay %s matched to its end (tick %lld)\n", file.c_str(),
+                        r.tick);
             return 0;
         case S::kStopped:
             std::printf("karnea6: replay %s stopped at tick %lld\n", file.c_str(), r.tick);

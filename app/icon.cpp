@@ -19,7 +19,8 @@ bool SeeThrough(Color c) { return (c & 0xFFFFFFu) == 0; }
 }  // namespace
 
 std::vector<std::uint32_t> IconPixels(const Bitmap& sprite, int size) {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(std::max(size, 0)) * std::max(size, 0), 0);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(std::max(size, 0)) * std::max(size, 0),
+                                   0);
     if (sprite.empty() || size <= 0) return out;
     const int side = std::max(sprite.width, sprite.height);
     // Whole-pixel steps keep the pixel art sharp; they are used when they fill at least 60% of

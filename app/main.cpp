@@ -69,8 +69,7 @@ std::optional<RunFolders> FindFolders(const Options& opt) {
 }
 
 std::uint64_t ClockSeed() {
-    return static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 // The window on the real clock, each reading recorded; a script's commands, or the player's.
@@ -147,9 +146,7 @@ int main(int argc, char** argv) {
     using karnea::CommandLine;
     const CommandLine cl = karnea::ParseCommandLine(argc, argv);
     switch (cl.action) {
-        case CommandLine::Action::kHelp:
-            std::fputs(karnea::UsageText().c_str(), stdout);
-            return 0;
+        case CommandLine::Action::kHelp: std::fputs(karnea::UsageText().c_str(), stdout); return 0;
         case CommandLine::Action::kVersion:
             std::fputs(karnea::VersionText().c_str(), stdout);
             return 0;
@@ -157,8 +154,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "karnea6: %s\nTry 'karnea6 --help' for the options.\n",
                          cl.error.c_str());
             return 2;
-        case CommandLine::Action::kRun:
-            break;
+        case CommandLine::Action::kRun: break;
     }
     return karnea::Run(cl.options);
 }

@@ -20,7 +20,8 @@ public:
     }
     void Int(std::int64_t v) {
         unsigned char b[8];
-        for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            b[i] = static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i));
         Bytes(b, 8);
     }
     void Text(const std::string& s) {
@@ -129,7 +130,8 @@ bool ParseEvent(std::string_view rest, ReplayLine& line, Replay& r, std::string&
         line.kind = K::kClose;
     } else if (verb == "check" || verb == "end") {
         line.kind = verb == "check" ? K::kCheck : K::kEnd;
-        if (!ParseNumber(NextWord(rest), line.check, 16)) return error = "expected a check value", false;
+        if (!ParseNumber(NextWord(rest), line.check, 16))
+            return error = "expected a check value", false;
     } else if (verb == "clock") {
         const std::string text(NextWord(rest));
         char* end = nullptr;
@@ -153,7 +155,8 @@ bool InfoLine(std::string_view first, std::string_view rest, ReplayInfo& info, s
                         : first == "run-start" ? &info.run_start
                                                : nullptr;
     if (number != nullptr) {
-        if (!ParseNumber(rest, *number) || *number < 0) why = "expected " + std::string(first) + " N";
+        if (!ParseNumber(rest, *number) || *number < 0)
+            why = "expected " + std::string(first) + " N";
     } else if (first == "cat") {
         if (!ParseNumber(rest, info.cat) || info.cat < 0 || info.cat > 8) why = "expected cat 0..8";
     } else if (first == "stage") {
@@ -239,8 +242,8 @@ void ReplayRecorder::Start(std::uint64_t seed) {
         text_ += "my ";
         text_ += f.name;
         text_ += ' ';
-        text_ += f.type == NamedField::Type::kText ? Quote(f.as_text())
-                                                   : std::to_string(f.as_int());
+        text_ +=
+            f.type == NamedField::Type::kText ? Quote(f.as_text()) : std::to_string(f.as_int());
         text_ += '\n';
     }
     Line("check " + Hex(StateCheck(fe_.game().st)));
@@ -327,7 +330,8 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
                 ReplayLine l;
                 l.tick = tick;
                 if (ParseEvent(rest, l, out, why)) {
-                    have_end = !out.lines.empty() && out.lines.back().kind == ReplayLine::Kind::kEnd;
+                    have_end =
+                        !out.lines.empty() && out.lines.back().kind == ReplayLine::Kind::kEnd;
                 }
             }
         } else {
@@ -442,12 +446,24 @@ bool FeedLine(FrontEnd& fe, const ReplayLine& line, long long tick, bool& closed
     // After the close only the ticks go on: the keys went to the close's message box.
     const bool feed = !closed;
     switch (line.kind) {
-        case K::kKeyDown: if (feed) fe.KeyDown(line.a); break;
-        case K::kKeyUp: if (feed) fe.KeyUp(line.a); break;
-        case K::kMouseDown: if (feed) fe.MouseDown(line.a, line.b); break;
-        case K::kMouseUp: if (feed) fe.MouseUp(line.a, line.b); break;
-        case K::kMouseMove: if (feed) fe.MouseMove(line.a, line.b); break;
-        case K::kAnswer: if (feed) fe.Answer(static_cast<MessageAnswer>(line.a)); break;
+        case K::kKeyDown:
+            if (feed) fe.KeyDown(line.a);
+            break;
+        case K::kKeyUp:
+            if (feed) fe.KeyUp(line.a);
+            break;
+        case K::kMouseDown:
+            if (feed) fe.MouseDown(line.a, line.b);
+            break;
+        case K::kMouseUp:
+            if (feed) fe.MouseUp(line.a, line.b);
+            break;
+        case K::kMouseMove:
+            if (feed) fe.MouseMove(line.a, line.b);
+            break;
+        case K::kAnswer:
+            if (feed) fe.Answer(static_cast<MessageAnswer>(line.a));
+            break;
         case K::kClose: closed = true; break;
         case K::kCheck:
         case K::kEnd: {

@@ -26,8 +26,17 @@ constexpr long long kMaxReplayTick = 100000000;
 std::uint64_t StateCheck(GameState& st);
 
 struct ReplayLine {
-    enum class Kind { kKeyDown, kKeyUp, kMouseDown, kMouseUp, kMouseMove, kAnswer, kClose,
-                      kCheck, kEnd };
+    enum class Kind {
+        kKeyDown,
+        kKeyUp,
+        kMouseDown,
+        kMouseUp,
+        kMouseMove,
+        kAnswer,
+        kClose,
+        kCheck,
+        kEnd
+    };
     long long tick = 0;
     Kind kind = Kind::kCheck;
     int a = 0;  // key code, mouse x, or the answer
@@ -43,11 +52,11 @@ struct ReplayInfo {
     std::string date;          // "2024-05-01 12:34:56", local time of the run's end
     int cat = -1;
     long long score = 0;
-    int stage = 0;             // stage reached, 1..7 (8: the ending)
+    int stage = 0;  // stage reached, 1..7 (8: the ending)
     long long max_combo = 0;
-    long long frames = 0;      // game frames of the run
+    long long frames = 0;  // game frames of the run
     bool practice = false;
-    long long run_start = 0;   // the tick the run began on: a viewer may skip what comes before
+    long long run_start = 0;  // the tick the run began on: a viewer may skip what comes before
 };
 
 // The program's version, as a kept replay's header gives it.
@@ -58,8 +67,8 @@ struct Replay {
     ReplayInfo info;
     bool recorded_clock = false;  // the window's clock readings are in `clock`
     std::vector<std::pair<std::string, std::string>> my;  // field name, value text
-    std::vector<ReplayLine> lines;                         // in the order they happened
-    std::vector<double> clock;                             // every reading of the gate's clock
+    std::vector<ReplayLine> lines;                        // in the order they happened
+    std::vector<double> clock;                            // every reading of the gate's clock
 };
 
 // Parses a replay's text; false with the line and the reason.

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Digits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "YYYYMMDD-HHMMSS" or "YYYYMMDD-HHMMSS-N" and ".rpy": the stamp and N (1 without it).
@@ -70,13 +71,16 @@ std::vector<std::string> PruneList(const std::vector<KeptReplay>& kept, int best
               [](const KeptReplay* a, const KeptReplay* b) { return Newer(*a, *b); });
     std::vector<const KeptReplay*> by_score = by_date;
     const auto score = [](const KeptReplay* k) { return k->readable ? k->info.score : -1; };
-    std::stable_sort(by_score.begin(), by_score.end(), [&](const KeptReplay* a, const KeptReplay* b) {
-        if (score(a) != score(b)) return score(a) > score(b);
-        return Newer(*b, *a);  // an equal score: the earlier first
-    });
+    std::stable_sort(by_score.begin(), by_score.end(),
+                     [&](const KeptReplay* a, const KeptReplay* b) {
+                         if (score(a) != score(b)) return score(a) > score(b);
+                         return Newer(*b, *a);  // an equal score: the earlier first
+                     });
     std::set<const KeptReplay*> keep;
-    for (int i = 0; i < best && i < static_cast<int>(by_score.size()); ++i) keep.insert(by_score[i]);
-    for (int i = 0; i < latest && i < static_cast<int>(by_date.size()); ++i) keep.insert(by_date[i]);
+    for (int i = 0; i < best && i < static_cast<int>(by_score.size()); ++i)
+        keep.insert(by_score[i]);
+    for (int i = 0; i < latest && i < static_cast<int>(by_date.size()); ++i)
+        keep.insert(by_date[i]);
     std::vector<std::string> drop;
     for (auto it = by_date.rbegin(); it != by_date.rend(); ++it) {
         if (!keep.contains(*it)) drop.push_back((*it)->file);
@@ -168,8 +172,8 @@ void RunKeeper::EndRun() {
     const std::string path = (data_dir_ / kBestRunsFile).string();
     std::string report;
     std::vector<BestRun> rows = LoadBestRuns(path, report);
-    BestRun row{run_.cat, run_.score, run_.stage, run_.max_combo, run_.date,
-                file.empty() ? "-" : file};
+    BestRun row{run_.cat,       run_.score, run_.stage,
+                run_.max_combo, run_.date,  file.empty() ? "-" : file};
     InsertBestRun(rows, row);
     if (!SaveBestRuns(path, rows, error)) {
         std::fprintf(stderr, "karnea6: cannot write %s: %s\n", path.c_str(), error.c_str());

@@ -17,9 +17,9 @@ constexpr int kKeepLatest = 20;
 constexpr std::size_t kMaxReplayBytes = std::size_t{256} << 20;
 
 struct KeptReplay {
-    std::string file;     // name in the folder
-    std::string stamp;    // the date of its name, "YYYYMMDD-HHMMSS", and its number, for order
-    int number = 0;       // the "-N" after the date of a second run in the same second
+    std::string file;   // name in the folder
+    std::string stamp;  // the date of its name, "YYYYMMDD-HHMMSS", and its number, for order
+    int number = 0;     // the "-N" after the date of a second run in the same second
     bool readable = false;
     std::string problem;  // why its header cannot be read
     ReplayInfo info;

@@ -38,8 +38,8 @@ std::string Shorten(std::string s, std::size_t n) {
 
 bool TitleShowing(const Screen& ui) {
     if (!ui.Visible(Ctl::start_box) || ui.Visible(Ctl::start_box2)) return false;
-    for (Ctl page : {Ctl::help_box, Ctl::help_box2, Ctl::help_box3, Ctl::help_box4,
-                     Ctl::help_box5}) {
+    for (Ctl page :
+         {Ctl::help_box, Ctl::help_box2, Ctl::help_box3, Ctl::help_box4, Ctl::help_box5}) {
         if (ui.Visible(page)) return false;
     }
     return true;
@@ -180,7 +180,8 @@ private:
         c.FillRect(2, 2, 2 + w, 18);
         ExtraText(c, 7, 3, note, kExtraYellow, 12);
         const char* labels[3] = {"×1", "×2", "×4"};
-        for (int i = 0; i < 3; ++i) ExtraButton(c, kSpeedButtons[i], labels[i], 11, speed_ == kSpeeds[i]);
+        for (int i = 0; i < 3; ++i)
+            ExtraButton(c, kSpeedButtons[i], labels[i], 11, speed_ == kSpeeds[i]);
         ExtraButton(c, kPauseButton, "‖", 11, paused_);
         ExtraButton(c, kEndButton, "終", 11);
         if (message_.empty()) return;
@@ -264,8 +265,9 @@ void TitleExtras::Watch(const std::string& file) {
     std::string text;
     std::string error;
     Replay replay;
-    bool ok = ReadWholeFile((data_dir_ / "replays" / file).string(), kMaxReplayBytes, text, error) &&
-              ParseReplay(text, replay, error);
+    bool ok =
+        ReadWholeFile((data_dir_ / "replays" / file).string(), kMaxReplayBytes, text, error) &&
+        ParseReplay(text, replay, error);
     std::unique_ptr<ReplayWatch> watch;
     if (ok) {
         watch = std::make_unique<ReplayWatch>(std::move(replay), root_, pictures_, media_.inner(),
@@ -368,9 +370,7 @@ void TitleExtras::Wheel(int steps) {
     for (int i = 0; i < std::abs(steps); ++i) ListKey(steps > 0 ? kKeyUp : kKeyDown);
 }
 
-FrontEnd* TitleExtras::Shown() {
-    return mode_ == Mode::kWatch && watch_ ? &watch_->fe() : nullptr;
-}
+FrontEnd* TitleExtras::Shown() { return mode_ == Mode::kWatch && watch_ ? &watch_->fe() : nullptr; }
 
 void TitleExtras::DrawList(Canvas& c) const {
     ExtraPage(c);
@@ -391,8 +391,9 @@ void TitleExtras::DrawList(Canvas& c) const {
         if (!k.readable) {
             ExtraText(c, 28, y + 4, Shorten(k.file, 24), colour, 12, false);
             const bool other = k.problem.find("format version") != std::string::npos;
-            ExtraText(c, 220, y + 4, other ? "× 別の版の形式 (再生不可)" : "× 読めません (再生不可)",
-                      kExtraDim, 12);
+            ExtraText(c, 220, y + 4,
+                      other ? "× 別の版の形式 (再生不可)" : "× 読めません (再生不可)", kExtraDim,
+                      12);
             continue;
         }
         ExtraText(c, 28, y + 4, date, colour, 12, false);

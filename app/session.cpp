@@ -50,8 +50,8 @@ std::unique_ptr<Session> Session::Open(const Options& opt, const RunFolders& fol
     return std::make_unique<Session>(opt, folders, clock, seed, std::move(sdl_window));
 }
 
-Session::Session(const Options& opt, const RunFolders& folders, Clock& clock, std::uint64_t run_seed,
-                 std::unique_ptr<SdlWindow> sdl_window)
+Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
+                 std::uint64_t run_seed, std::unique_ptr<SdlWindow> sdl_window)
     : root(folders.root),
       record(opt.record),
       seed(run_seed),
@@ -59,8 +59,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock, st
       fonts(folders.fonts.proportional.string(), folders.fonts.fixed.string()),
       // FluidSynth takes some 40 ms to open a MIDI file: the title music loads while the window
       // shows its first frame, and a change of music never holds up a tick.
-      audio(kMixerChannels,
-            FindSoundfont(folders.found.data, folders.found.installed).string(),
+      audio(kMixerChannels, FindSoundfont(folders.found.data, folders.found.installed).string(),
             MusicLoading::kInBackground),
       media(folders.assets, audio.mixer(), audio.midi(), LoadBmp),
       real_window(window ? std::make_unique<RealWindow>(*window, StartupReport::FromEnvironment())
@@ -82,8 +81,8 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock, st
     title_extras.SetPictureFolder(folders.assets);
     fe->FormCreate(seed);
     if (second) {
-        const std::string why = "Another copy of the game is running with the records in " +
-                                root + "/dat, so this one will not save them.";
+        const std::string why = "Another copy of the game is running with the records in " + root +
+                                "/dat, so this one will not save them.";
         if (opt.headless) {
             std::fprintf(stderr, "karnea6: %s\n", why.c_str());
         } else {
@@ -91,8 +90,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock, st
         }
     }
     if (window) {
-        extras = std::make_unique<WindowExtras>(*window, audio, root,
-                                                folders.found.settings);
+        extras = std::make_unique<WindowExtras>(*window, audio, root, folders.found.settings);
         extras->Apply();
     }
 }

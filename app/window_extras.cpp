@@ -17,7 +17,8 @@ WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),
-      settings_file_(settings_file.empty() ? data_dir_ / "settings.txt" : std::move(settings_file)) {
+      settings_file_(settings_file.empty() ? data_dir_ / "settings.txt"
+                                           : std::move(settings_file)) {
     std::string error;
     if (!LoadAndTidySettings(settings_file_, settings_, error)) TellSaveFailure(error);
 }
@@ -37,7 +38,8 @@ void WindowExtras::Apply() {
 }
 
 void WindowExtras::ApplyVolumes() {
-    audio_.SetVolumes(settings_.muted ? 0 : settings_.music, settings_.muted ? 0 : settings_.effects);
+    audio_.SetVolumes(settings_.muted ? 0 : settings_.music,
+                      settings_.muted ? 0 : settings_.effects);
 }
 
 std::string WindowExtras::Screenshot(FrontEnd& fe) {

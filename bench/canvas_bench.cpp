@@ -97,9 +97,8 @@ BENCHMARK(BM_Text6Chars16px);
 
 // The level blast's jittering "X": one large glyph at 28 pt, drawn by the hundred a frame.
 void BM_TextLargeX(benchmark::State& state) {
-    TextBench(state, 28, 0x00FF00, [](Canvas& c, int i) {
-        c.TextOut(20 + (i * 37) % 240, 20 + (i * 53) % 340, "X");
-    });
+    TextBench(state, 28, 0x00FF00,
+              [](Canvas& c, int i) { c.TextOut(20 + (i * 37) % 240, 20 + (i * 53) % 340, "X"); });
 }
 BENCHMARK(BM_TextLargeX);
 

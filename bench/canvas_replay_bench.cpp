@@ -1,4 +1,5 @@
-// canvas_replay_bench.cpp -- one full-load frame's canvas calls replayed through our canvas and cairo.
+// canvas_replay_bench.cpp -- one full-load frame's canvas calls replayed through our canvas and
+// cairo.
 //
 // The calls are recorded by wrapping the canvas's drawing entry points at link time
 // (-Wl,--wrap, see CMakeLists.txt): the game draws one frame unchanged while each call, with
@@ -29,7 +30,7 @@ enum class Op {
 
 struct Call {
     Op op;
-    int target = 0;  // 0 cg, 1 bak, 2 bak2
+    int target = 0;   // 0 cg, 1 bak, 2 bak2
     int source = -1;  // a layer read by OrCopy or StretchCopy, or -1
     int a = 0, b = 0, c = 0, d = 0;
     int sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
@@ -96,13 +97,12 @@ void __real__ZN6karnea6Canvas4DrawEiiRKNS_6BitmapE(Canvas*, int, int, const Bitm
 void __real__ZN6karnea6Canvas6OrDrawEiiRKNS_6BitmapE(Canvas*, int, int, const Bitmap&);
 void __real__ZN6karnea6Canvas6OrCopyERKS0_(Canvas*, const Canvas&);
 void __real__ZN6karnea6Canvas11StretchCopyEiiiiRKNS_6BitmapEiiii(Canvas*, int, int, int, int,
-                                                                 const Bitmap&, int, int, int,
-                                                                 int);
+                                                                 const Bitmap&, int, int, int, int);
 
 void __real__ZN6karnea6Canvas9FillBoxesEPKNS_9ColourBoxEi(Canvas*, const karnea::ColourBox*, int);
 
-void __wrap__ZN6karnea6Canvas9FillBoxesEPKNS_9ColourBoxEi(Canvas* c,
-                                                         const karnea::ColourBox* boxes, int count) {
+void __wrap__ZN6karnea6Canvas9FillBoxesEPKNS_9ColourBoxEi(Canvas* c, const karnea::ColourBox* boxes,
+                                                          int count) {
     if (karnea::bench::Call* call = g_recorder.Add(c, Op::kFillBoxes, 0, 0, 0, 0)) {
         call->boxes.assign(boxes, boxes + count);
     }
@@ -240,15 +240,9 @@ void ReplayOurs(const std::vector<Call>& calls, Canvas (&layers)[3]) {
                 c.SetFontAntialias(call.font.antialias);
                 c.TextOut(call.a, call.b, call.text);
                 break;
-            case Op::kDraw:
-                c.Draw(call.a, call.b, *call.sprite);
-                break;
-            case Op::kOrDraw:
-                c.OrDraw(call.a, call.b, *call.sprite);
-                break;
-            case Op::kOrCopy:
-                c.OrCopy(layers[call.source]);
-                break;
+            case Op::kDraw: c.Draw(call.a, call.b, *call.sprite); break;
+            case Op::kOrDraw: c.OrDraw(call.a, call.b, *call.sprite); break;
+            case Op::kOrCopy: c.OrCopy(layers[call.source]); break;
             case Op::kStretch: {
                 const Bitmap& src = call.source >= 0 ? layers[call.source].image() : *call.sprite;
                 c.StretchCopy(call.a, call.b, call.c, call.d, src, call.sx1, call.sy1, call.sx2,
@@ -418,12 +412,8 @@ public:
                     cairo_rectangle(cr, call.a, call.b, call.sprite->width, call.sprite->height);
                     cairo_fill(cr);
                     break;
-                case Op::kOrDraw:
-                    OrDraw(call.target, call.a, call.b, *call.sprite);
-                    break;
-                case Op::kOrCopy:
-                    OrCopy(call.target, call.source);
-                    break;
+                case Op::kOrDraw: OrDraw(call.target, call.a, call.b, *call.sprite); break;
+                case Op::kOrCopy: OrCopy(call.target, call.source); break;
                 case Op::kStretch: {
                     cairo_surface_t* src =
                         call.source >= 0 ? surface_[call.source] : Sprite(call.sprite);
@@ -447,7 +437,8 @@ public:
     }
 
     const std::uint32_t* Pixels(int layer) const {
-        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_[layer]));
+        return reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(surface_[layer]));
     }
     int Stride(int layer) const { return cairo_image_surface_get_stride(surface_[layer]) / 4; }
 
@@ -503,7 +494,8 @@ private:
     }
 
     cairo_font_face_t* Face(const FontSpec& f) {
-        const int key = (f.face == FontFace::kGothic ? 1 : 0) | (f.bold ? 2 : 0) | (f.italic ? 4 : 0);
+        const int key =
+            (f.face == FontFace::kGothic ? 1 : 0) | (f.bold ? 2 : 0) | (f.italic ? 4 : 0);
         auto [it, fresh] = faces_.try_emplace(key, nullptr);
         if (!fresh) return it->second;
         const std::string path = std::string(KARNEA_FONT_DIR) +
@@ -545,11 +537,18 @@ void BM_CanvasReplayCairo(benchmark::State& state) {
         benchmark::DoNotOptimize(cairo.Pixels(0));
     }
     state.counters["calls"] = static_cast<double>(r.calls.size());
-    state.counters["differ_pct"] = 100.0 * static_cast<double>(differ) / (kFieldWidth * kFieldHeight);
+    state.counters["differ_pct"] =
+        100.0 * static_cast<double>(differ) / (kFieldWidth * kFieldHeight);
 }
 
-BENCHMARK(BM_CanvasReplayOurs)->Name("BM_CanvasReplay/ours")->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_CanvasReplayCairo)->Name("BM_CanvasReplay/cairo")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CanvasReplayOurs)
+    ->Name("BM_CanvasReplay/ours")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_CanvasReplayCairo)
+    ->Name("BM_CanvasReplay/cairo")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace karnea::bench

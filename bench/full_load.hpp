@@ -43,7 +43,8 @@ inline const Shot& ShotFor(int i) {
         for (const Shot& s : kShots) total += s.weight;
         int n = 0;
         for (std::size_t k = 0; k < kShots.size(); ++k) {
-            for (int w = 0; w < kShots[k].weight && n < total; ++w) t[static_cast<std::size_t>(n++)] = static_cast<int>(k);
+            for (int w = 0; w < kShots[k].weight && n < total; ++w)
+                t[static_cast<std::size_t>(n++)] = static_cast<int>(k);
         }
         return std::pair{t, total};
     }();
@@ -135,8 +136,8 @@ inline FontLibrary& Fonts() {
 // A game holding the full load: 700 bullets, 50 enemies, 500 effects, 100 + 51 shots.
 class FullLoad {
 public:
-    explicit FullLoad(int bullets = kLastBullet + 1, int effects = kRingEntries,
-                      bool shots = true, bool enemies = true)
+    explicit FullLoad(int bullets = kLastBullet + 1, int effects = kRingEntries, bool shots = true,
+                      bool enemies = true)
         : bullets_(bullets), effects_(effects), shots_(shots), enemies_(enemies) {
         Game& g = t_.g();
         GameState& st = t_.st();
@@ -178,7 +179,7 @@ public:
         for (int i = 0; i < effects_; ++i) {
             if (st.fx.fx_age[i] == 0) StageEffect(st, i), ++n;
         }
-        st.my.hp = 9;   // bullets keep hitting the cat: keep it in play
+        st.my.hp = 9;  // bullets keep hitting the cat: keep it in play
         st.my.invuln = 100000;
         st.my.km = 70;  // stage 0 spawns nothing between distances 51 and 100
         st.fire_z = 0;

@@ -1,6 +1,5 @@
 // full_load_bench.cpp -- the full-load frame, its floor, its growth with bullets and its heap use.
 #include <benchmark/benchmark.h>
-
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -18,7 +17,7 @@ namespace {
 std::atomic<long> g_allocations{0};
 bool g_trace = false;
 bool g_in_trace = false;
-}
+}  // namespace
 
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -87,8 +86,12 @@ void BM_FrameByBullets(benchmark::State& state) {
     RunFrames(state, load);
 }
 BENCHMARK(BM_FrameByBullets)
-    ->Arg(0)->Arg(175)->Arg(350)->Arg(700)
-    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    ->Arg(0)
+    ->Arg(175)
+    ->Arg(350)
+    ->Arg(700)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // What every frame costs whatever it holds: the three full clears and the two OR composites.
 void BM_Floor(benchmark::State& state) {

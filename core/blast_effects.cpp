@@ -207,26 +207,13 @@ void DrawXBurst(GameState& st, Surfaces& sf, i32 a, i32 x, i32 y) {
 
 void DrawLevelBlast(Game& g, i32 kind, i32 a, i32 x, i32 y) {
     switch (kind) {
-        case 15:
-            DrawSwirlBurst(g.sf.bak, a, x, y);
-            break;
-        case 16:
-            DrawSpokeBurst(g.sf, a, x, y);
-            break;
-        case 17:
-            DrawCrossBurst(g.sf, a, x, y);
-            break;
-        case 18:
-            DrawBlackDisc(g.sf, a, x, y);
-            break;
-        case 19:
-            DrawSquareBurst(g.sf, a, x, y);
-            break;
-        case 20:
-            DrawXBurst(g.st, g.sf, a, x, y);
-            break;
-        default:
-            break;
+        case 15: DrawSwirlBurst(g.sf.bak, a, x, y); break;
+        case 16: DrawSpokeBurst(g.sf, a, x, y); break;
+        case 17: DrawCrossBurst(g.sf, a, x, y); break;
+        case 18: DrawBlackDisc(g.sf, a, x, y); break;
+        case 19: DrawSquareBurst(g.sf, a, x, y); break;
+        case 20: DrawXBurst(g.st, g.sf, a, x, y); break;
+        default: break;
     }
 }
 

@@ -12,12 +12,8 @@ namespace {
 
 constexpr Fire kNoFire = nullptr;
 constexpr Move kStill{};
-constexpr Move Go(i32 x, i32 y) {
-    return {x, y, 0};
-}
-constexpr Move Sway(i32 halves, i32 y) {
-    return {0, y, halves};
-}
+constexpr Move Go(i32 x, i32 y) { return {x, y, 0}; }
+constexpr Move Sway(i32 halves, i32 y) { return {0, y, halves}; }
 
 // Sway units, in halves of dx.
 constexpr i32 kHalfDx = 1;
@@ -25,12 +21,8 @@ constexpr i32 kDx = 2;
 constexpr i32 k2Dx = 4;
 constexpr i32 k3Dx = 6;
 
-i32 Age(const te& e) {
-    return e.alive();
-}
-bool Even(const Game& g) {
-    return g.st.frame_no % 2 == 0;
-}
+i32 Age(const te& e) { return e.alive(); }
+bool Even(const Game& g) { return g.st.frame_no % 2 == 0; }
 
 void ShootFrom(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
     SpawnBullet(g, x, y, angle, speed, kind);
@@ -235,18 +227,10 @@ constexpr Script kScript{{kRows}, 271, 30, Extras};
 
 namespace kind13 {
 
-void StillFans(Game& g, te& e) {
-    TwinFans(g, e, 0, 40, 7, false);
-}
-void TurningFans(Game& g, te& e) {
-    TwinFans(g, e, 2 * (Age(e) - 181), 40, 7, true);
-}
-void SlowingFans(Game& g, te& e) {
-    TwinFans(g, e, 0, 40 - (Age(e) - 371), 9, false);
-}
-void OpenFans(Game& g, te& e) {
-    TwinFans(g, e, 2 * (Age(e) - 401), 10, 9, false);
-}
+void StillFans(Game& g, te& e) { TwinFans(g, e, 0, 40, 7, false); }
+void TurningFans(Game& g, te& e) { TwinFans(g, e, 2 * (Age(e) - 181), 40, 7, true); }
+void SlowingFans(Game& g, te& e) { TwinFans(g, e, 0, 40 - (Age(e) - 371), 9, false); }
+void OpenFans(Game& g, te& e) { TwinFans(g, e, 2 * (Age(e) - 401), 10, 9, false); }
 
 void Extras(Game& g, te& e) {
     const i32 age = Age(e);
@@ -455,9 +439,7 @@ constexpr auto kCommonRows = std::to_array<Row>({
     {151, 155, Sway(kHalfDx, -1), kNoFire},
 });
 
-void Kind19Drop(Game& g, te& e) {
-    Shoot(g, e, 90, 60, 7);
-}
+void Kind19Drop(Game& g, te& e) { Shoot(g, e, 90, 60, 7); }
 void Kind19Star(Game& g, te& e) {
     for (i32 i = 0; i <= 5; ++i) Shoot(g, e, 60 * i + 20, 60, 7);
 }
@@ -550,12 +532,8 @@ void FiveWheels(Game& g, te& e, i32 turn) {
         for (i32 i = 0; i <= 8; ++i) ShootFrom(g, p[0], p[1], 40 * i + turn, 50, 5);
     }
 }
-void StillWheels(Game& g, te& e) {
-    FiveWheels(g, e, 0);
-}
-void TurningWheels(Game& g, te& e) {
-    FiveWheels(g, e, Age(e) - 101);
-}
+void StillWheels(Game& g, te& e) { FiveWheels(g, e, 0); }
+void TurningWheels(Game& g, te& e) { FiveWheels(g, e, Age(e) - 101); }
 
 constexpr auto kMoves = std::to_array<Row>({
     {2, 5, Sway(0, 15), kNoFire},           {6, 9, Sway(kHalfDx, 9), kNoFire},

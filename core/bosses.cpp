@@ -42,9 +42,7 @@ const Script* boss_script::ScriptOf(i32 kind) {
     return row != nullptr ? row->timed : nullptr;
 }
 
-bool HasBossScript(i32 kind) {
-    return boss_script::ScriptOf(kind) != nullptr;
-}
+bool HasBossScript(i32 kind) { return boss_script::ScriptOf(kind) != nullptr; }
 
 void RunBossScript(Game& g, te& enemy) {
     if (const Script* script = boss_script::ScriptOf(enemy[es::kind])) {

@@ -35,15 +35,9 @@ void ApplySpawnExtra(GameState& st, te& b, int index, SpawnExtra extra) {
             b[bs::x] += st.rand(11) - 5;
             b[bs::y] += st.rand(11) - 5;
             break;
-        case SpawnExtra::kTowardCat:
-            b[bs::dx] = x < st.my.x ? 3 : -3;
-            break;
-        case SpawnExtra::kByParity:
-            b[bs::dx] = index % 2 == 0 ? -2 : 2;
-            break;
-        case SpawnExtra::kAcross:
-            b[bs::dx] = x < 150 ? 10 : -10;
-            break;
+        case SpawnExtra::kTowardCat: b[bs::dx] = x < st.my.x ? 3 : -3; break;
+        case SpawnExtra::kByParity: b[bs::dx] = index % 2 == 0 ? -2 : 2; break;
+        case SpawnExtra::kAcross: b[bs::dx] = x < 150 ? 10 : -10; break;
         case SpawnExtra::kHoming:
             b[bs::tx] = st.my.x;
             b[bs::ty] = st.my.y;
@@ -52,8 +46,7 @@ void ApplySpawnExtra(GameState& st, te& b, int index, SpawnExtra extra) {
             b[bs::ox] = x;
             b[bs::oy] = b[bs::y];
             break;
-        case SpawnExtra::kNotFired:
-            break;
+        case SpawnExtra::kNotFired: break;
     }
 }
 
@@ -66,12 +59,8 @@ struct Tone {
 };
 
 // Each shape picks one of its two looks anew every frame, so bullets flicker.
-Color Pick(GameState& st, Color a, Color b) {
-    return st.rand(2) == 0 ? a : b;
-}
-Tone Pick(GameState& st, Tone a, Tone b) {
-    return st.rand(2) == 0 ? a : b;
-}
+Color Pick(GameState& st, Color a, Color b) { return st.rand(2) == 0 ? a : b; }
+Tone Pick(GameState& st, Tone a, Tone b) { return st.rand(2) == 0 ? a : b; }
 
 constexpr Tone kDimGreenA{0x0D3900, 0x166400};
 constexpr Tone kDimGreenB{0x104800, 0x1C7B00};

@@ -19,8 +19,8 @@ struct PenBrush {
 };
 
 // Ball colours by alive mod 3.
-constexpr std::array<PenBrush, 3> kBallColours{{
-    {0x800000, 0xFF0000}, {0x930000, 0xFF4242}, {0xDB0000, 0xFF7979}}};
+constexpr std::array<PenBrush, 3> kBallColours{
+    {{0x800000, 0xFF0000}, {0x930000, 0xFF4242}, {0xDB0000, 0xFF7979}}};
 
 // Beam colours by alive / 2, from 1 to 7; past 7 the layer keeps what it had.
 constexpr std::array<PenBrush, 7> kBeamColours{{{0x00B9FF, 0x00FFFF},

@@ -58,7 +58,7 @@ struct CatRow {
     i32 tmy::*awake_flag = nullptr;
     AwakenedForm awakened{};
     bool scratching_main_shot = false;  // its main shot does not hurt ordinary enemies
-    bool needle_bursts = false;  // a main-shot kill bursts into needles its bomb spares
+    bool needle_bursts = false;         // a main-shot kill bursts into needles its bomb spares
 };
 
 constexpr int kCats = 9;

@@ -19,9 +19,7 @@ FxPoint PointAt(i32 x, i32 y, i32 deg, i32 d, double pi) {
     return {x + static_cast<i32>(cs.cos * d), y + static_cast<i32>(cs.sin * d)};
 }
 
-void DrawDot(Canvas& c, FxPoint p, i32 r) {
-    c.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
-}
+void DrawDot(Canvas& c, FxPoint p, i32 r) { c.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r); }
 
 namespace {
 
@@ -398,9 +396,7 @@ struct Fx {
 };
 
 // Kinds 15..20: the level blasts.
-void DrawBlast(const Fx& f) {
-    DrawLevelBlast(f.g, f.kind, f.a, f.x, f.y);
-}
+void DrawBlast(const Fx& f) { DrawLevelBlast(f.g, f.kind, f.a, f.x, f.y); }
 
 constexpr i32 kNeverFreed = -1;
 constexpr i32 kBombLastAge = -2;
@@ -451,9 +447,7 @@ constexpr std::array<EffectKind, 21> kEffectKinds{{
 // clang-format on
 
 // The bomb lasts longer with the barrier and the level, read on the frame it is tested.
-i32 BombLastAge(const tmy& my) {
-    return std::min(my.lv + 30 + my.barrier, my.barrier + 60);
-}
+i32 BombLastAge(const tmy& my) { return std::min(my.lv + 30 + my.barrier, my.barrier + 60); }
 
 bool PastLastAge(const GameState& st, const EffectKind& kind, i32 a) {
     if (kind.last_age == kBombLastAge) return a > BombLastAge(st.my);

@@ -24,14 +24,10 @@ constexpr i32 kMiddle = 150;
 i32 DxAtSpawn(SpawnDx dx, i32 x, i32 old_dx, i32 cat_x) {
     const i32 step = dx.step;
     switch (dx.rule) {
-        case SpawnDx::Rule::kKeep:
-            return old_dx;
-        case SpawnDx::Rule::kTowardMiddle:
-            return x < kMiddle ? step : -step;
-        case SpawnDx::Rule::kTowardCat:
-            return x < cat_x ? step : -step;
-        case SpawnDx::Rule::kTowardMiddleOr0:
-            return x < kMiddle ? step : x > kMiddle ? -step : 0;
+        case SpawnDx::Rule::kKeep: return old_dx;
+        case SpawnDx::Rule::kTowardMiddle: return x < kMiddle ? step : -step;
+        case SpawnDx::Rule::kTowardCat: return x < cat_x ? step : -step;
+        case SpawnDx::Rule::kTowardMiddleOr0: return x < kMiddle ? step : x > kMiddle ? -step : 0;
     }
     return old_dx;
 }
@@ -83,9 +79,7 @@ Box BallBox(const te& shot) {
     return {x - r, y - r, x + r, y + r};
 }
 
-Box CatBox(const tmy& my) {
-    return {my.x - 10, my.y - 10, my.x + 10, my.y + 10};
-}
+Box CatBox(const tmy& my) { return {my.x - 10, my.y - 10, my.x + 10, my.y + 10}; }
 
 void RunScript(Game& g, te& e) {
     const EnemyKind* kind = EnemyKindOf(e[es::kind]);

@@ -91,27 +91,18 @@ constexpr std::array<AgeRow, 6> kKind27{{{2, 40, 1, kDouble},
 // Halves round toward zero, so with a dx of 1 the half steps stand still.
 i32 XStep(i32 dx, XMove m) {
     switch (m) {
-        case kStay:
-            return 0;
-        case kHalf:
-            return dx / 2;
-        case kFull:
-            return dx;
-        case kDouble:
-            return 2 * dx;
-        case kBackHalf:
-            return -(dx / 2);
-        case kBack:
-            return -dx;
-        case kBackDouble:
-            return -2 * dx;
+        case kStay: return 0;
+        case kHalf: return dx / 2;
+        case kFull: return dx;
+        case kDouble: return 2 * dx;
+        case kBackHalf: return -(dx / 2);
+        case kBack: return -dx;
+        case kBackDouble: return -2 * dx;
     }
     return 0;
 }
 
-i32& Age(te& e) {
-    return e.alive();
-}
+i32& Age(te& e) { return e.alive(); }
 
 // The age +1 of every timed script, then the row that holds the new age.
 void MoveByAge(te& e, std::span<const AgeRow> rows) {
@@ -146,9 +137,7 @@ void Fire(Game& g, const te& e, i32 angle, i32 speed, i32 kind) {
 }
 
 // Bullet kinds that ignore angle and speed.
-void Drop(Game& g, const te& e, i32 kind) {
-    Fire(g, e, 0, 0, kind);
-}
+void Drop(Game& g, const te& e, i32 kind) { Fire(g, e, 0, 0, kind); }
 
 void Kind0(Game& g, te& e) {
     e[es::y] += 5 + g.st.rand(5);
@@ -181,9 +170,7 @@ void Kind6(Game& g, te& e) {
     if (age % 50 < 15 && age % 4 == 0) Drop(g, e, 1);
 }
 
-void Kind7(Game&, te& e) {
-    MoveByAge(e, kKind7);
-}
+void Kind7(Game&, te& e) { MoveByAge(e, kKind7); }
 
 // Two streams that open and close, downwards above y 150 and sideways below 160.
 void Kind11(Game& g, te& e) {
@@ -228,9 +215,7 @@ void Ring(Game& g, const te& e, i32 count, i32 step, i32 speed, i32 kind) {
     for (i32 i = 0; i < count; ++i) Fire(g, e, step * i, speed, kind);
 }
 
-bool Between(i32 v, i32 from, i32 to) {
-    return v >= from && v <= to;
-}
+bool Between(i32 v, i32 from, i32 to) { return v >= from && v <= to; }
 
 void Kind16(Game& g, te& e) {
     MoveByAge(e, kKind16);
@@ -343,9 +328,9 @@ void Kind30(Game& g, te& e) {
 }
 
 using enum SpawnDx::Rule;
-using boss_script::kKind3, boss_script::kKind4, boss_script::kKind5, boss_script::kKind8;
 using boss_script::kKind13, boss_script::kKind14, boss_script::kKind32;
 using boss_script::kKind19, boss_script::kKind21, boss_script::kKind31;
+using boss_script::kKind3, boss_script::kKind4, boss_script::kKind5, boss_script::kKind8;
 using boss_script::kKind33, boss_script::kKind34;
 
 // Kinds 9, 10, 23 and 24 have no script and keep what the record held.

@@ -32,8 +32,7 @@ int TakeSubShotRecord(GameState& st) {
 
 int TakeBulletRecord(GameState& st) {
     StepCursor(st.bullet_slot, kLastBullet);
-    for (int steps = 0; st.BulletPool[st.bullet_slot].alive() != 0 &&
-                        steps < kLastBullet + 1;
+    for (int steps = 0; st.BulletPool[st.bullet_slot].alive() != 0 && steps < kLastBullet + 1;
          ++steps) {
         StepCursor(st.bullet_slot, kLastBullet);
     }

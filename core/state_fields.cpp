@@ -1,7 +1,6 @@
 // state_fields.cpp -- name tables of my, the scalars, the pools' slots and the items.
 #include "core/state_fields.hpp"
 
-
 namespace karnea {
 
 namespace {

@@ -26,7 +26,8 @@ struct Synth {
     fluid_synth_t* synth = nullptr;
 
     Synth() {
-        for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+        for (int level = 0; level < LAST_LOG_LEVEL; ++level)
+            fluid_set_log_function(level, nullptr, nullptr);
         settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", 44100.0);
         fluid_settings_setint(settings, "synth.cpu-cores", 1);

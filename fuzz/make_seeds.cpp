@@ -58,7 +58,8 @@ std::vector<unsigned char> Bmp(int w, int h, int bits) {
 
 bool Write(const fs::path& path, const std::vector<unsigned char>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     ok = ok && SaveJpeg((jpeg / "small.jpg").string(), picture, 75, error);
     picture.Resize(3, 1, 0xFFFFFF);
     ok = ok && SaveJpeg((jpeg / "tiny.jpg").string(), picture, 20, error);
-    if (!ok) std::fprintf(stderr, "make_seeds: %s\n", error.empty() ? "cannot write" : error.c_str());
+    if (!ok)
+        std::fprintf(stderr, "make_seeds: %s\n", error.empty() ? "cannot write" : error.c_str());
     return ok ? 0 : 1;
 }

@@ -30,7 +30,8 @@ void AssetMedia::PlaySound(int channel, std::string_view name) {
 }
 
 void AssetMedia::PreloadSound(std::string_view name) {
-    for (int channel = 0; channel < SoundBoard::kChannels; ++channel) sounds_.Preload(channel, name);
+    for (int channel = 0; channel < SoundBoard::kChannels; ++channel)
+        sounds_.Preload(channel, name);
 }
 
 void AssetMedia::PlayMusic(std::string_view name) {

@@ -355,8 +355,9 @@ KARNEA_CANVAS_BODY void Canvas::OrCopyBody(const Canvas& src) {
     }
 }
 
-KARNEA_CANVAS_BODY void Canvas::StretchCopyBody(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
-                         int sx2, int sy2) {
+KARNEA_CANVAS_BODY void Canvas::StretchCopyBody(int dx1, int dy1, int dx2, int dy2,
+                                                const Bitmap& src, int sx1, int sy1, int sx2,
+                                                int sy2) {
     // A box given right to left (or bottom to top) mirrors the copy on that axis; a box
     // mirrored on both sides copies straight.
     const bool flip_x = (dx2 < dx1) != (sx2 < sx1);
@@ -430,9 +431,7 @@ void Canvas::OrDraw(int x, int y, const Bitmap& sprite) {
     canvas_paths::Run<&Canvas::OrDrawBody>(*this, x, y, sprite);
 }
 
-void Canvas::OrCopy(const Canvas& src) {
-    canvas_paths::Run<&Canvas::OrCopyBody>(*this, src);
-}
+void Canvas::OrCopy(const Canvas& src) { canvas_paths::Run<&Canvas::OrCopyBody>(*this, src); }
 
 void Canvas::StretchCopy(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
                          int sx2, int sy2) {

@@ -133,8 +133,8 @@ private:
     void DrawBody(int x, int y, const Bitmap& sprite);
     void OrDrawBody(int x, int y, const Bitmap& sprite);
     void OrCopyBody(const Canvas& src);
-    void StretchCopyBody(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1,
-                         int sy1, int sx2, int sy2);
+    void StretchCopyBody(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
+                         int sx2, int sy2);
     Color* Row(int y) { return image_.pixels.data() + static_cast<std::size_t>(y) * image_.width; }
     void Box(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Color c);
     void EllipseAnySize(int x1, int y1, int x2, int y2);

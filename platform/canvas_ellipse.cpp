@@ -114,15 +114,27 @@ constexpr std::array<TinyEllipse, kTinySide * kTinySide> MakeTinyEllipses() {
     }
     return table;
 }
-constexpr std::array<TinyEllipse, kTinySide * kTinySide> kTinyEllipses = MakeTinyEllipses();
+constexpr std::array<TinyEllipse, kTinySide* kTinySide> kTinyEllipses = MakeTinyEllipses();
 
 // Lane masks of four pixels by their four bits.
 constexpr Color kOn = 0xFFFFFFFFu;
 constexpr std::array<Color4, 16> kFourMasks = {{
-    {0, 0, 0, 0},       {kOn, 0, 0, 0},       {0, kOn, 0, 0},       {kOn, kOn, 0, 0},
-    {0, 0, kOn, 0},     {kOn, 0, kOn, 0},     {0, kOn, kOn, 0},     {kOn, kOn, kOn, 0},
-    {0, 0, 0, kOn},     {kOn, 0, 0, kOn},     {0, kOn, 0, kOn},     {kOn, kOn, 0, kOn},
-    {0, 0, kOn, kOn},   {kOn, 0, kOn, kOn},   {0, kOn, kOn, kOn},   {kOn, kOn, kOn, kOn},
+    {0, 0, 0, 0},
+    {kOn, 0, 0, 0},
+    {0, kOn, 0, 0},
+    {kOn, kOn, 0, 0},
+    {0, 0, kOn, 0},
+    {kOn, 0, kOn, 0},
+    {0, kOn, kOn, 0},
+    {kOn, kOn, kOn, 0},
+    {0, 0, 0, kOn},
+    {kOn, 0, 0, kOn},
+    {0, kOn, 0, kOn},
+    {kOn, kOn, 0, kOn},
+    {0, 0, kOn, kOn},
+    {kOn, 0, kOn, kOn},
+    {0, kOn, kOn, kOn},
+    {kOn, kOn, kOn, kOn},
 }};
 
 // The row spans of an ellipse depend only on its box size and pen width, not on where it
@@ -141,8 +153,8 @@ public:
     }
     // The shape of a box bw x bh (both >= 1) drawn with pen width pw, for one that Fits.
     Ring::Shape Get(i64 bw, i64 bh, i64 pw) {
-        const auto key = static_cast<std::int32_t>(((bw - 1) * kMaxSide + (bh - 1)) * kMaxPen +
-                                                   (pw - 1));
+        const auto key =
+            static_cast<std::int32_t>(((bw - 1) * kMaxSide + (bh - 1)) * kMaxPen + (pw - 1));
         const auto max_rows = static_cast<std::int32_t>((bh - 1 + pw) / 2 + 1);
         return ring_.Get(key, max_rows, [bw, bh, pw](Ring::Header& h, std::int16_t* rows) {
             Make(bw, bh, pw, h, rows);
@@ -219,8 +231,8 @@ KARNEA_CANVAS_BODY void Canvas::EllipseAnySize(int x1, int y1, int x2, int y2) {
         const i64 rows = std::min<i64>(k_last + 1, s.header.rows);
         // Most shapes lie wholly on the canvas: their rows need no clipping.
         const i64 reach = (pw + 1) / 2;  // how far the pen's band can pass the box
-        if (mid_up - (rows - 1) >= 0 && mid_down + (rows - 1) < image_.height &&
-            x1 - reach >= 0 && x2 + reach <= image_.width) {
+        if (mid_up - (rows - 1) >= 0 && mid_down + (rows - 1) < image_.height && x1 - reach >= 0 &&
+            x2 + reach <= image_.width) {
             const int w = image_.width;
             Color* up = Row(static_cast<int>(mid_up)) + x1;
             Color* down = Row(static_cast<int>(mid_down)) + x1;

@@ -320,22 +320,22 @@ public:
             ((dx + kMaxSpan) * side + (dy + kMaxSpan)) * kMaxWidth + (w - 1));
         const auto [top, bottom] = WideLineExtent(0, dy, w);
         const auto rows = static_cast<std::int32_t>(bottom - top + 1);
-        return ring_.Get(key, rows, [&, top = top, bottom = bottom](Ring::Header& h,
-                                                                    std::int16_t* out) {
-            h.top = static_cast<std::int16_t>(top);
-            h.rows = static_cast<std::int16_t>(rows);
-            std::fill(out, out + kFields * rows, std::int16_t{0});
-            i64 left = 0, right = 0;
-            WideLineRows(0, 0, dx, dy, w, top, bottom, [&](i64 y, i64 l, i64 r) {
-                std::int16_t* row = out + kFields * (y - top);
-                row[kXl] = static_cast<std::int16_t>(l);
-                row[kLength] = static_cast<std::int16_t>(r - l + 1);
-                left = std::min(left, l);
-                right = std::max(right, r);
-            });
-            h.left = static_cast<std::int16_t>(left);
-            h.right = static_cast<std::int16_t>(right);
-        });
+        return ring_.Get(key, rows,
+                         [&, top = top, bottom = bottom](Ring::Header& h, std::int16_t* out) {
+                             h.top = static_cast<std::int16_t>(top);
+                             h.rows = static_cast<std::int16_t>(rows);
+                             std::fill(out, out + kFields * rows, std::int16_t{0});
+                             i64 left = 0, right = 0;
+                             WideLineRows(0, 0, dx, dy, w, top, bottom, [&](i64 y, i64 l, i64 r) {
+                                 std::int16_t* row = out + kFields * (y - top);
+                                 row[kXl] = static_cast<std::int16_t>(l);
+                                 row[kLength] = static_cast<std::int16_t>(r - l + 1);
+                                 left = std::min(left, l);
+                                 right = std::max(right, r);
+                             });
+                             h.left = static_cast<std::int16_t>(left);
+                             h.right = static_cast<std::int16_t>(right);
+                         });
     }
 
 private:
@@ -390,8 +390,6 @@ KARNEA_CANVAS_BODY void Canvas::WideLine(int x0, int y0, int x1, int y1, int wid
 }
 
 // The operations, each on the active path.
-void Canvas::LineTo(int x, int y) {
-    canvas_paths::Run<&Canvas::LineToBody>(*this, x, y);
-}
+void Canvas::LineTo(int x, int y) { canvas_paths::Run<&Canvas::LineToBody>(*this, x, y); }
 
 }  // namespace karnea

@@ -14,10 +14,8 @@ bool Supported(CanvasPath p) {
                       __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
                       __builtin_cpu_supports("popcnt");
     switch (p) {
-        case CanvasPath::kBaseline:
-            return true;
-        case CanvasPath::kAvx2:
-            return avx2;
+        case CanvasPath::kBaseline: return true;
+        case CanvasPath::kAvx2: return avx2;
         case CanvasPath::kAvx512:
             return avx2 && __builtin_cpu_supports("avx512f") &&
                    __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512cd") &&
@@ -56,12 +54,9 @@ bool UseCanvasPath(CanvasPath p) {
 
 const char* CanvasPathName(CanvasPath p) {
     switch (p) {
-        case CanvasPath::kBaseline:
-            return "baseline";
-        case CanvasPath::kAvx2:
-            return "avx2";
-        case CanvasPath::kAvx512:
-            return "avx512";
+        case CanvasPath::kBaseline: return "baseline";
+        case CanvasPath::kAvx2: return "avx2";
+        case CanvasPath::kAvx512: return "avx512";
     }
     return "?";
 }

@@ -12,7 +12,8 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KARNEA_CANVAS_PATHS 1
 // x86-64-v3 and x86-64-v4, as feature lists (older compilers lack the arch= names).
-#define KARNEA_AVX2_FEATURES "avx,avx2,bmi,bmi2,f16c,fma,lzcnt,movbe,popcnt,sse3,ssse3,sse4.1,sse4.2"
+#define KARNEA_AVX2_FEATURES \
+    "avx,avx2,bmi,bmi2,f16c,fma,lzcnt,movbe,popcnt,sse3,ssse3,sse4.1,sse4.2"
 #define KARNEA_AVX512_FEATURES KARNEA_AVX2_FEATURES ",avx512f,avx512bw,avx512cd,avx512dq,avx512vl"
 #else
 #define KARNEA_CANVAS_PATHS 0

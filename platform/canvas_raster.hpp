@@ -31,7 +31,7 @@ using Color8 = Color __attribute__((vector_size(32)));
 inline void FillSpan(Color* p, i64 n, Color c) {
     if (n < 4) {
         if (n <= 0) return;
-        p[0] = c;          // n = 1, 2, 3: the first, the middle and the last pixel
+        p[0] = c;  // n = 1, 2, 3: the first, the middle and the last pixel
         p[n >> 1] = c;
         p[n - 1] = c;
         return;
@@ -66,9 +66,7 @@ inline i64 ISqrt(i64 n) {
 // (2x + 1, 2y + 1): every centre, radius and bound below is then an integer.
 // First and last pixel index whose doubled centre lies in [lo, hi].
 // (Right shifts of negative values floor, as C++20 defines them.)
-inline std::pair<i64, i64> PixelsInDoubled(i64 lo, i64 hi) {
-    return {lo >> 1, (hi - 1) >> 1};
-}
+inline std::pair<i64, i64> PixelsInDoubled(i64 lo, i64 hi) { return {lo >> 1, (hi - 1) >> 1}; }
 
 // Each thread keeps its own shapes (they are made on first use and never change meaning).
 // The pointer is constant-initialised, so reaching it costs no guard on each call; the

@@ -188,8 +188,7 @@ FileOps& SystemFileOps() {
     return ops;
 }
 
-bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes,
-                 std::string& error) {
+bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, std::string& error) {
     const std::string target = io.Resolve(path);
     const std::string temp = TempNameBeside(target);
     if (!io.CreateNew(temp, error)) return false;

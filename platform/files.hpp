@@ -42,8 +42,7 @@ FileOps& SystemFileOps();
 // Writes `bytes` to a new temporary file with a unique name beside `path` (beside the final
 // target when `path` is a symbolic link, which stays a link), flushes and closes it, then renames
 // it over the target: whatever step fails, the target holds either its old or its new text, whole.
-bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes,
-                 std::string& error);
+bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, std::string& error);
 
 // The same two operations on the real file system.
 bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string& bytes,

@@ -88,8 +88,8 @@ void MakeRuns(const std::vector<unsigned char>& coverage, int w, int h, CachedGl
             }
             const int start = x;
             while (x < w && row[x] >= 128) ++x;
-            out.runs.push_back({static_cast<std::uint16_t>(start),
-                                static_cast<std::uint16_t>(x - start)});
+            out.runs.push_back(
+                {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(x - start)});
         }
     }
     out.row_start[static_cast<std::size_t>(h)] = static_cast<std::uint32_t>(out.runs.size());
@@ -110,9 +110,7 @@ void MakeRuns(const std::vector<unsigned char>& coverage, int w, int h, CachedGl
     out.image.span_count = static_cast<std::uint32_t>(out.spans.size());
 }
 
-bool ValidHeight(int height_px) {
-    return height_px > 0 && height_px <= kMaxHeightPx;
-}
+bool ValidHeight(int height_px) { return height_px > 0 && height_px <= kMaxHeightPx; }
 
 // One key for every rendering variant of a code point: 21 bits code point, 11 bits height,
 // four style bits.
@@ -126,9 +124,7 @@ std::uint64_t GlyphKey(const FontSpec& f, char32_t cp) {
     return key;
 }
 
-int RoundPixels(FT_Pos v26_6) {
-    return static_cast<int>((v26_6 + 32) >> 6);
-}
+int RoundPixels(FT_Pos v26_6) { return static_cast<int>((v26_6 + 32) >> 6); }
 
 // Copies a rendered FreeType bitmap into 0..255 coverage, one byte per pixel.
 void CopyCoverage(const FT_Bitmap& bm, std::vector<unsigned char>& out) {
@@ -265,9 +261,7 @@ FontLibrary::~FontLibrary() {
     if (impl_->library != nullptr) FT_Done_FreeType(impl_->library);
 }
 
-bool FontLibrary::ok() const {
-    return impl_->faces[0] != nullptr && impl_->faces[1] != nullptr;
-}
+bool FontLibrary::ok() const { return impl_->faces[0] != nullptr && impl_->faces[1] != nullptr; }
 
 const GlyphImage* FontLibrary::Glyph(const FontSpec& font, char32_t code_point) {
     if (impl_->faces[Impl::Index(font.face)] == nullptr || !ValidHeight(font.height_px)) {

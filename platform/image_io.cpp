@@ -63,16 +63,10 @@ bool DecodeJpegInto(jpeg_decompress_struct& cinfo, JpegError& err, const unsigne
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     switch (cinfo.jpeg_color_space) {
-        case JCS_GRAYSCALE:
-            cinfo.out_color_space = JCS_GRAYSCALE;
-            break;
+        case JCS_GRAYSCALE: cinfo.out_color_space = JCS_GRAYSCALE; break;
         case JCS_RGB:
-        case JCS_YCbCr:
-            cinfo.out_color_space = JCS_RGB;
-            break;
-        default:
-            error = "unsupported JPEG colour space";
-            return false;
+        case JCS_YCbCr: cinfo.out_color_space = JCS_RGB; break;
+        default: error = "unsupported JPEG colour space"; return false;
     }
     jpeg_start_decompress(&cinfo);
     const long long pixels =

@@ -314,7 +314,8 @@ double MidiSong::Seconds() const {
         end = std::max(end, t.end_tick);
         for (const MidiEvent& e : t.events) {
             if (e.status == 0xFF && e.meta_type == 0x51 && e.data.size() == 3) {
-                tempos.push_back({e.tick, std::uint32_t{e.data[0]} << 16 | e.data[1] << 8 | e.data[2]});
+                tempos.push_back(
+                    {e.tick, std::uint32_t{e.data[0]} << 16 | e.data[1] << 8 | e.data[2]});
             }
         }
     }

@@ -14,8 +14,8 @@ constexpr std::size_t kMaxMidiBytes = std::size_t{1} << 20;
 
 // One event as the reader meets it; `data` points into the file's bytes.
 struct MidiEventView {
-    std::uint32_t tick = 0;    // absolute, from the track's start
-    std::uint8_t status = 0;   // 0xFF for meta events, 0xF0/0xF7 for system exclusive
+    std::uint32_t tick = 0;   // absolute, from the track's start
+    std::uint8_t status = 0;  // 0xFF for meta events, 0xF0/0xF7 for system exclusive
     std::uint8_t meta_type = 0;
     const std::uint8_t* data = nullptr;  // the data bytes (for running status, the first too)
     std::size_t size = 0;

@@ -84,15 +84,10 @@ void RepeatRow(const Color* src, int n, std::uint32_t* dst) {
 
 void RepeatRowAny(const Color* src, int n, int s, std::uint32_t* dst) {
     switch (s) {
-        case 1:
-            std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(Color));
-            return;
-        case 2:
-            return RepeatRow<2>(src, n, dst);
-        case 3:
-            return RepeatRow<3>(src, n, dst);
-        case 4:
-            return RepeatRow<4>(src, n, dst);
+        case 1: std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(Color)); return;
+        case 2: return RepeatRow<2>(src, n, dst);
+        case 3: return RepeatRow<3>(src, n, dst);
+        case 4: return RepeatRow<4>(src, n, dst);
         default:
             for (int i = 0; i < n; ++i, dst += s) std::fill(dst, dst + s, src[i]);
     }
@@ -106,8 +101,8 @@ void ScaleBox(const Bitmap& src, PixelBox box, int scale, std::uint32_t* dst, st
     const std::size_t out_bytes = static_cast<std::size_t>(n) * scale * sizeof(std::uint32_t);
     for (int y = box.y1; y < box.y2; ++y) {
         const Color* s = src.pixels.data() + static_cast<std::size_t>(y) * src.width + box.x1;
-        std::uint32_t* first =
-            dst + static_cast<std::size_t>(y) * scale * pitch + static_cast<std::size_t>(box.x1) * scale;
+        std::uint32_t* first = dst + static_cast<std::size_t>(y) * scale * pitch +
+                               static_cast<std::size_t>(box.x1) * scale;
         RepeatRowAny(s, n, scale, first);
         // The other rows of the square are copies of the first.
         for (int k = 1; k < scale; ++k) std::memcpy(first + k * pitch, first, out_bytes);

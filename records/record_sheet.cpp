@@ -63,8 +63,8 @@ std::string FullTitle(const tmy& my) {
 std::string RecordSheetText(const tmy& my) {
     const std::string crlf = "\r\n";
     std::string t = "★カルネアⅥ" + crlf;
-    t += "プレイ回数：" + Num(my.play_count) + "回 / 最高到達ステージ：" +
-         Num(my.best_stage + 1) + "面" + crlf;
+    t += "プレイ回数：" + Num(my.play_count) + "回 / 最高到達ステージ：" + Num(my.best_stage + 1) +
+         "面" + crlf;
     t += "最高コンボ：" + Num(my.best_combo) + "Combo" + crlf;
     t += "最高LVupBONUS：" + Num(my.best_lv_bonus) + "LB" + crlf;
     t += "最高スコア：" + Num(my.hi_score) + "pt." + crlf;
@@ -84,8 +84,7 @@ bool WriteRecordSheet(const tmy& my, const std::string& root, FileOps& io, std::
 
 std::string ScoreLine(const tmy& my) {
     return "前スコア：" + Num(my.score) + "pt. / 最高スコア：" + Num(my.hi_score) + "pt.\r" +
-           "最高コンボ：" + Num(my.best_combo) + "Combo / プレイ回数：" + Num(my.play_count) +
-           "回";
+           "最高コンボ：" + Num(my.best_combo) + "Combo / プレイ回数：" + Num(my.play_count) + "回";
 }
 
 }  // namespace karnea

@@ -277,8 +277,10 @@ RecordsLoad ReadRecordsFiles(tmy& my, NameTable& names, const std::string& root,
             } else {
                 load.may_save = false;
                 load.why_unreadable = why + ", and no copy of it could be kept";
-                load.message += std::string("\r(no copy of it could be kept, so this run will "
-                                            "not save over ") + kRecordsFile + ")";
+                load.message += std::string(
+                                    "\r(no copy of it could be kept, so this run will "
+                                    "not save over ") +
+                                kRecordsFile + ")";
             }
         }
         if (!parsed) return load;

@@ -19,8 +19,7 @@ constexpr int kNameLines = 255;
 // the end of the text become 0 (the name empty), which is no error.
 // A UTF-8 byte order mark at the start is skipped; UTF-16 text is refused with a message that
 // names it. `complete`, when given, says whether all 24 values were in the text.
-bool ParseRecords(std::string_view cp932, tmy& my, std::string& error,
-                  bool* complete = nullptr);
+bool ParseRecords(std::string_view cp932, tmy& my, std::string& error, bool* complete = nullptr);
 // Reads name.dat's text (CP932) into entries 0..254; missing lines give empty texts.
 void ParseNames(std::string_view cp932, NameTable& names);
 // The 24 lines of my.dat in CP932, each ended by CR LF.

@@ -1,4 +1,5 @@
-// records_lock.hpp -- one writer of the records: a lock on dat/records.lock held while the game runs.
+// records_lock.hpp -- one writer of the records: a lock on dat/records.lock held while the game
+// runs.
 #pragma once
 
 #include <string>

@@ -82,8 +82,7 @@ BestRunsText ParseBestRuns(std::string_view text) {
 }
 
 std::string FormatBestRuns(const std::vector<BestRun>& rows) {
-    std::string t =
-        "# karnea6 best runs, one a line: cat\tscore\tstage\tmax combo\tdate\treplay\n";
+    std::string t = "# karnea6 best runs, one a line: cat\tscore\tstage\tmax combo\tdate\treplay\n";
     for (const BestRun& r : rows) {
         t += std::to_string(r.cat) + '\t' + std::to_string(r.score) + '\t' +
              std::to_string(r.stage) + '\t' + std::to_string(r.max_combo) + '\t' + r.date + '\t' +
@@ -133,8 +132,8 @@ std::vector<BestRun> LoadBestRuns(const std::string& path, std::string& report) 
     BestRunsText parsed = ParseBestRuns(text);
     if (parsed.damaged > 0) {
         report = std::string(kBestRunsFile) + ": " + std::to_string(parsed.damaged) +
-                 " damaged line(s) skipped (the first is line " +
-                 std::to_string(parsed.first_bad) + ")";
+                 " damaged line(s) skipped (the first is line " + std::to_string(parsed.first_bad) +
+                 ")";
     }
     return std::move(parsed.rows);
 }
@@ -210,8 +209,8 @@ std::string BestRunsScreen::ChosenReplay() const {
 void BestRunsScreen::Draw(Canvas& c) const {
     ExtraPage(c);
     const bool known = !shown_ || shown_(cat_);
-    const std::string name = known ? std::string(CatTable[static_cast<std::size_t>(cat_)].name)
-                                   : "？？？";
+    const std::string name =
+        known ? std::string(CatTable[static_cast<std::size_t>(cat_)].name) : "？？？";
     ExtraText(c, 76, 18, "BEST RUNS", kExtraLime, 18);
     ExtraText(c, 200, 20, name, kExtraYellow, 16);
     ExtraButton(c, kPrevCat, "◀", 14);

@@ -18,17 +18,17 @@ constexpr const char* kBestRunsFile = "highscores.txt";
 struct BestRun {
     int cat = 0;
     long long score = 0;
-    int stage = 1;            // stage reached, 1..7 (8: the ending)
+    int stage = 1;  // stage reached, 1..7 (8: the ending)
     long long max_combo = 0;
-    std::string date;         // "2024-05-01 12:34:56"
-    std::string replay;       // the kept replay's file name in replays/, or "-"
+    std::string date;    // "2024-05-01 12:34:56"
+    std::string replay;  // the kept replay's file name in replays/, or "-"
     bool operator==(const BestRun&) const = default;
 };
 
 struct BestRunsText {
     std::vector<BestRun> rows;
-    int damaged = 0;     // lines skipped
-    int first_bad = 0;   // the number of the first of them
+    int damaged = 0;    // lines skipped
+    int first_bad = 0;  // the number of the first of them
 };
 
 // One run a line, tab-separated: cat, score, stage, max combo, date, replay; '#' starts a
@@ -53,8 +53,7 @@ public:
     // has_replay: whether a kept replay of that file name exists; shown: whether cat i is
     // unlocked (a locked cat's name stays hidden).
     void Open(std::vector<BestRun> rows, int cat, std::string report,
-              std::function<bool(const std::string&)> has_replay,
-              std::function<bool(int)> shown);
+              std::function<bool(const std::string&)> has_replay, std::function<bool(int)> shown);
     Action Key(int key);
     Action Click(int x, int y);
     void Wheel(int steps);

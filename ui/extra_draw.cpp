@@ -19,8 +19,7 @@ void SetFont(Canvas& c, Color colour, int px, bool italic) {
 
 }  // namespace
 
-void ExtraText(Canvas& c, int x, int y, std::string_view text, Color colour, int px,
-               bool italic) {
+void ExtraText(Canvas& c, int x, int y, std::string_view text, Color colour, int px, bool italic) {
     SetFont(c, colour, px, italic);
     c.TextOut(x, y, text);
 }

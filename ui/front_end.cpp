@@ -8,8 +8,8 @@
 #include "core/run.hpp"
 #include "platform/image_io.hpp"
 #include "records/records.hpp"
-#include "ui/input.hpp"
 #include "ui/help_box.hpp"
+#include "ui/input.hpp"
 #include "ui/layout.hpp"
 #include "ui/message_box.hpp"
 #include "ui/screen_draw.hpp"
@@ -104,7 +104,8 @@ void FrontEnd::FormClose() {
         close_error_ = "The records were not saved: dat/my.dat could not be read at start-up (" +
                        records_unreadable_why_ +
                        "), and saving would have replaced the records in it.\rThey are still in " +
-                       root_ + "/dat/my.dat: make that file readable for this user (or move it "
+                       root_ +
+                       "/dat/my.dat: make that file readable for this user (or move it "
                        "away) and start the game again.";
         ShowMessage(close_error_, MessageButtons::kOk, nullptr);
         return;
@@ -247,8 +248,8 @@ void FrontEnd::MouseDownInner(int x, int y) {
         return;
     }
     if (!messages_.empty()) {
-        const MessageLayout layout = LayOutMessage(client_, messages_.back(), kWindowWidth,
-                                                   kWindowHeight);
+        const MessageLayout layout =
+            LayOutMessage(client_, messages_.back(), kWindowWidth, kWindowHeight);
         const int button = layout.ButtonAt(x, y);
         if (button >= 0) Answer(layout.answers[static_cast<std::size_t>(button)]);
         return;

@@ -38,7 +38,7 @@ enum Key : int {
     kKeyZ = 90,
     kKeyEscape = 27,  // answers No in a message box; quit on the title, Space in a run
     // The window's keys, handled before the game's and recorded like the game's.
-    kKeyF1 = 112,           // the help box
+    kKeyF1 = 112,            // the help box
     kKeyCtrlQ = 0x100 | 81,  // quit, anywhere
     // The keys of the screens beside the game (the game ignores them).
     kKeyH = 72,  // title: the table of best runs
@@ -56,7 +56,6 @@ public:
     virtual void Present(const Canvas& client) = 0;
     virtual void Sleep(int ms) = 0;
 };
-
 
 // Sees the input and the ticks that reach the window (the replay recorder). Only the outermost
 // calls are reported: a key that answers a message box is one key, not a key and an answer.
@@ -77,7 +76,8 @@ public:
     FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fonts, WindowPort& window);
     ~FrontEnd() override;
 
-    // FormCreate: start-up in its order. seed: the random seed (drawn from the clock by the caller).
+    // FormCreate: start-up in its order. seed: the random seed (drawn from the clock by the
+    // caller).
     void FormCreate(std::uint64_t seed);
     // FormClose: the user closes the window; writes the records and the record sheet. A
     // failed write leaves its error in a message box (OpenMessage) and in close_error(), and

@@ -49,7 +49,7 @@ void PadRouter::Feed(FrontEnd& fe, const PadKeyEvent& e) {
             break;
         case PadKey::kStart:
             key = box == nullptr && !fe.HelpOpen() && RunScreenShowing(fe.screen()) ? kKeySpace
-                                                                                   : kKeyEnter;
+                                                                                    : kKeyEnter;
             break;
         case PadKey::kBack: key = kKeyF1; break;
         case PadKey::kR: key = kKeyR; break;

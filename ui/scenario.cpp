@@ -251,7 +251,8 @@ std::string Scenario::WriteFile(std::string_view verb, std::string_view rest) {
     if (path.empty()) return "expected a file name";
     if (verb == "screenshot") {
         std::string error;
-        if (!SavePng(path, fe.Render().image(), error)) return "cannot write " + path + ": " + error;
+        if (!SavePng(path, fe.Render().image(), error))
+            return "cannot write " + path + ": " + error;
         return {};
     }
     std::ofstream out(path, std::ios::binary);
@@ -273,8 +274,8 @@ std::string Scenario::Run(std::string_view line) {
         for (long long i = 0; i < *n && !result.closed; ++i) {
             if (!ticks.RunTicks(fe, 1)) result.closed = true;
             if (std::string broken = CheckInvariants(fe.game().st); !broken.empty()) {
-                return "after tick " + std::to_string(i + 1) + " of " + std::to_string(*n) +
-                       ": " + broken;
+                return "after tick " + std::to_string(i + 1) + " of " + std::to_string(*n) + ": " +
+                       broken;
             }
         }
         return {};
@@ -348,8 +349,10 @@ std::string SetStatePath(FrontEnd& fe, std::string_view path, std::string_view v
             if (item.name != rest.substr(0, dot)) continue;
             Item& it = st.*(item.item);
             const std::string_view field = rest.substr(dot + 1);
-            i32* target = field == "on" ? &it.on : field == "x" ? &it.x : field == "y" ? &it.y
-                                                                                      : nullptr;
+            i32* target = field == "on"  ? &it.on
+                          : field == "x" ? &it.x
+                          : field == "y" ? &it.y
+                                         : nullptr;
             if (target == nullptr) return "no item field named " + std::string(field);
             const auto v = ParseI32(value);
             if (!v) return "expected an integer";
@@ -362,7 +365,8 @@ std::string SetStatePath(FrontEnd& fe, std::string_view path, std::string_view v
         const std::string_view rest = path.substr(9);
         const std::size_t dot = rest.find('.');
         const Ctl id = Screen::Find(rest.substr(0, dot));
-        if (id == Ctl::None || dot == std::string_view::npos) return "no control in " + std::string(path);
+        if (id == Ctl::None || dot == std::string_view::npos)
+            return "no control in " + std::string(path);
         if (rest.substr(dot + 1) != "visible") return "only a control's visible can be set";
         const auto v = ParseBool(value);
         if (!v) return "expected true or false";

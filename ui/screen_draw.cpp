@@ -16,8 +16,7 @@ struct Box {
 };
 
 Box Intersect(Box a, Box b) {
-    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2),
-            std::min(a.y2, b.y2)};
+    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
 }
 
 // A break may come before a character that is not plain ASCII, or after a space.
@@ -66,8 +65,8 @@ void DrawGauge(Canvas& c, const Control& g, int x, int y) {
 void DrawImage(Canvas& c, const Control& img, int x, int y) {
     if (img.picture == nullptr || img.picture->empty()) return;
     if (img.stretch) {
-        c.StretchCopy(x, y, x + img.width, y + img.height, *img.picture, 0, 0,
-                      img.picture->width, img.picture->height);
+        c.StretchCopy(x, y, x + img.width, y + img.height, *img.picture, 0, 0, img.picture->width,
+                      img.picture->height);
     } else {
         c.Draw(x, y, *img.picture);
     }
@@ -83,12 +82,8 @@ void DrawControl(Canvas& c, const Control& ctl, int x, int y) {
             RoundRect(c, x, y, x + ctl.width, y + ctl.height, ctl.pen_color, ctl.pen_width,
                       ctl.color);
             break;
-        case ControlKind::kGauge:
-            DrawGauge(c, ctl, x, y);
-            break;
-        case ControlKind::kImage:
-            DrawImage(c, ctl, x, y);
-            break;
+        case ControlKind::kGauge: DrawGauge(c, ctl, x, y); break;
+        case ControlKind::kImage: DrawImage(c, ctl, x, y); break;
         case ControlKind::kLabel:
         case ControlKind::kMemo:
             if (!ctl.transparent) {
@@ -102,8 +97,7 @@ void DrawControl(Canvas& c, const Control& ctl, int x, int y) {
 
 }  // namespace
 
-std::vector<std::string> LayoutLines(Canvas& c, std::string_view text, bool word_wrap,
-                                     int width) {
+std::vector<std::string> LayoutLines(Canvas& c, std::string_view text, bool word_wrap, int width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {

@@ -12,8 +12,7 @@ namespace karnea {
 
 // Splits a label's text into display lines: at every CR, and with word wrap also where the
 // next word (or Japanese character) would pass the width.
-std::vector<std::string> LayoutLines(Canvas& c, std::string_view text, bool word_wrap,
-                                     int width);
+std::vector<std::string> LayoutLines(Canvas& c, std::string_view text, bool word_wrap, int width);
 
 // Draws every showing control in creation order, each clipped to its parents.
 void DrawScreen(const Screen& s, Canvas& client);

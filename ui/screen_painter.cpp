@@ -23,7 +23,8 @@ bool SamePicture(const Bitmap* now, const Bitmap& seen) {
     if (now == nullptr) return seen.pixels.empty() && seen.width == 0;
     return now->width == seen.width && now->height == seen.height &&
            now->pixels.size() == seen.pixels.size() &&
-           std::memcmp(now->pixels.data(), seen.pixels.data(), now->pixels.size() * sizeof(Color)) == 0;
+           std::memcmp(now->pixels.data(), seen.pixels.data(),
+                       now->pixels.size() * sizeof(Color)) == 0;
 }
 
 }  // namespace
@@ -70,9 +71,9 @@ void ScreenPainter::Paint(const Screen& s, Canvas& client, bool whole) {
     const auto covered = [&](int i, const Box& b) {
         for (int j = i + 1; j < kControlCount; ++j) {
             const Control& c = s[static_cast<Ctl>(j)];
-            const bool opaque = c.kind == ControlKind::kPanel ||
-                                ((c.kind == ControlKind::kLabel || c.kind == ControlKind::kMemo) &&
-                                 !c.transparent);
+            const bool opaque =
+                c.kind == ControlKind::kPanel ||
+                ((c.kind == ControlKind::kLabel || c.kind == ControlKind::kMemo) && !c.transparent);
             const Box& o = boxes[static_cast<std::size_t>(j)];
             if (shows[static_cast<std::size_t>(j)] && opaque && o.x1 <= b.x1 && o.y1 <= b.y1 &&
                 o.x2 >= b.x2 && o.y2 >= b.y2) {
@@ -89,15 +90,17 @@ void ScreenPainter::Paint(const Screen& s, Canvas& client, bool whole) {
         const Box now = showing ? boxes[static_cast<std::size_t>(i)] : Box{0, 0, 0, 0};
         // Hidden under another control, what changed in it does not matter (its box is drawn
         // again when the other one goes).
-        if (!whole && (!showing || covered(i, now)) && (!seen.showing || covered(i, {seen.x1, seen.y1, seen.x2, seen.y2}))) {
+        if (!whole && (!showing || covered(i, now)) &&
+            (!seen.showing || covered(i, {seen.x1, seen.y1, seen.x2, seen.y2}))) {
             continue;
         }
         const Box before{seen.x1, seen.y1, seen.x2, seen.y2};
         const bool picture_same =
             ctl.kind != ControlKind::kImage || !showing || SamePicture(ctl.picture, seen.picture);
-        const bool same = showing == seen.showing && (!showing || (now.x1 == before.x1 &&
-                          now.y1 == before.y1 && now.x2 == before.x2 && now.y2 == before.y2 &&
-                          ctl == seen.control && picture_same));
+        const bool same =
+            showing == seen.showing &&
+            (!showing || (now.x1 == before.x1 && now.y1 == before.y1 && now.x2 == before.x2 &&
+                          now.y2 == before.y2 && ctl == seen.control && picture_same));
         if (!same && !whole) {
             if (seen.showing) add(before);
             if (showing) add(now);

@@ -137,7 +137,8 @@ void RefreshPortraits(Game& g) {
 }
 
 void AttachPortraits(Screen& s, const std::array<Bitmap, 9>& sprites) {
-    for (int i = 0; i < kCats; ++i) s[kPortraits[i]].picture = &sprites[static_cast<std::size_t>(i)];
+    for (int i = 0; i < kCats; ++i)
+        s[kPortraits[i]].picture = &sprites[static_cast<std::size_t>(i)];
 }
 
 }  // namespace karnea

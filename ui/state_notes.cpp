@@ -32,8 +32,8 @@ bool RunScreenShowing(const Screen& s) { return !s.Visible(Ctl::start_box); }
 
 bool TitleScreenShowing(const Screen& s) {
     if (!s.Visible(Ctl::start_box)) return false;
-    for (Ctl page : {Ctl::start_box2, Ctl::help_box, Ctl::help_box2, Ctl::help_box3,
-                     Ctl::help_box4, Ctl::help_box5}) {
+    for (Ctl page : {Ctl::start_box2, Ctl::help_box, Ctl::help_box2, Ctl::help_box3, Ctl::help_box4,
+                     Ctl::help_box5}) {
         if (s.Visible(page)) return false;
     }
     return true;
@@ -42,7 +42,8 @@ bool TitleScreenShowing(const Screen& s) {
 StateNote StateNoteFor(const GameState& st, const Screen& screen, int over_ticks) {
     if (!RunScreenShowing(screen)) return StateNote::kNone;
     if (st.ending) return st.my.km >= 100 ? StateNote::kBackToTitle : StateNote::kNone;
-    if (st.game_over) return over_ticks >= kGameOverNoteTicks ? StateNote::kGameOver : StateNote::kNone;
+    if (st.game_over)
+        return over_ticks >= kGameOverNoteTicks ? StateNote::kGameOver : StateNote::kNone;
     return st.paused ? StateNote::kPause : StateNote::kNone;
 }
 

@@ -5,9 +5,7 @@ namespace karnea {
 
 namespace {
 
-bool Blank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 

@@ -43,7 +43,8 @@ struct MixerGuard::State {
 MixerGuard::MixerGuard() : state_(std::make_shared<State>()) {
     std::thread([state = state_] {
         state->Work();
-        SDL_TLSCleanup();  // SDL keeps per-thread data (its error message) for threads it did not start
+        SDL_TLSCleanup();  // SDL keeps per-thread data (its error message) for threads it did not
+                           // start
     }).detach();
 }
 

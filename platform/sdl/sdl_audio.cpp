@@ -17,9 +17,9 @@
 
 #include "platform/files.hpp"
 #include "platform/midi_file.hpp"
+#include "platform/sdl/mix_limiter.hpp"
 #include "platform/sdl/mixer_guard.hpp"
 #include "platform/soundfont.hpp"
-#include "platform/sdl/mix_limiter.hpp"
 
 namespace karnea {
 namespace {
@@ -158,12 +158,12 @@ struct SdlAudio::Midi final : MidiPlayer {
     std::condition_variable wake;  // the worker waits here for a file to load
     std::condition_variable idle;  // WaitForMusic waits here for the worker
     std::thread worker;
-    std::uint64_t request = 0;     // counts PlayLooping and Stop calls: a stale load is dropped
-    std::string pending;           // the file waiting for the worker, "" when none
-    bool loading = false;          // the worker is opening a file
+    std::uint64_t request = 0;  // counts PlayLooping and Stop calls: a stale load is dropped
+    std::string pending;        // the file waiting for the worker, "" when none
+    bool loading = false;       // the worker is opening a file
     bool quit = false;
-    std::string pending_bytes;     // its contents, read and checked by PlayLooping
-    Mix_Music* music = nullptr;    // the music last started
+    std::string pending_bytes;   // its contents, read and checked by PlayLooping
+    Mix_Music* music = nullptr;  // the music last started
     std::string music_path;
     // What `music` was opened from, kept while it lives (and by a late call to free it).
     std::shared_ptr<const std::string> music_bytes;
@@ -211,9 +211,8 @@ struct SdlAudio::Midi final : MidiPlayer {
         // Loops -1: SDL_mixer restarts at the end without a gap; nothing restarts after Stop.
         // A start that is still waiting for the lock counts as started.
         const auto failed = std::make_shared<std::atomic<bool>>(false);
-        const bool ran =
-            guard->Run([loaded, failed] { *failed = Mix_PlayMusic(loaded, -1) != 0; }, kMusicWait,
-                       false);
+        const bool ran = guard->Run([loaded, failed] { *failed = Mix_PlayMusic(loaded, -1) != 0; },
+                                    kMusicWait, false);
         if (ran && *failed) {
             Release();
             return false;
@@ -223,10 +222,12 @@ struct SdlAudio::Midi final : MidiPlayer {
     // Called with the lock held.
     void Release() {
         if (music == nullptr) return;
-        guard->Run([loaded = music, bytes = music_bytes] {
-            Mix_HaltMusic();
-            Mix_FreeMusic(loaded);
-        }, kMusicWait, false);
+        guard->Run(
+            [loaded = music, bytes = music_bytes] {
+                Mix_HaltMusic();
+                Mix_FreeMusic(loaded);
+            },
+            kMusicWait, false);
         music = nullptr;
         music_path.clear();
         music_bytes.reset();
@@ -368,10 +369,12 @@ void SdlAudio::SetVolumes(int music, int effects) {
     const auto level = [divisor](int percent) {
         return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100 / divisor;
     };
-    mixer_->guard.Run([music = level(music), effects = level(effects)] {
-        Mix_VolumeMusic(music);
-        Mix_Volume(-1, effects);
-    }, kMixerWait, true);
+    mixer_->guard.Run(
+        [music = level(music), effects = level(effects)] {
+            Mix_VolumeMusic(music);
+            Mix_Volume(-1, effects);
+        },
+        kMixerWait, true);
 }
 
 WaveMixer& SdlAudio::mixer() { return *mixer_; }

@@ -51,9 +51,7 @@ void SdlGamepads::Open(int device_index) {
 
 bool SdlGamepads::Handle(const SDL_Event& e, std::vector<PadKeyEvent>& out) {
     switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            Open(e.cdevice.which);
-            return true;
+        case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
         case SDL_CONTROLLERDEVICEREMOVED: {
             const int id = e.cdevice.which;
             keys_[id].ReleaseAll(out);
@@ -74,12 +72,13 @@ bool SdlGamepads::Handle(const SDL_Event& e, std::vector<PadKeyEvent>& out) {
             return true;
         }
         case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                keys_[e.caxis.which].Axis(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX, e.caxis.value, out);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                keys_[e.caxis.which].Axis(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX, e.caxis.value,
+                                          out);
             }
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -35,8 +35,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
     // The window's own surface in memory, shown by the desktop without OpenGL (which takes
     // some 70 ms to set up); the same variable in the environment overrides this.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    win->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, w * win->scale_, h * win->scale_, 0);
+    win->window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    w * win->scale_, h * win->scale_, 0);
     if (win->window_ == nullptr) {
         error = SDL_GetError();
         return nullptr;
@@ -78,11 +78,8 @@ int SdlWindow::WatchEvent(void* self, SDL_Event* event) {
             case SDL_WINDOWEVENT_RESIZED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_RESTORED:
-                static_cast<SdlWindow*>(self)->whole_ = true;
-                break;
-            default:
-                break;
+            case SDL_WINDOWEVENT_RESTORED: static_cast<SdlWindow*>(self)->whole_ = true; break;
+            default: break;
         }
     }
     return 1;
@@ -127,8 +124,9 @@ void SdlWindow::Present(const Canvas& client) {
                             (box.y2 - box.y1) * s};
         rects_.push_back(rect);
         if (direct) {
-            auto* origin = reinterpret_cast<std::uint32_t*>(
-                               pixels + static_cast<std::size_t>(oy) * surface->pitch) + ox;
+            auto* origin = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(oy) *
+                                                                         surface->pitch) +
+                           ox;
             ScaleBox(img, box, s, origin, static_cast<std::size_t>(surface->pitch) / 4);
             continue;
         }

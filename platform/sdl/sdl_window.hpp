@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,8 +45,8 @@ private:
     // Marks the whole window for the next present when the desktop lost or resized it.
     static int WatchEvent(void* self, SDL_Event* event);
     SDL_Window* window_ = nullptr;
-    Bitmap shown_;               // the picture as last sent to the window
-    bool whole_ = true;          // the next present redraws the whole window
+    Bitmap shown_;       // the picture as last sent to the window
+    bool whole_ = true;  // the next present redraws the whole window
     int surface_w_ = 0;
     int surface_h_ = 0;
     std::vector<std::uint32_t> convert_;  // for a surface of another pixel format

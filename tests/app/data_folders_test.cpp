@@ -1,10 +1,11 @@
 // data_folders_test.cpp -- the data folder found from the program; the player's folders apart
 // from it; the fonts from the data folder's copies.
+#include "app/data_folders.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "app/data_folders.hpp"
 #include "app/settings.hpp"
 #include "tests/app/scratch.hpp"
 
@@ -45,8 +46,8 @@ private:
 TEST(DataFolder, IsBesideTheProgramOrWhereTheInstallLayoutPutsIt) {
     struct Case {
         const char* what;
-        const char* cg;       // where cg/ is made, below the scratch folder
-        const char* expect;   // the data folder found, below the scratch folder; "" for none
+        const char* cg;      // where cg/ is made, below the scratch folder
+        const char* expect;  // the data folder found, below the scratch folder; "" for none
     };
     const Case cases[] = {
         {"runtime folder", "game/cg", "game"},

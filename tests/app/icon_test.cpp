@@ -1,9 +1,9 @@
 // icon_test.cpp -- the icon: the sprite on a see-through square, sharp where whole steps fit.
-#include <gtest/gtest.h>
+#include "app/icon.hpp"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
-#include "app/icon.hpp"
 #include "tests/app/scratch.hpp"
 
 namespace karnea {
@@ -29,7 +29,8 @@ TEST(Icon, EverySizeIsSeeThroughAroundAnOpaqueCat) {
         SCOPED_TRACE(size);
         const auto p = IconPixels(Sprite(), size);
         ASSERT_EQ(p.size(), static_cast<std::size_t>(size) * size);
-        for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) {
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) {
             EXPECT_EQ(At(p, size, x, y) >> 24, 0u) << x << "," << y;
         }
         EXPECT_EQ(At(p, size, size / 2, size / 2), 0xFFFF0000u) << "the middle is the sprite's red";

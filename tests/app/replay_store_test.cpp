@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHead = "# karnea6 replay\nkarnea6-replay 1\n";
-const std::string kBody = "seed 7\nclock virtual\nmy hp 3\n0 check 0000000000000001\n5 key down 13\n9 end 0000000000000002\n";
+const std::string kBody =
+    "seed 7\nclock virtual\nmy hp 3\n0 check 0000000000000001\n5 key down 13\n9 end 0000000000000002\n";
 
 TEST(ReplayHeader, TheRunsLinesReadBackAndPlayingIgnoresThem) {
     ReplayInfo info;
@@ -106,7 +107,8 @@ TEST(ReplayPruning, TheTwentyBestAndTheTwentyLatestStayAndTheOthersGoOldestFirst
     std::vector<KeptReplay> kept;
     for (int day = 1; day <= 30; ++day) kept.push_back(Kept(Stamp(day), 1000 + day));
     for (int hour = 0; hour < 20; ++hour) {
-        KeptReplay k = Kept("20240201-" + std::string(hour < 10 ? "0" : "") + std::to_string(hour) + "0000", 5);
+        KeptReplay k = Kept(
+            "20240201-" + std::string(hour < 10 ? "0" : "") + std::to_string(hour) + "0000", 5);
         kept.push_back(k);
     }
     const std::vector<std::string> drop = PruneList(kept, 20, 20);
@@ -126,10 +128,11 @@ TEST(ReplayPruning, AnEqualScoreKeepsTheEarlierAndAnUnreadableFileCountsLowest) 
     kept.push_back(Kept(Stamp(5), 50));
     // One best and one latest: day 1 (the earlier 700) and day 5 stay.
     const std::vector<std::string> drop = PruneList(kept, 1, 1);
-    EXPECT_EQ(drop, (std::vector<std::string>{Stamp(2) + ".rpy", Stamp(3) + ".rpy",
-                                              Stamp(4) + ".rpy"}));
+    EXPECT_EQ(drop,
+              (std::vector<std::string>{Stamp(2) + ".rpy", Stamp(3) + ".rpy", Stamp(4) + ".rpy"}));
     // Two best: the unreadable day 4 is below every score.
-    EXPECT_EQ(PruneList(kept, 3, 0), (std::vector<std::string>{Stamp(4) + ".rpy", Stamp(5) + ".rpy"}));
+    EXPECT_EQ(PruneList(kept, 3, 0),
+              (std::vector<std::string>{Stamp(4) + ".rpy", Stamp(5) + ".rpy"}));
 }
 
 TEST(ReplayFolder, RunsOfOneSecondGetNumberedNamesAndTheListIsNewestFirst) {

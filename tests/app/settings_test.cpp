@@ -1,12 +1,13 @@
-// settings_test.cpp -- settings.txt read clamped, tidied back, saved whole; a failed save told once.
+// settings_test.cpp -- settings.txt read clamped, tidied back, saved whole; a failed save told
+// once.
+#include "app/settings.hpp"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 
-#include "app/settings.hpp"
 #include "app/window_extras.hpp"
 #include "platform/clock.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -18,9 +19,9 @@
 namespace karnea {
 namespace {
 
+using testing::RecordingMedia;
 using testing::Scratch;
 using testing::Slurp;
-using testing::RecordingMedia;
 
 class NullPort final : public WindowPort {
 public:
@@ -39,7 +40,8 @@ TEST(Settings, ValuesOutOfRangeAreClampedAndWrittenBackClamped) {
         Settings expected;
     };
     const Case cases[] = {
-        {"music 150\neffects -20\nmute 1\nscale 99\nfullscreen 1\n", {100, 0, true, kMaxSavedScale, true}},
+        {"music 150\neffects -20\nmute 1\nscale 99\nfullscreen 1\n",
+         {100, 0, true, kMaxSavedScale, true}},
         {"music 99999999999999999999\nscale -3\n", {100, 100, false, 0, false}},
         {"music abc\neffects 5x\nscale\n", {}},
         {"effects 30\r\nmusic 70\r\n", {70, 30, false, 0, false}},

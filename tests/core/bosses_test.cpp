@@ -528,12 +528,8 @@ TEST_F(BossTest, RandomVolleysOnlyInTheirAges) {
         }
         const auto where = ::testing::Message() << "kind " << v.kind << " age " << v.age;
         switch (v.odds) {
-            case Odds::kAlways:
-                EXPECT_EQ(fired, kTries) << where;
-                break;
-            case Odds::kNever:
-                EXPECT_EQ(fired, 0) << where;
-                break;
+            case Odds::kAlways: EXPECT_EQ(fired, kTries) << where; break;
+            case Odds::kNever: EXPECT_EQ(fired, 0) << where; break;
             case Odds::kSometimes:
                 EXPECT_GT(fired, 0) << where;
                 EXPECT_LT(fired, kTries) << where;

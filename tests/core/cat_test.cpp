@@ -150,8 +150,8 @@ TEST_F(CatTest, TheLastHitEndsTheRun) {
     EXPECT_EQ(st().my.hp, 0);
     EXPECT_EQ(st().my.invuln, 0);
     EXPECT_TRUE(st().game_over);
-    EXPECT_EQ(t.media.sounds, (std::vector<RecordingMedia::Sound>{{1, "damage.wav"},
-                                                                  {2, "over.wav"}}));
+    EXPECT_EQ(t.media.sounds,
+              (std::vector<RecordingMedia::Sound>{{1, "damage.wav"}, {2, "over.wav"}}));
     EXPECT_EQ(t.media.music.back(), "not");
     EXPECT_EQ(st().fx.fx_kind[st().fx_index - 1], 10);
     EXPECT_EQ(st().fx.fx_kind[st().fx_index], 11);

@@ -27,9 +27,7 @@ int CountColour(const Canvas& c, Color colour) {
     return n;
 }
 
-bool AllBlack(const Canvas& c) {
-    return CountColour(c, 0x000000) == c.width() * c.height();
-}
+bool AllBlack(const Canvas& c) { return CountColour(c, 0x000000) == c.width() * c.height(); }
 
 class EffectsTest : public ::testing::Test {
 protected:

@@ -47,9 +47,7 @@ struct Spawned {
     bool operator==(const Spawned&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Spawned& s) {
-    return os << s.kind << "@" << s.x;
-}
+std::ostream& operator<<(std::ostream& os, const Spawned& s) { return os << s.kind << "@" << s.x; }
 
 class StageTest : public ::testing::Test {
 protected:

@@ -18,13 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult Shell(const std::string& cmd) {
-    return RunShell(cmd + " 2>&1");
-}
+RunResult Shell(const std::string& cmd) { return RunShell(cmd + " 2>&1"); }
 
 bool HaveX() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") ==
-           0;
+    return std::system(
+               "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
 }
 
 // A copy of the program beside its fonts and the real soundfont, so that music plays.
@@ -40,9 +38,10 @@ struct PlayingCopy {
     // killed after 30 s, when it reports status 124 or 137. Headless, or in a window on a
     // fresh X server, where the ticks take real time and the synthesiser plays meanwhile.
     RunResult Run(bool window = false) const {
-        const fs::path script = folder.Write("play.txt",
-                                             "tick 3\npress Enter\ntick 2\npress Enter\nkey down Z\n"
-                                             "tick 40\nclose\n");
+        const fs::path script =
+            folder.Write("play.txt",
+                         "tick 3\npress Enter\ntick 2\npress Enter\nkey down Z\n"
+                         "tick 40\nclose\n");
         return Shell("cd '" + folder.path().string() +
                      "' && ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " +
                      (window ? "xvfb-run -a -s '-screen 0 1024x768x24' timeout -k 2 30 ./karnea6"
@@ -134,7 +133,8 @@ echo "status $status ms $(( (end - start) / 1000000 ))"
         int status = -1, ms = -1;
         const std::size_t at = r.output.rfind("status ");
         ASSERT_NE(at, std::string::npos) << r.output;
-        ASSERT_EQ(std::sscanf(r.output.c_str() + at, "status %d ms %d", &status, &ms), 2) << r.output;
+        ASSERT_EQ(std::sscanf(r.output.c_str() + at, "status %d ms %d", &status, &ms), 2)
+            << r.output;
         EXPECT_EQ(status, 0) << r.output;
         EXPECT_LT(ms, 2000) << r.output;
         EXPECT_TRUE(fs::exists(folder / "記録.txt")) << "the close saved the records";

@@ -1,7 +1,6 @@
 // extras_test.cpp -- the window's own keys under Xvfb: screenshots, volumes, mute, scale and
 // fullscreen, and that none of them reaches the game's key handler.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -20,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool HaveX() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") ==
-           0;
+    return std::system(
+               "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
 }
 
 // Runs the game in a window on a fresh X server while xdotool types `keys` into it.
@@ -81,7 +80,7 @@ TEST(WindowKeys, TheWindowsOwnKeysActAndNeverReachTheGame) {
     ASSERT_EQ(r.status, 0) << r.output;
 
     const std::string last = ReadFile(folder / "replays" / "last.rpy");
-    const std::vector<std::string> expected = {"key down 13", "key up 13", "key down 90",
+    const std::vector<std::string> expected = {"key down 13", "key up 13",   "key down 90",
                                                "key up 90",   "key down 88", "key up 88"};
     EXPECT_EQ(KeyEvents(last), expected) << last;
 
@@ -96,8 +95,7 @@ TEST(WindowKeys, TheWindowsOwnKeysActAndNeverReachTheGame) {
     std::vector<fs::path> shots;
     for (const auto& e : fs::directory_iterator(folder / "screenshots")) shots.push_back(e.path());
     ASSERT_EQ(shots.size(), 1u);
-    EXPECT_TRUE(IsScreenshotName(shots[0].filename().string()))
-        << shots[0];
+    EXPECT_TRUE(IsScreenshotName(shots[0].filename().string())) << shots[0];
     const auto shot = ReadPng(shots[0]);
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->width, 481);

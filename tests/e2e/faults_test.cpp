@@ -66,7 +66,8 @@ TEST(Faults, WithoutWavesMusicAndSpritesARunPlaysAndClosesSilently) {
     EXPECT_GT((*d)["my"]["shot_count"].number, 0);
     const std::string saved = ReadFile(folder / "dat/my.dat");
     std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = saved.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    for (std::size_t at = 0, end; (end = saved.find("\r\n", at)) != std::string::npos;
+         at = end + 2) {
         lines.push_back(saved.substr(at, end - at));
     }
     ASSERT_EQ(lines.size(), 24u) << saved;
@@ -149,7 +150,8 @@ dump after.json
 
 TEST(Faults, IntactTitleImagesAllShow) {
     GameFolder folder;
-    const RunResult r = RunScript(folder, "tick 2\nscreenshot r3.png\ntick 3\nscreenshot blank.png\n");
+    const RunResult r =
+        RunScript(folder, "tick 2\nscreenshot r3.png\ntick 3\nscreenshot blank.png\n");
     ASSERT_EQ(r.status, 0) << r.output;
     const auto r3 = ReadPng(folder / "r3.png");
     const auto blank = ReadPng(folder / "blank.png");
@@ -163,7 +165,8 @@ struct BadLoad {
     std::optional<Json> after;
 };
 BadLoad LoadBroken(const GameFolder& folder) {
-    const RunResult r = RunScript(folder, "tick 1\ndump boxed.json\nanswer ok\ntick 1\ndump after.json\n");
+    const RunResult r =
+        RunScript(folder, "tick 1\ndump boxed.json\nanswer ok\ntick 1\ndump after.json\n");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
     BadLoad b;

@@ -170,14 +170,16 @@ tick 20
 screenshot window.png
 dump window.json
 )");
-    const RunResult r = RunGame({"--root", folder.path().string(), "--seed", "3", "--script",
-                                 script.string()},
-                                // The desktop libraries (D-Bus, GL) keep allocations until exit.
-                                "cd '" + folder.path().string() + "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x768x24'");
+    const RunResult r =
+        RunGame({"--root", folder.path().string(), "--seed", "3", "--script", script.string()},
+                // The desktop libraries (D-Bus, GL) keep allocations until exit.
+                "cd '" + folder.path().string() +
+                    "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x768x24'");
     ASSERT_EQ(r.status, 0) << r.output;
     const auto d = ReadJson(folder / "window.json");
     ASSERT_TRUE(d.has_value());
-    EXPECT_GE((*d)["frame_no"].number, 8) << "real ticks ran real frames (a loaded machine delays some)";
+    EXPECT_GE((*d)["frame_no"].number, 8)
+        << "real ticks ran real frames (a loaded machine delays some)";
     const auto shot = ReadPng(folder / "window.png");
     ASSERT_TRUE(shot.has_value());
     EXPECT_EQ(shot->width, 481);

@@ -1,7 +1,6 @@
 // guide_test.cpp -- what the window tells a newcomer: the notes over the field, the quit box,
 // the help box, the gamepad's buttons, a black background, and the media in the dump.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdint>
@@ -64,9 +63,10 @@ Picture Shot(const GameFolder& folder, const std::string& name) {
 
 TEST(StateNotes, ARunStartedPausedSaysSoAndTheNoteLeavesNothingBehind) {
     GameFolder paused;
-    ASSERT_EQ(RunScript(paused, "tick 3\npress Space\npress Enter\npress Enter\ntick 5\n"
-                                "screenshot paused.png\npress Space\ntick 5\nscreenshot on.png\n"
-                                "dump on.json\n")
+    ASSERT_EQ(RunScript(paused,
+                        "tick 3\npress Space\npress Enter\npress Enter\ntick 5\n"
+                        "screenshot paused.png\npress Space\ntick 5\nscreenshot on.png\n"
+                        "dump on.json\n")
                   .status,
               0);
     const Picture note = Shot(paused, "paused.png");
@@ -77,8 +77,9 @@ TEST(StateNotes, ARunStartedPausedSaysSoAndTheNoteLeavesNothingBehind) {
 
     // The same run without the pause, at the same frame count.
     GameFolder plain;
-    ASSERT_EQ(RunScript(plain, "tick 3\npress Enter\npress Enter\ntick 5\nscreenshot on.png\n"
-                               "dump on.json\n")
+    ASSERT_EQ(RunScript(plain,
+                        "tick 3\npress Enter\npress Enter\ntick 5\nscreenshot on.png\n"
+                        "dump on.json\n")
                   .status,
               0);
     EXPECT_EQ(ReadJson(paused / "on.json").value()["frame_no"].number,
@@ -99,7 +100,8 @@ std::string BulletEnding(const std::string& then) {
     return "press Enter\npress Enter\ntick 40\nset my.hp 1\nset my.invuln 1\nset my.x 150\n"
            "set my.y 300\nset BulletPool[0].x 150\nset BulletPool[0].y 300\n"
            "set BulletPool[0].size 5\nset BulletPool[0].kind 0\nset BulletPool[0].speed 0\n"
-           "set BulletPool[0].alive 1\ntick 1\ndump hit.json\n" + then;
+           "set BulletPool[0].alive 1\ntick 1\ndump hit.json\n" +
+           then;
 }
 
 TEST(StateNotes, GameOverShowsAfterTheOverSoundAndXStillGoesBack) {
@@ -116,16 +118,18 @@ TEST(StateNotes, GameOverShowsAfterTheOverSoundAndXStillGoesBack) {
     EXPECT_TRUE(HasBand(over));
     EXPECT_GT(TitleWidth(over), 120) << "GAME OVER is wider than PAUSE";
     EXPECT_GT(HintPixels(over), 30) << "X でタイトルへ";
-    EXPECT_FALSE(ReadJson(folder / "stays.json").value()["controls"]["start_box"]["visible"].boolean);
+    EXPECT_FALSE(
+        ReadJson(folder / "stays.json").value()["controls"]["start_box"]["visible"].boolean);
     EXPECT_TRUE(ReadJson(folder / "back.json").value()["controls"]["start_box"]["visible"].boolean);
     EXPECT_FALSE(HasBand(Shot(folder, "title.png")));
 }
 
 TEST(StateNotes, TheEndingSaysHowToLeaveFromItsHundredthKm) {
     GameFolder folder;
-    ASSERT_EQ(RunScript(folder, "press Enter\npress Enter\ntick 2\nset ending true\n"
-                                "set game_over true\nset my.km 90\ntick 1\nscreenshot before.png\n"
-                                "set my.km 100\ntick 1\nscreenshot after.png\n")
+    ASSERT_EQ(RunScript(folder,
+                        "press Enter\npress Enter\ntick 2\nset ending true\n"
+                        "set game_over true\nset my.km 90\ntick 1\nscreenshot before.png\n"
+                        "set my.km 100\ntick 1\nscreenshot after.png\n")
                   .status,
               0);
     // The ending's note is low on the field: white text on a dark band between y 340 and 372.
@@ -145,8 +149,9 @@ TEST(StateNotes, TheEndingSaysHowToLeaveFromItsHundredthKm) {
 
 TEST(Background, EveryPixelOutsideTheRunScreensControlsIsBlack) {
     GameFolder folder;
-    ASSERT_EQ(RunScript(folder, "tick 3\npress Enter\ntick 2\nmove cat1\ntick 2\n"
-                                "screenshot select.png\npress Enter\ntick 30\nscreenshot run.png\n")
+    ASSERT_EQ(RunScript(folder,
+                        "tick 3\npress Enter\ntick 2\nmove cat1\ntick 2\n"
+                        "screenshot select.png\npress Enter\ntick 30\nscreenshot run.png\n")
                   .status,
               0);
     const Picture p = Shot(folder, "run.png");
@@ -168,7 +173,8 @@ TEST(Background, EveryPixelOutsideTheRunScreensControlsIsBlack) {
             }
             if (!inside && p.at(x, y) != 0) {
                 ++lit;
-                if (lit < 5) ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << p.at(x, y);
+                if (lit < 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << p.at(x, y);
             }
         }
     }
@@ -178,9 +184,10 @@ TEST(Background, EveryPixelOutsideTheRunScreensControlsIsBlack) {
 TEST(Quit, EscapeOnTheTitleAsksWithNoAsTheDefaultAndYesClosesLikeTheWindow) {
     GameFolder folder;
     ASSERT_FALSE(fs::exists(folder / "記録.txt"));
-    const RunResult r = RunScript(folder, "tick 3\npress Escape\ndump asked.json\ntick 3\n"
-                                          "dump held.json\npress Enter\ndump kept.json\n"
-                                          "press CtrlQ\nanswer yes\ntick 3\ndump never.json\n");
+    const RunResult r = RunScript(folder,
+                                  "tick 3\npress Escape\ndump asked.json\ntick 3\n"
+                                  "dump held.json\npress Enter\ndump kept.json\n"
+                                  "press CtrlQ\nanswer yes\ntick 3\ndump never.json\n");
     ASSERT_EQ(r.status, 0) << r.output;
     const Json asked = ReadJson(folder / "asked.json").value();
     EXPECT_EQ(asked["dialog"]["text"].text, "終了しますか？");
@@ -194,10 +201,11 @@ TEST(Quit, EscapeOnTheTitleAsksWithNoAsTheDefaultAndYesClosesLikeTheWindow) {
 
 TEST(Quit, InARunEscapePausesAndCtrlQHoldsTheGameUntilAnswered) {
     GameFolder folder;
-    const RunResult r = RunScript(folder, "press Enter\npress Enter\ntick 10\npress Escape\n"
-                                          "tick 2\ndump paused.json\npress Escape\ntick 3\n"
-                                          "press CtrlQ\ndump asked.json\ntick 5\ndump held.json\n"
-                                          "answer no\ntick 5\ndump going.json\n");
+    const RunResult r = RunScript(folder,
+                                  "press Enter\npress Enter\ntick 10\npress Escape\n"
+                                  "tick 2\ndump paused.json\npress Escape\ntick 3\n"
+                                  "press CtrlQ\ndump asked.json\ntick 5\ndump held.json\n"
+                                  "answer no\ntick 5\ndump going.json\n");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(ReadJson(folder / "paused.json").value()["paused"].boolean);
     const Json asked = ReadJson(folder / "asked.json").value();
@@ -228,15 +236,17 @@ TEST(HelpBox, HoldsTheGameUntilClosedByF1EscapeOrEnter) {
 
 TEST(Gamepad, StartAAndBActByWhatTheWindowShows) {
     GameFolder folder;
-    const RunResult r = RunScript(folder, "tick 3\npad press Start\ndump select.json\n"
-                                          "pad press Start\ntick 3\ndump run.json\n"
-                                          "pad press Start\ntick 1\ndump paused.json\n"
-                                          "pad press Start\npad press Back\ndump help.json\n"
-                                          "pad press Back\npress CtrlQ\npad press B\n"
-                                          "dump no.json\npress CtrlQ\npad press A\ntick 1\n"
-                                          "dump never.json\n");
+    const RunResult r = RunScript(folder,
+                                  "tick 3\npad press Start\ndump select.json\n"
+                                  "pad press Start\ntick 3\ndump run.json\n"
+                                  "pad press Start\ntick 1\ndump paused.json\n"
+                                  "pad press Start\npad press Back\ndump help.json\n"
+                                  "pad press Back\npress CtrlQ\npad press B\n"
+                                  "dump no.json\npress CtrlQ\npad press A\ntick 1\n"
+                                  "dump never.json\n");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(ReadJson(folder / "select.json").value()["controls"]["start_box2"]["visible"].boolean);
+    EXPECT_TRUE(
+        ReadJson(folder / "select.json").value()["controls"]["start_box2"]["visible"].boolean);
     const Json run = ReadJson(folder / "run.json").value();
     EXPECT_FALSE(run["controls"]["start_box"]["visible"].boolean);
     EXPECT_FALSE(run["paused"].boolean) << "Start on the title no longer starts the run paused";
@@ -254,16 +264,18 @@ TEST(Gamepad, AVirtualControllerUnderXvfbStartsARunThatMoves) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     GameFolder folder;
-    const fs::path script = folder.Write("pad.txt", "tick 3\npad press Start\ntick 2\n"
-                                                    "dump select.json\npad press Start\ntick 20\n"
-                                                    "dump run.json\n");
-    const RunResult r = RunGame({"--root", folder.path().string(), "--seed", "3", "--script",
-                                 script.string()},
-                                "cd '" + folder.path().string() +
-                                    "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
-                                    "'-screen 0 1024x768x24'");
+    const fs::path script = folder.Write("pad.txt",
+                                         "tick 3\npad press Start\ntick 2\n"
+                                         "dump select.json\npad press Start\ntick 20\n"
+                                         "dump run.json\n");
+    const RunResult r =
+        RunGame({"--root", folder.path().string(), "--seed", "3", "--script", script.string()},
+                "cd '" + folder.path().string() +
+                    "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
+                    "'-screen 0 1024x768x24'");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(ReadJson(folder / "select.json").value()["controls"]["start_box2"]["visible"].boolean);
+    EXPECT_TRUE(
+        ReadJson(folder / "select.json").value()["controls"]["start_box2"]["visible"].boolean);
     const Json run = ReadJson(folder / "run.json").value();
     EXPECT_FALSE(run["controls"]["start_box"]["visible"].boolean);
     EXPECT_GT(run["frame_no"].number, 5) << "the run moves";

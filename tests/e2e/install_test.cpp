@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -23,7 +22,8 @@ class Scratch {
 public:
     Scratch() {
         std::random_device rd;
-        path_ = fs::temp_directory_path() / ("karnea-install-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ = fs::temp_directory_path() /
+                ("karnea-install-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(path_);
     }
     ~Scratch() {
@@ -40,15 +40,14 @@ private:
 };
 
 // Runs a shell command line; its exit status and its output.
-RunResult Shell(const std::string& cmd) {
-    return RunShell(cmd + " 2>&1");
-}
+RunResult Shell(const std::string& cmd) { return RunShell(cmd + " 2>&1"); }
 
 void MakeReadOnly(const fs::path& dir) {
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         if (!e.is_symlink()) {
-            fs::permissions(e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                            fs::perm_options::remove);
+            fs::permissions(
+                e.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
         }
     }
     fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -88,8 +87,8 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
     Scratch scratch;
     const fs::path dest = scratch.path() / "dest";
     const fs::path build = fs::path(KARNEA_RUNTIME_DIR).parent_path();
-    const RunResult install =
-        Shell("DESTDIR=" + ShellQuote(dest.string()) + " cmake --install " + ShellQuote(build.string()) + " --prefix /opt/karnea");
+    const RunResult install = Shell("DESTDIR=" + ShellQuote(dest.string()) + " cmake --install " +
+                                    ShellQuote(build.string()) + " --prefix /opt/karnea");
     ASSERT_EQ(install.status, 0) << install.output;
     const fs::path prefix = dest / "opt" / "karnea";
     ASSERT_TRUE(fs::exists(prefix / "bin" / "karnea6"));
@@ -103,12 +102,14 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
     EXPECT_NE(desktop.find("\nCategories=Game;ArcadeGame;\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nExec=karnea6\n"), std::string::npos);
     EXPECT_NE(desktop.find("\nIcon=" + id + "\n"), std::string::npos);
-    EXPECT_NE(ReadFile(prefix / "share" / "metainfo" / (id + ".metainfo.xml")).find("<id>" + id + "</id>"),
+    EXPECT_NE(ReadFile(prefix / "share" / "metainfo" / (id + ".metainfo.xml"))
+                  .find("<id>" + id + "</id>"),
               std::string::npos);
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
         const std::string dir = std::to_string(size) + "x" + std::to_string(size);
-        const auto icon = ReadPngWithAlpha(prefix / "share" / "icons" / "hicolor" / dir / "apps" / (id + ".png"));
+        const auto icon =
+            ReadPngWithAlpha(prefix / "share" / "icons" / "hicolor" / dir / "apps" / (id + ".png"));
         ASSERT_TRUE(icon.has_value());
         EXPECT_EQ(icon->width, size);
         EXPECT_EQ(icon->height, size);
@@ -116,20 +117,21 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
         EXPECT_EQ(icon->at(size / 2, size / 2) >> 24, 255u) << "an opaque cat";
     }
     EXPECT_TRUE(fs::exists(prefix / "share" / "man" / "man6" / "karnea6.6.gz"));
-    EXPECT_NE(ReadFile(prefix / "share" / "doc" / "karnea6" / "LICENSE").find("MIT"), std::string::npos);
-    EXPECT_NE(ReadFile(prefix / "share" / "doc" / "karnea6" / "CREDITS").find("GNU General Public License, version 2"),
+    EXPECT_NE(ReadFile(prefix / "share" / "doc" / "karnea6" / "LICENSE").find("MIT"),
+              std::string::npos);
+    EXPECT_NE(ReadFile(prefix / "share" / "doc" / "karnea6" / "CREDITS")
+                  .find("GNU General Public License, version 2"),
               std::string::npos);
 
     MakeReadOnly(prefix);
     const fs::path xdg = scratch.path() / "xdg";
     const fs::path script = scratch.path() / "run.txt";
-    {
-        std::ofstream(script) << "tick 3\npress Enter\ntick 2\npress Enter\ntick 5\nclose\n";
-    }
-    const std::string run = "cd " + ShellQuote(scratch.path().string()) + " && XDG_DATA_HOME=" + ShellQuote(xdg.string()) +
-                            " XDG_CONFIG_HOME=" + ShellQuote((scratch.path() / "config").string()) + " " +
-                            ShellQuote((prefix / "bin" / "karnea6").string()) + " --headless --seed 5 --script " +
-                            ShellQuote(script.string());
+    { std::ofstream(script) << "tick 3\npress Enter\ntick 2\npress Enter\ntick 5\nclose\n"; }
+    const std::string run = "cd " + ShellQuote(scratch.path().string()) +
+                            " && XDG_DATA_HOME=" + ShellQuote(xdg.string()) +
+                            " XDG_CONFIG_HOME=" + ShellQuote((scratch.path() / "config").string()) +
+                            " " + ShellQuote((prefix / "bin" / "karnea6").string()) +
+                            " --headless --seed 5 --script " + ShellQuote(script.string());
     const RunResult first = Shell(run);
     ASSERT_EQ(first.status, 0) << first.output;
     const fs::path mine = xdg / "karnea6";
@@ -141,7 +143,8 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
 
     const RunResult second = Shell(run);
     ASSERT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(PlayCount(mine / "dat" / "my.dat"), "2") << "the second start read the first's records";
+    EXPECT_EQ(PlayCount(mine / "dat" / "my.dat"), "2")
+        << "the second start read the first's records";
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ struct Parser {
                     case 't': c = '\t'; break;
                     case 'u': {
                         if (pos + 4 > s.size()) return std::nullopt;
-                        c = static_cast<char>(std::stoi(std::string(s.substr(pos, 4)), nullptr, 16));
+                        c = static_cast<char>(
+                            std::stoi(std::string(s.substr(pos, 4)), nullptr, 16));
                         pos += 4;
                         break;
                     }

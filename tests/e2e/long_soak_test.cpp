@@ -1,8 +1,8 @@
 // long_soak_test.cpp -- laps of whole runs with the pools' bookkeeping checked every frame and
 // the program's resident memory watched from outside.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,8 +85,8 @@ Soak RunSampled(const GameFolder& folder, const std::string& script, int laps) {
     const std::string out = (folder / "soak.out").string();
     const std::string root = folder.path().string();
     const std::string script_path = file.string();
-    std::vector<std::string> args = {KARNEA_EXECUTABLE, "--headless", "--root", root,
-                                     "--seed", "11", "--script", script_path};
+    std::vector<std::string> args = {KARNEA_EXECUTABLE, "--headless", "--root",   root,
+                                     "--seed",          "11",         "--script", script_path};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -173,10 +173,11 @@ TEST(LongSoak, LapsOfWholeRunsKeepThePoolsSoundAndTheMemoryFlat) {
     EXPECT_LE(last, first + slack) << "resident size grows lap after lap (kB):" << laps_kb;
     // The bosses' volleys fill the bullet pool, so the full pool's dropping is exercised.
     EXPECT_GE(peak_bullets, 600);
-    std::printf("long soak: %d frames in %.1f s, VmRSS %ld kB at 900 frames, %ld kB after lap 1, "
-                "%ld kB after lap %d (laps:%s); peak live bullets %d, enemies %d, shots %d\n",
-                laps * kLapFrames, soak.seconds, soak.first_stage_rss_kb, first, last, laps,
-                laps_kb.c_str(), peak_bullets, peak_enemies, peak_shots);
+    std::printf(
+        "long soak: %d frames in %.1f s, VmRSS %ld kB at 900 frames, %ld kB after lap 1, "
+        "%ld kB after lap %d (laps:%s); peak live bullets %d, enemies %d, shots %d\n",
+        laps * kLapFrames, soak.seconds, soak.first_stage_rss_kb, first, last, laps,
+        laps_kb.c_str(), peak_bullets, peak_enemies, peak_shots);
 }
 
 // The per-frame check is no formality: a record in use past a pool's end stops the run,

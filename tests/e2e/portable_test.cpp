@@ -70,7 +70,8 @@ TEST(PortableBinary, InstructionsBeyondTheBaselineOnlyInTheCanvasPaths) {
     ASSERT_NE(disassembly.find("<main>:"), std::string::npos) << "objdump gave no disassembly";
     const std::set<std::string> beyond = FunctionsBeyondBaseline(disassembly);
     // libgcc's processor test asks the operating system which registers it saves.
-    static const std::regex kAllowed(R"(::OnAvx(2|512)\(|^__cpu_indicator_init|get_available_features)");
+    static const std::regex kAllowed(
+        R"(::OnAvx(2|512)\(|^__cpu_indicator_init|get_available_features)");
     int paths = 0;
     for (const std::string& f : beyond) {
         if (std::regex_search(f, kAllowed)) {

@@ -62,10 +62,9 @@ TEST(RecordsSafety, AGoodRecordsFileThatCannotBeReadIsNeverSavedOver) {
     ASSERT_EQ(std::system(("chown -R nobody " + ShellQuote(folder.path().string())).c_str()), 0);
     ASSERT_EQ(chown((folder / "dat/my.dat").c_str(), 0, 0), 0);
     fs::permissions(folder / "dat/my.dat", fs::perms::owner_read | fs::perms::owner_write);
-    const RunResult r = RunGame(
-        {"--headless", "--root", folder.path().string(), "--seed", "7", "--script",
-         script.string()},
-        "cd / && setpriv --reuid nobody --regid nogroup --clear-groups");
+    const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--seed", "7",
+                                 "--script", script.string()},
+                                "cd / && setpriv --reuid nobody --regid nogroup --clear-groups");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("The records were not saved"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(folder.path().string() + "/dat/my.dat"), std::string::npos)
@@ -94,9 +93,10 @@ TEST(RecordsSafety, AFifoOrAnEndlessDeviceInPlaceOfARecordsFileEndsAtOnce) {
         }
         folder.Write("scenario.txt", kLookAndClose);
         const auto start = Clock::now();
-        const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--seed", "7",
-                                     "--script", (folder / "scenario.txt").string()},
-                                    "cd " + ShellQuote(folder.path().string()) + " && timeout -s KILL 20");
+        const RunResult r =
+            RunGame({"--headless", "--root", folder.path().string(), "--seed", "7", "--script",
+                     (folder / "scenario.txt").string()},
+                    "cd " + ShellQuote(folder.path().string()) + " && timeout -s KILL 20");
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(BoxText(folder).find(std::string(c.file) + ": I/O error: not a regular file"),
@@ -118,9 +118,10 @@ TEST(RecordsSafety, AHugeRecordsFileIsRefusedBeforeItIsRead) {
     fs::resize_file(folder / "dat/my.dat", 1ull << 30);
     folder.Write("scenario.txt", kLookAndClose);
     const auto start = Clock::now();
-    const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--seed", "7",
-                                 "--script", (folder / "scenario.txt").string()},
-                                "cd " + ShellQuote(folder.path().string()) + " && timeout -s KILL 20");
+    const RunResult r =
+        RunGame({"--headless", "--root", folder.path().string(), "--seed", "7", "--script",
+                 (folder / "scenario.txt").string()},
+                "cd " + ShellQuote(folder.path().string()) + " && timeout -s KILL 20");
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(BoxText(folder).find("dat/my.dat: I/O error: too large"), std::string::npos)
@@ -142,8 +143,8 @@ TEST(RecordsSafety, PlantedLinksAreNotFollowedAndALinkedRecordsFileIsWrittenThro
     folder.Write("elsewhere/real.dat", GoodRecords());
     fs::remove(folder / "dat/my.dat");
     fs::create_symlink("../elsewhere/real.dat", folder / "dat/my.dat");
-    for (const char* planted : {"dat/my.dat.new", "elsewhere/real.dat.new", "記録.txt.new",
-                                "replays/last.rpy.tmp"}) {
+    for (const char* planted :
+         {"dat/my.dat.new", "elsewhere/real.dat.new", "記録.txt.new", "replays/last.rpy.tmp"}) {
         fs::create_directories((folder / planted).parent_path());
         fs::create_symlink(folder / "elsewhere/victim.txt", folder / planted);
     }
@@ -172,7 +173,8 @@ TEST(RecordsSafety, ASecondCopyOfTheGameNeverSavesOverTheFirst) {
         FaultEnv("pause-sync", folder / "dat",
                  "KARNEA_FAULT_MS=4000 KARNEA_FAULT_MARK=" + ShellQuote(mark.string())) +
         " " + ShellQuote(KARNEA_EXECUTABLE) + " --headless --seed 7 --root " +
-        ShellQuote(folder.path().string()) + " --script " + ShellQuote(first_script.string()) + " 2>&1";
+        ShellQuote(folder.path().string()) + " --script " + ShellQuote(first_script.string()) +
+        " 2>&1";
     FILE* first = popen(first_cmd.c_str(), "r");
     ASSERT_NE(first, nullptr);
     const auto start = Clock::now();
@@ -180,10 +182,9 @@ TEST(RecordsSafety, ASecondCopyOfTheGameNeverSavesOverTheFirst) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(fs::exists(mark)) << "the first copy never reached its save";
-    const RunResult second =
-        RunGame({"--headless", "--seed", "7", "--root", folder.path().string(), "--script",
-                 second_script.string()},
-                FaultEnv("kill-write", folder / "dat"));
+    const RunResult second = RunGame({"--headless", "--seed", "7", "--root", folder.path().string(),
+                                      "--script", second_script.string()},
+                                     FaultEnv("kill-write", folder / "dat"));
     std::string first_output;
     char buf[4096];
     for (std::size_t n; (n = fread(buf, 1, sizeof buf, first)) > 0;) first_output.append(buf, n);
@@ -253,7 +254,8 @@ TEST(CommandLine, EachWrongUseIsNamedAndEndsWithStatus2) {
         }();
         // The answer's own stream only: the other is dropped.
         const std::string keep = c.status == 0 ? "2>/dev/null" : "2>&1 >/dev/null";
-        const RunResult r = RunShell("cd " + ShellQuote(root) + " && " + exe + " " + c.args + " " + keep);
+        const RunResult r =
+            RunShell("cd " + ShellQuote(root) + " && " + exe + " " + c.args + " " + keep);
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         std::vector<std::string> after;
@@ -263,7 +265,8 @@ TEST(CommandLine, EachWrongUseIsNamedAndEndsWithStatus2) {
         EXPECT_EQ(after, before) << "nothing is created";
     }
     // An option's value after an equals sign is taken as after a space.
-    const RunResult eq = RunGame({"--headless", "--root=" + root, "--seed=5", "--script=" + script});
+    const RunResult eq =
+        RunGame({"--headless", "--root=" + root, "--seed=5", "--script=" + script});
     EXPECT_EQ(eq.status, 0) << eq.output;
 }
 

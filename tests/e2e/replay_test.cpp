@@ -37,9 +37,9 @@ TEST(Replay, TheReferenceRunThroughTheFirstStagePlaysBackToItsEnd) {
 TEST(Replay, TheReferenceScriptStillRecordsTheReferenceReplay) {
     GameFolder folder;
     const fs::path out = folder / "again.rpy";
-    const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--seed", "7",
-                                 "--script", (kData / "stage1.txt").string(), "--record",
-                                 out.string()});
+    const RunResult r =
+        RunGame({"--headless", "--root", folder.path().string(), "--seed", "7", "--script",
+                 (kData / "stage1.txt").string(), "--record", out.string()});
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(ReadFile(out), ReadFile(kData / "stage1.rpy"));
 }

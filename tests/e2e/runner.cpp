@@ -78,9 +78,10 @@ RunResult RunShell(const std::string& cmd) {
 RunResult RunScript(const GameFolder& folder, const std::string& script, int seed,
                     const std::string& env) {
     const fs::path file = folder.Write("scenario.txt", script);
-    return RunGame({"--headless", "--root", folder.path().string(), "--seed", std::to_string(seed),
-                    "--script", file.string()},
-                   "cd " + ShellQuote(folder.path().string()) + " &&" + (env.empty() ? "" : " " + env));
+    return RunGame(
+        {"--headless", "--root", folder.path().string(), "--seed", std::to_string(seed), "--script",
+         file.string()},
+        "cd " + ShellQuote(folder.path().string()) + " &&" + (env.empty() ? "" : " " + env));
 }
 
 std::string FaultEnv(const std::string& mode, const fs::path& folder, const std::string& extra) {
@@ -90,8 +91,8 @@ std::string FaultEnv(const std::string& mode, const fs::path& folder, const std:
     std::string asan_options = asan != nullptr ? std::string(asan) + ":" : std::string();
     asan_options += "verify_asan_link_order=0";
     return "LD_PRELOAD=" + ShellQuote(KARNEA_FAULT_SHIM) + " KARNEA_FAULT=" + ShellQuote(mode) +
-           " KARNEA_FAULT_DIR=" + ShellQuote(folder.string()) + " ASAN_OPTIONS=" +
-           ShellQuote(asan_options) + (extra.empty() ? "" : " " + extra);
+           " KARNEA_FAULT_DIR=" + ShellQuote(folder.string()) +
+           " ASAN_OPTIONS=" + ShellQuote(asan_options) + (extra.empty() ? "" : " " + extra);
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -216,7 +216,8 @@ TEST(Theatre, AReplayOfAnotherVersionOrCutShortIsListedAndRefusedWithAMessage) {
     std::string other = text;
     other.replace(other.find(version), version.size(), "\nkarnea6-replay 2\n");
     folder.Write("replays/29990101-000000.rpy", other);
-    folder.Write("replays/29990102-000000.rpy", text.substr(0, text.find('\n', text.size() / 2) + 1));
+    folder.Write("replays/29990102-000000.rpy",
+                 text.substr(0, text.find('\n', text.size() / 2) + 1));
     // Newest first: the cut one, the other version, the good one.
     r = RunScript(folder, R"(press R
 tick 1

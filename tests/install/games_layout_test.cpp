@@ -23,9 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult Shell(const std::string& cmd) {
-    return RunShell(cmd + " 2>&1");
-}
+RunResult Shell(const std::string& cmd) { return RunShell(cmd + " 2>&1"); }
 
 // A scratch folder that everyone may enter and read (the ordinary user runs from it).
 class Scratch {
@@ -73,9 +71,11 @@ Snapshot Take(const fs::path& root) {
 
 // The environment of a run: the XDG folders given, no other home; as nobody when asked.
 std::string Prefix(const fs::path& home, bool as_nobody) {
-    std::string env = "env -i PATH=/usr/bin:/bin HOME=/nonexistent SDL_AUDIODRIVER=dummy "
-                      "XDG_DATA_HOME=" + ShellQuote((home / "data").string()) +
-                      " XDG_CONFIG_HOME=" + ShellQuote((home / "config").string()) + " ";
+    std::string env =
+        "env -i PATH=/usr/bin:/bin HOME=/nonexistent SDL_AUDIODRIVER=dummy "
+        "XDG_DATA_HOME=" +
+        ShellQuote((home / "data").string()) +
+        " XDG_CONFIG_HOME=" + ShellQuote((home / "config").string()) + " ";
     if (as_nobody) env = "setpriv --reuid nobody --regid nogroup --clear-groups " + env;
     return "cd " + ShellQuote(home.string()) + " && " + env;
 }
@@ -95,7 +95,8 @@ void GiveToNobody(const fs::path& home) {
 }
 
 bool CanRunAsNobody() {
-    return geteuid() == 0 && Shell("setpriv --reuid nobody --regid nogroup --clear-groups true").status == 0;
+    return geteuid() == 0 &&
+           Shell("setpriv --reuid nobody --regid nogroup --clear-groups true").status == 0;
 }
 
 TEST(GamesLayout, AsRootAndAsAnOrdinaryUserTheTreeIsOnlyReadAndTheRecordsGoToXdg) {
@@ -113,8 +114,9 @@ TEST(GamesLayout, AsRootAndAsAnOrdinaryUserTheTreeIsOnlyReadAndTheRecordsGoToXdg
         fs::create_directories(home);
         const fs::path script = WriteScript(home);
         if (as_nobody) GiveToNobody(home);
-        const RunResult r = Shell(Prefix(home, as_nobody) + ShellQuote((dest / "usr/games/karnea6").string()) +
-                                  " --headless --seed 5 --script " + ShellQuote(script.string()));
+        const RunResult r =
+            Shell(Prefix(home, as_nobody) + ShellQuote((dest / "usr/games/karnea6").string()) +
+                  " --headless --seed 5 --script " + ShellQuote(script.string()));
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(Take(dest), installed) << "nothing new or changed under the tree";
 
@@ -138,9 +140,9 @@ TEST(GamesLayout, AMovedTreeStillFindsItsData) {
     fs::rename(scratch / "first/usr", scratch / "second/deeper/usr");
     const fs::path home = scratch / "home";
     fs::create_directories(home);
-    const RunResult r = Shell(Prefix(home, false) +
-                              ShellQuote((scratch / "second/deeper/usr/games/karnea6").string()) +
-                              " --headless --seed 5 --script " + ShellQuote(WriteScript(home).string()));
+    const RunResult r = Shell(
+        Prefix(home, false) + ShellQuote((scratch / "second/deeper/usr/games/karnea6").string()) +
+        " --headless --seed 5 --script " + ShellQuote(WriteScript(home).string()));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto state = ReadJson(home / "state.json");
     ASSERT_TRUE(state.has_value()) << r.output;
@@ -156,7 +158,8 @@ TEST(GamesLayout, WithoutItsFontsOrPicturesItSaysWhatIsMissingAndExits1) {
     const fs::path data = dest / "usr/share/games/karnea6";
     {
         // fontconfig with no font folders: the system's fonts are out of reach.
-        std::ofstream(scratch / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+        std::ofstream(scratch / "fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
     }
     struct Case {
         const char* what;
@@ -165,9 +168,14 @@ TEST(GamesLayout, WithoutItsFontsOrPicturesItSaysWhatIsMissingAndExits1) {
         std::vector<std::string> named;
     };
     const Case cases[] = {
-        {"no fonts", "FONTCONFIG_FILE=" + ShellQuote((scratch / "fonts.conf").string()) + " ", false,
+        {"no fonts",
+         "FONTCONFIG_FILE=" + ShellQuote((scratch / "fonts.conf").string()) + " ",
+         false,
          {"IPAPGothic", "IPAGothic", (data / "fonts").string(), "fontconfig"}},
-        {"no pictures", "", true, {"cg/", (dest / "usr/games/cg").string(), (data / "cg").string()}},
+        {"no pictures",
+         "",
+         true,
+         {"cg/", (dest / "usr/games/cg").string(), (data / "cg").string()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -175,12 +183,14 @@ TEST(GamesLayout, WithoutItsFontsOrPicturesItSaysWhatIsMissingAndExits1) {
         const fs::path home = scratch / c.what;
         fs::create_directories(home);
         const std::string exe = ShellQuote((dest / "usr/games/karnea6").string());
-        const RunResult r =
-            Shell(Prefix(home, false) + c.env + exe + " --headless --script " + ShellQuote(WriteScript(home).string()));
+        const RunResult r = Shell(Prefix(home, false) + c.env + exe + " --headless --script " +
+                                  ShellQuote(WriteScript(home).string()));
         EXPECT_EQ(r.status, 1) << r.output;
-        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one sentence: " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1)
+            << "one sentence: " << r.output;
         EXPECT_TRUE(r.output.starts_with("karnea6: cannot start: ")) << r.output;
-        for (const std::string& name : c.named) EXPECT_NE(r.output.find(name), std::string::npos) << name;
+        for (const std::string& name : c.named)
+            EXPECT_NE(r.output.find(name), std::string::npos) << name;
         EXPECT_FALSE(fs::exists(home / "data")) << "no player's folder made";
         EXPECT_FALSE(fs::exists(home / "state.json")) << "the run never started";
         if (c.remove_cg) fs::rename(scratch / "cg-away", data / "cg");
@@ -194,8 +204,9 @@ TEST(GamesLayout, SettingsLiveInXdgConfigHomeTakenOverOnceFromTheOldPlace) {
     const fs::path home = scratch / "home";
     fs::create_directories(home / "data/karnea6");
     std::ofstream(home / "data/karnea6/settings.txt") << "music 300\neffects 40\nscale 2\n";
-    const RunResult r = Shell(Prefix(home, false) + ShellQuote((dest / "usr/games/karnea6").string()) +
-                              " --headless --script " + ShellQuote(WriteScript(home).string()));
+    const RunResult r =
+        Shell(Prefix(home, false) + ShellQuote((dest / "usr/games/karnea6").string()) +
+              " --headless --script " + ShellQuote(WriteScript(home).string()));
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string settings = ReadFile(home / "config/karnea6/settings.txt");
     EXPECT_NE(settings.find("\nmusic 100\n"), std::string::npos) << "clamped: " << settings;
@@ -213,7 +224,8 @@ TEST(GamesLayout, HelpAndVersionExit0AndABadOptionIsNamed) {
         SCOPED_TRACE(help);
         const RunResult r = Shell("{ " + exe + " " + help + " 2>/dev/null; }");
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_NE(r.output.find("--headless"), std::string::npos) << "usage on stdout: " << r.output;
+        EXPECT_NE(r.output.find("--headless"), std::string::npos)
+            << "usage on stdout: " << r.output;
     }
     const RunResult version = Shell("{ " + exe + " --version 2>/dev/null; }");
     EXPECT_EQ(version.status, 0) << version.output;

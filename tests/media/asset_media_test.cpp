@@ -40,7 +40,9 @@ TEST_F(AssetMediaTest, SoundsPlayOnChannelsZeroToThreeOnly) {
     ASSERT_EQ(mixer.plays.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(mixer.plays[static_cast<std::size_t>(i)].first, i);
-        EXPECT_EQ(mixer.ids[static_cast<std::size_t>(mixer.plays[static_cast<std::size_t>(i)].second)], "/game/dat/3.wav");
+        EXPECT_EQ(
+            mixer.ids[static_cast<std::size_t>(mixer.plays[static_cast<std::size_t>(i)].second)],
+            "/game/dat/3.wav");
     }
 }
 
@@ -66,7 +68,8 @@ TEST_F(AssetMediaTest, MissingMusicIsSilent) {
     midi.succeed = false;
     media.PlayMusic("tio.mid");
     media.PlayMusic("tio.mid");  // each request tries again
-    EXPECT_EQ(midi.calls, (std::vector<std::string>{"play /game/dat/tio.mid", "play /game/dat/tio.mid"}));
+    EXPECT_EQ(midi.calls,
+              (std::vector<std::string>{"play /game/dat/tio.mid", "play /game/dat/tio.mid"}));
 }
 
 TEST_F(AssetMediaTest, SpriteLoadReplacesOnlyThePicture) {

@@ -14,9 +14,9 @@ namespace karnea::fakes {
 class FakeMixer final : public WaveMixer {
 public:
     std::set<std::string> files;
-    std::vector<std::string> loads;                // every Load path, in order
-    std::vector<std::pair<int, WaveId>> plays;     // every Play (channel, wave), in order
-    std::vector<std::string> ids{""};              // path of each wave id; 0 is no wave
+    std::vector<std::string> loads;             // every Load path, in order
+    std::vector<std::pair<int, WaveId>> plays;  // every Play (channel, wave), in order
+    std::vector<std::string> ids{""};           // path of each wave id; 0 is no wave
 
     WaveId Load(const std::string& path) override {
         loads.push_back(path);
@@ -34,7 +34,8 @@ public:
     // (channel, path of the wave) for every Play, in order.
     std::vector<std::pair<int, std::string>> Played() const {
         std::vector<std::pair<int, std::string>> out;
-        for (const auto& [channel, wave] : plays) out.emplace_back(channel, ids[static_cast<std::size_t>(wave)]);
+        for (const auto& [channel, wave] : plays)
+            out.emplace_back(channel, ids[static_cast<std::size_t>(wave)]);
         return out;
     }
 

@@ -1,8 +1,7 @@
 // music_files_test.cpp -- the built sounds and songs in the runtime folder load in SDL2_mixer.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -44,15 +43,18 @@ TEST_F(MixerFiles, EverySongLoadsAndLastsAtLeast45Seconds) {
         const std::string path = kDat + name + ".mid";
         std::ifstream file(path, std::ios::binary);
         ASSERT_TRUE(file) << path << " missing: build the karnea_sound target first";
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
         karnea::MidiSong midi;
         std::string error;
         ASSERT_TRUE(karnea::ReadMidi(bytes, midi, error)) << name << ": " << error;
-        EXPECT_TRUE(karnea::PlayableMidi(bytes.data(), bytes.size(), error)) << name << ": " << error;
+        EXPECT_TRUE(karnea::PlayableMidi(bytes.data(), bytes.size(), error))
+            << name << ": " << error;
         EXPECT_EQ(midi.format, 1) << name;
         EXPECT_GE(midi.Seconds(), 45.0) << name;
         for (const karnea::MidiTrack& t : midi.tracks) {
-            EXPECT_EQ(t.end_tick, midi.tracks[0].end_tick) << name << ": every track ends at the loop point";
+            EXPECT_EQ(t.end_tick, midi.tracks[0].end_tick)
+                << name << ": every track ends at the loop point";
         }
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         EXPECT_NE(music, nullptr) << name << ": " << Mix_GetError();

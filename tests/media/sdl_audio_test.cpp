@@ -63,7 +63,10 @@ Bytes Smf(const std::vector<Bytes>& tracks, int format = 0, int declared = -1,
     Bytes b = {'M', 'T', 'h', 'd'};
     Put(b, 6, 4, true);
     Put(b, static_cast<std::uint32_t>(format), 2, true);
-    Put(b, static_cast<std::uint32_t>(declared < 0 ? tracks.size() : static_cast<std::size_t>(declared)), 2, true);
+    Put(b,
+        static_cast<std::uint32_t>(declared < 0 ? tracks.size()
+                                                : static_cast<std::size_t>(declared)),
+        2, true);
     Put(b, division, 2, true);  // ticks per quarter note; bit 15 set: a time-code division
     for (const Bytes& track : tracks) {
         b.insert(b.end(), {'M', 'T', 'r', 'k'});
@@ -139,7 +142,8 @@ protected:
     std::string Write(const char* name, const Bytes& bytes) const {
         const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     fs::path dir_;
@@ -197,7 +201,8 @@ TEST_F(SdlAudioTest, UnusableMidiFilesFailSilently) {
         {"header.mid", Smf({})},
         {"cut.mid", cut},
         {"no_end.mid", Smf({{0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00}})},
-        {"no_length.mid", Smf({{0x00, 0x90, 0x3C, 0x40, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"no_length.mid",
+         Smf({{0x00, 0x90, 0x3C, 0x40, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
         {"missing_track.mid", Smf({kNoteTrack}, 1, 2)},
         {"bad_data.mid", Smf({{0x00, 0x90, 0x3C, 0xC0, 0x60, 0xFF, 0x2F, 0x00}})},
         {"no_status.mid", Smf({{0x00, 0x3C, 0x40, 0x60, 0xFF, 0x2F, 0x00}})},
@@ -212,11 +217,17 @@ TEST_F(SdlAudioTest, UnusableMidiFilesFailSilently) {
                                     0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
         {"format_3.mid", Smf({kNoteTrack}, 3)},
         {"long_number.mid", Smf({{0x80, 0x80, 0x80, 0x80, 0x00, 0xFF, 0x2F, 0x00}})},
-        {"trailing.mid", [] { Bytes b = Midi(); b.push_back(0); return b; }()},
+        {"trailing.mid",
+         [] {
+             Bytes b = Midi();
+             b.push_back(0);
+             return b;
+         }()},
         {"meter_3_bytes.mid", Smf({{0x00, 0xFF, 0x58, 0x03, 0x04, 0x02, 0x18, 0x00, 0x90, 0x3C,
                                     0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
         // An empty chunk of no known kind before the track (found by fuzzing the synthesiser).
-        {"alien_chunk.mid", [] {
+        {"alien_chunk.mid",
+         [] {
              Bytes b = Midi();
              b.insert(b.begin() + 14, {0, 0, 0, 0, 0, 0, 0, 0});
              return b;

@@ -14,7 +14,8 @@ using Played = std::vector<std::pair<int, std::string>>;
 class SoundBoardTest : public ::testing::Test {
 protected:
     SoundBoardTest() {
-        for (const char* name : {"1.wav", "3.wav", "energy.wav", "str.wav", "hp.wav", "damage.wav", "piano.wav"})
+        for (const char* name :
+             {"1.wav", "3.wav", "energy.wav", "str.wav", "hp.wav", "damage.wav", "piano.wav"})
             mixer.files.insert(std::string("dat/") + name);
     }
     FakeMixer mixer;
@@ -49,7 +50,8 @@ TEST_F(SoundBoardTest, OtherChannelsPlayAtOnceWhileChannelZeroIsBusy) {
     board.PlaySound(0, "damage.wav");
     board.PlaySound(3, "piano.wav");
     board.PlaySound(1, "energy.wav");
-    EXPECT_EQ(mixer.Played(), (Played{{0, "dat/damage.wav"}, {3, "dat/piano.wav"}, {1, "dat/energy.wav"}}));
+    EXPECT_EQ(mixer.Played(),
+              (Played{{0, "dat/damage.wav"}, {3, "dat/piano.wav"}, {1, "dat/energy.wav"}}));
     for (int ch : {0, 1, 3}) EXPECT_EQ(board.Queued(ch), 0u);
 }
 

@@ -53,26 +53,20 @@ Bitmap DrawScene(FontLibrary& fonts, std::uint32_t seed) {
             c.SetBrushColor(r(0, 3) == 0 ? c.pen().color : colour());
         }
         switch (r(0, 11)) {
-            case 0:
-                c.FillRect(x(), y(), x(), y());
-                break;
+            case 0: c.FillRect(x(), y(), x(), y()); break;
             case 1: {
                 std::vector<ColourBox> boxes(static_cast<std::size_t>(r(1, 40)));
                 for (ColourBox& b : boxes) b = {x(), y(), x(), y(), colour()};
                 c.FillBoxes(boxes.data(), static_cast<int>(boxes.size()));
                 break;
             }
-            case 2:
-                c.Rectangle(x(), y(), x(), y());
-                break;
+            case 2: c.Rectangle(x(), y(), x(), y()); break;
             case 3: {  // pellets and sparks, wholly on the canvas
                 const int ex = r(0, 190), ey = r(0, 145);
                 c.Ellipse(ex, ey, ex + r(1, 9), ey + r(1, 9));
                 break;
             }
-            case 4:
-                c.Ellipse(x(), y(), x(), y());
-                break;
+            case 4: c.Ellipse(x(), y(), x(), y()); break;
             case 5:  // past the kept shapes' sizes
                 c.Ellipse(r(-1500, 0), r(-1500, 0), r(200, 1600), r(150, 1600));
                 break;

@@ -22,9 +22,7 @@ int CountColor(const Canvas& c, Color color) {
     return static_cast<int>(std::count(c.image().pixels.begin(), c.image().pixels.end(), color));
 }
 
-int CountNot(const Canvas& c, Color color) {
-    return c.width() * c.height() - CountColor(c, color);
-}
+int CountNot(const Canvas& c, Color color) { return c.width() * c.height() - CountColor(c, color); }
 
 std::string Where(int x, int y) {
     return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -375,8 +373,8 @@ TEST(CanvasEllipse, EveryPixelMatchesTheDefinition) {
         c.Ellipse(x1, y1, x1 + bw, y1 + bh);
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                ASSERT_EQ(c.Pixel(x, y), EllipseReference(x, y, x1, y1, x1 + bw, y1 + bh, pen,
-                                                          kBg, kPen, brush, fill))
+                ASSERT_EQ(c.Pixel(x, y), EllipseReference(x, y, x1, y1, x1 + bw, y1 + bh, pen, kBg,
+                                                          kPen, brush, fill))
                     << "box " << x1 << "," << y1 << " " << bw << "x" << bh << " pen " << pen
                     << (fill ? " solid" : " clear") << " " << Where(x, y);
             }
@@ -498,8 +496,8 @@ TEST(CanvasLine, LongAndShortWideLinesCoverExactlyTheirStroke) {
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 ASSERT_EQ(c.Pixel(x, y) == kPen, InCapsule(x, y, x0, y0, x1, y1, w))
-                    << "width " << w << " segment " << x0 << "," << y0 << " -> " << x1 << ","
-                    << y1 << " " << Where(x, y);
+                    << "width " << w << " segment " << x0 << "," << y0 << " -> " << x1 << "," << y1
+                    << " " << Where(x, y);
             }
         }
     }
@@ -525,7 +523,8 @@ TEST(CanvasLine, AStrokeDrawnAgainAfterManyOthersIsTheSame) {
     EXPECT_EQ(first.image().pixels, again.image().pixels);
     for (int y = 0; y < 120; ++y) {
         for (int x = 0; x < 120; ++x) {
-            ASSERT_EQ(again.Pixel(x, y) == kPen, InCapsule(x, y, 10, 5, 100, 110, 5)) << Where(x, y);
+            ASSERT_EQ(again.Pixel(x, y) == kPen, InCapsule(x, y, 10, 5, 100, 110, 5))
+                << Where(x, y);
         }
     }
 }

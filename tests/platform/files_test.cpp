@@ -53,8 +53,7 @@ TEST_F(Files, ReadsARegularFileUpToItsCapAndRefusesTheRest) {
     };
     for (const Case& c : {Case{"a.txt", 5, nullptr}, Case{"a.txt", 4, "too large"},
                           Case{"fifo", 100, "not a regular file"},
-                          Case{"folder", 100, "is a folder"},
-                          Case{"none", 100, "No such file"}}) {
+                          Case{"folder", 100, "is a folder"}, Case{"none", 100, "No such file"}}) {
         SCOPED_TRACE(c.name);
         std::string bytes;
         std::string error;

@@ -5,10 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
-
-#include <algorithm>
 #include <set>
 #include <string>
 
@@ -252,9 +251,7 @@ TEST_F(FontTest, TextIsClippedAtTheEdges) {
 TEST_F(FontTest, BinaryGlyphsSetExactlyTheirInkedPixels) {
     const char32_t chars[] = {U'X', U'2', U'ー', U'■', U'カ'};
     const char* texts[] = {"X", "2", "ー", "■", "カ"};
-    const struct {
-        int x, y;
-    } places[] = {{60, 5}, {-7, 10}, {185, 20}, {80, -9}, {100, 40}};
+    const struct { int x, y; } places[] = {{60, 5}, {-7, 10}, {185, 20}, {80, -9}, {100, 40}};
     for (const int height : {13, 24, 35, 53}) {
         for (const bool bold : {false, true}) {
             for (std::size_t c = 0; c < std::size(chars); ++c) {
@@ -273,14 +270,14 @@ TEST_F(FontTest, BinaryGlyphsSetExactlyTheirInkedPixels) {
                     const int gx = at.x + g->left, gy = at.y + g->top;
                     for (int y = 0; y < canvas_.height(); ++y) {
                         for (int x = 0; x < canvas_.width(); ++x) {
-                            const bool in = x >= gx && x < gx + g->width && y >= gy &&
-                                            y < gy + g->height;
+                            const bool in =
+                                x >= gx && x < gx + g->width && y >= gy && y < gy + g->height;
                             const bool inked =
                                 in && g->coverage[(y - gy) * g->width + (x - gx)] >= 128;
                             ASSERT_EQ(canvas_.Pixel(x, y), inked ? kInk : kBg)
                                 << texts[c] << " at " << height << " px" << (bold ? " bold" : "")
-                                << " drawn at " << at.x << "," << at.y << ": pixel " << x
-                                << "," << y;
+                                << " drawn at " << at.x << "," << at.y << ": pixel " << x << ","
+                                << y;
                         }
                     }
                 }
@@ -315,12 +312,12 @@ TEST(FontMissing, OneMissingFaceLeavesTheOtherWorking) {
 // A FIFO with no writer, a device and a folder in place of a font are no font: none hangs the
 // start or reads forever, and the good face beside them still works.
 TEST(FontMissing, SpecialFilesInPlaceOfAFontAreNoFont) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("karnea_font_" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("karnea_font_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "folder.ttf");
     ASSERT_EQ(mkfifo((dir / "fifo.ttf").c_str(), 0600), 0);
-    for (const std::string& bad : {(dir / "fifo.ttf").string(), std::string("/dev/zero"),
-                                  (dir / "folder.ttf").string()}) {
+    for (const std::string& bad :
+         {(dir / "fifo.ttf").string(), std::string("/dev/zero"), (dir / "folder.ttf").string()}) {
         SCOPED_TRACE(bad);
         FontLibrary fonts(kFontDir + "/ipagp.ttf", bad);
         EXPECT_FALSE(fonts.ok());

@@ -50,7 +50,8 @@ Bitmap Blocks(int w, int h) {
 int ChannelDistance(Color a, Color b) {
     int worst = 0;
     for (int shift : {16, 8, 0}) {
-        const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        const int d =
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
         worst = std::max(worst, d);
     }
     return worst;
@@ -86,7 +87,10 @@ TEST_F(ImageIo, JpegEncoderUsesFullChromaResolution) {
     const auto bytes = ReadAll(Path("s.jpg"));
     std::size_t sof = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) { sof = i; break; }
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            sof = i;
+            break;
+        }
     ASSERT_NE(sof, 0u);
     ASSERT_LT(sof + 19, bytes.size());
     EXPECT_EQ(bytes[sof + 9], 3);  // components
@@ -158,7 +162,8 @@ TEST_F(ImageIo, DamagedJpegFailsWithReasonAndKeepsOutput) {
     // Cut in the middle of the scan: libjpeg itself only warns and pads with grey.
     const std::vector<unsigned char> truncated(whole.begin(), whole.begin() + whole.size() / 2);
     std::vector<unsigned char> garbage(300);
-    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 37 + 11);
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<unsigned char>(i * 37 + 11);
     // Valid headers, scrambled entropy data without marker bytes: warnings only, again.
     std::vector<unsigned char> bad_body = whole;
     for (std::size_t i = bad_body.size() / 3; i + 2 < bad_body.size(); i += 5)

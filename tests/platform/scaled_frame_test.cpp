@@ -12,7 +12,8 @@ namespace {
 Bitmap Numbered(int w, int h) {
     Bitmap b;
     b.Resize(w, h);
-    for (std::size_t i = 0; i < b.pixels.size(); ++i) b.pixels[i] = static_cast<Color>(i * 2654435761u) & 0xFFFFFF;
+    for (std::size_t i = 0; i < b.pixels.size(); ++i)
+        b.pixels[i] = static_cast<Color>(i * 2654435761u) & 0xFFFFFF;
     return b;
 }
 
@@ -75,7 +76,8 @@ TEST(ChangedBoxes, HoldEveryChangeInDisjointRunsOfTiles) {
     const Bitmap before = Numbered(481, 100);
     for (const Case& c : cases) {
         Bitmap now = before;
-        for (const auto& [x, y] : c.changed) now.pixels[static_cast<std::size_t>(y) * 481 + x] ^= 0x10;
+        for (const auto& [x, y] : c.changed)
+            now.pixels[static_cast<std::size_t>(y) * 481 + x] ^= 0x10;
         ExpectBoxesHoldTheChanges(before, now, c.what);
         std::vector<PixelBox> boxes;
         ChangedBoxes(before, now, boxes);
@@ -107,7 +109,8 @@ TEST(ScaleBox, EachPixelBecomesASquareAndNothingOutsideTheBoxIsWritten) {
         for (int y = 0; y < 5 * s; ++y) {
             for (int x = 0; x < static_cast<int>(pitch); ++x) {
                 const int sx = x / s, sy = y / s;
-                const bool inside = x < 7 * s && sx >= box.x1 && sx < box.x2 && sy >= box.y1 && sy < box.y2;
+                const bool inside =
+                    x < 7 * s && sx >= box.x1 && sx < box.x2 && sy >= box.y1 && sy < box.y2;
                 const std::uint32_t want = inside ? src.at(sx, sy) : 0xDEADBEEF;
                 ASSERT_EQ(dst[static_cast<std::size_t>(y) * pitch + x], want)
                     << "scale " << s << " at (" << x << ", " << y << ")";

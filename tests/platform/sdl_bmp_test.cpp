@@ -22,7 +22,8 @@ void Put16(Bytes& b, int v) {
     b.push_back(static_cast<unsigned char>(v >> 8));
 }
 void Put32(Bytes& b, std::int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(v) >> (8 * i)));
 }
 
 // File and info headers of a bottom-up BI_RGB bitmap; `pixels` follows the palette.
@@ -58,7 +59,8 @@ protected:
     std::string Write(const char* name, const Bytes& bytes) const {
         const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     fs::path dir_;
@@ -116,7 +118,8 @@ TEST_F(SdlBmp, Loads8BitPalettisedPixels) {
 
 TEST_F(SdlBmp, UnreadableFilesFailAndLeaveTheBitmapAlone) {
     Bytes garbage(200);
-    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 73 + 5);
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<unsigned char>(i * 73 + 5);
     Bytes truncated = TwentyFourBit();
     truncated.resize(14 + 40 + 5);
     // Headers that claim far more pixels than any picture of ours (and than the file holds).
@@ -128,7 +131,10 @@ TEST_F(SdlBmp, UnreadableFilesFailAndLeaveTheBitmapAlone) {
     const struct {
         const char* name;
         const Bytes* bytes;
-    } cases[] = {{"garbage.bmp", &garbage}, {"truncated.bmp", &truncated}, {"huge.bmp", &huge}, {"wide.bmp", &wide}};
+    } cases[] = {{"garbage.bmp", &garbage},
+                 {"truncated.bmp", &truncated},
+                 {"huge.bmp", &huge},
+                 {"wide.bmp", &wide}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Bitmap out;

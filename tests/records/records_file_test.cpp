@@ -1,6 +1,4 @@
 // records_file_test.cpp -- reading and writing my.dat and name.dat, and the records reset.
-#include "records/records.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include "core/game_state.hpp"
 #include "platform/text_codec.hpp"
+#include "records/records.hpp"
 #include "records/records_lock.hpp"
 
 namespace karnea {
@@ -186,9 +185,9 @@ TEST(RecordsFile, IntegerTokensMustBeDecimalAndFit32Bits) {
 }
 
 TEST(RecordsFile, TheEndOfTheFileGivesZerosAndNoError) {
-    for (const std::string& text : {std::string(), std::string("5"), std::string("5\r\n6\r\n"),
-                                    std::string("5\r\n6\r\nロビン"),
-                                    std::string("5\r\n6\r\n\r\n8\r\n   \r\n")}) {
+    for (const std::string& text :
+         {std::string(), std::string("5"), std::string("5\r\n6\r\n"),
+          std::string("5\r\n6\r\nロビン"), std::string("5\r\n6\r\n\r\n8\r\n   \r\n")}) {
         tmy my;
         my.hi_score = 77;
         my.name = "old";
@@ -309,7 +308,8 @@ TEST(RecordsFile, ADamagedOrCutShortFileIsCopiedBesideAndNamedInTheBox) {
         dir.Write("dat/my.dat", c.bytes);
         dir.Write("dat/name.dat", "");
         GameState st;
-        const RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
+        const RecordsLoad load =
+            ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
         EXPECT_NE(load.message.find("dat/my.dat: "), std::string::npos) << load.message;
         EXPECT_NE(load.message.find(c.says), std::string::npos) << load.message;
         EXPECT_TRUE(load.may_save) << "the bytes are safe beside";
@@ -355,7 +355,8 @@ TEST(RecordsFile, AFileThatIsThereButUnreadableMustNotBeSavedOver) {
     EXPECT_FALSE(load.read);
     EXPECT_TRUE(load.may_save) << "nothing there to lose";
     fs::create_symlink("/nonexistent-karnea/my.dat", dir / "dat/my.dat");
-    EXPECT_TRUE(ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps()).may_save) << "a link to nothing";
+    EXPECT_TRUE(ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps()).may_save)
+        << "a link to nothing";
     fs::remove(dir / "dat/my.dat");
     fs::create_directory(dir / "dat/my.dat");
     load = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
@@ -389,7 +390,8 @@ TEST(RecordsFile, SaveWritesTheRecordsThenTheSheet) {
     ASSERT_TRUE(SaveRecords(my, dir.root(), SystemFileOps(), error)) << error;
     EXPECT_EQ(dir.Read("dat/my.dat"), FormatRecords(my));
     EXPECT_NE(dir.Read("記録.txt").find(*Utf8ToCp932("プレイ回数：3回")), std::string::npos);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dat"), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dat"), {}), 1)
+        << "no temporary file left";
 }
 
 TEST(RecordsFile, ASaveThatCannotWriteTheRecordsWritesNoSheet) {

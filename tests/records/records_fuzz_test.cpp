@@ -52,7 +52,9 @@ TEST(RecordsFuzz, MangledAndRandomFilesLoadOrReportAnError) {
     std::mt19937 rng(20240601);
     const std::string file = SampleFile();
     constexpr char kAlphabet[] = "0123456789-+ \t\r\n\r\nab\x83\x82\x81\xff\x00";
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
     int errors = 0;
     for (int round = 0; round < 4000; ++round) {
         std::string text;

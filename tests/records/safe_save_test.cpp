@@ -41,9 +41,7 @@ public:
         }
         return Fails(error) ? false : real_.Write(bytes, error);
     }
-    bool Flush(std::string& error) override {
-        return Fails(error) ? false : real_.Flush(error);
-    }
+    bool Flush(std::string& error) override { return Fails(error) ? false : real_.Flush(error); }
     bool Close(std::string& error) override {
         if (Fails(error)) {
             std::string ignored;

@@ -14,9 +14,7 @@ namespace karnea::art {
 namespace {
 namespace fs = std::filesystem;
 
-fs::path Cg() {
-    return fs::path(KARNEA_RUNTIME_DIR) / "cg";
-}
+fs::path Cg() { return fs::path(KARNEA_RUNTIME_DIR) / "cg"; }
 
 int LitPixels(const Bitmap& b) {
     int n = 0;

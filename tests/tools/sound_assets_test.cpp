@@ -17,7 +17,8 @@ namespace karnea::sound {
 namespace {
 
 std::string ReadSource(const std::string& relative) {
-    std::ifstream file(std::string(KARNEA_SOURCE_DIR) + "/assets/sound/" + relative, std::ios::binary);
+    std::ifstream file(std::string(KARNEA_SOURCE_DIR) + "/assets/sound/" + relative,
+                       std::ios::binary);
     EXPECT_TRUE(file) << relative;
     std::stringstream text;
     text << file.rdbuf();
@@ -69,7 +70,8 @@ TEST_P(SoundEffect, IsShortLoudEnoughAndClickFree) {
     EXPECT_LE(std::abs(r.pcm.back()), 1);
     // The last millisecond only fades: nothing loud is cut off.
     const std::size_t tail = static_cast<std::size_t>(r.rate / 1000);
-    for (std::size_t i = r.pcm.size() - tail; i < r.pcm.size(); ++i) EXPECT_LT(std::abs(r.pcm[i]), 3000) << c.name;
+    for (std::size_t i = r.pcm.size() - tail; i < r.pcm.size(); ++i)
+        EXPECT_LT(std::abs(r.pcm[i]), 3000) << c.name;
 }
 
 // clang-format off
@@ -97,7 +99,9 @@ TEST(SoundEffects, ExplosionsGrowHeavierByBonusTier) {
         }
         previous = r;
     }
-    EXPECT_LT(RenderEffect("bom7").CrossingsPerSecond(), RenderEffect("bom").CrossingsPerSecond() / 3) << "bom7 is deep";
+    EXPECT_LT(RenderEffect("bom7").CrossingsPerSecond(),
+              RenderEffect("bom").CrossingsPerSecond() / 3)
+        << "bom7 is deep";
 }
 
 class GameSong : public testing::TestWithParam<const char*> {};
@@ -124,10 +128,12 @@ TEST_P(GameSong, NoKeyOverlapsItselfOnAChannel) {
         for (const NoteEvent& n : t.notes) by_key[{t.channel, n.key}].push_back(n);
     }
     for (auto& [where, notes] : by_key) {
-        std::sort(notes.begin(), notes.end(), [](const NoteEvent& a, const NoteEvent& b) { return a.tick < b.tick; });
+        std::sort(notes.begin(), notes.end(),
+                  [](const NoteEvent& a, const NoteEvent& b) { return a.tick < b.tick; });
         for (std::size_t i = 1; i < notes.size(); ++i) {
             EXPECT_GE(notes[i].tick, notes[i - 1].tick + notes[i - 1].length)
-                << "channel " << where.first + 1 << " key " << where.second << " at tick " << notes[i].tick;
+                << "channel " << where.first + 1 << " key " << where.second << " at tick "
+                << notes[i].tick;
         }
     }
 }

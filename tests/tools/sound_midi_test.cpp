@@ -1,11 +1,12 @@
-// sound_midi_test.cpp -- the MIDI writer: variable-length numbers, header and track chunks, whole songs.
+// sound_midi_test.cpp -- the MIDI writer: variable-length numbers, header and track chunks, whole
+// songs.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "tools/sound/midi_file.hpp"
 #include "platform/midi_file.hpp"
+#include "tools/sound/midi_file.hpp"
 #include "tools/sound/mml.hpp"
 
 namespace karnea::sound {
@@ -78,7 +79,8 @@ TEST(MidiWriter, MetaEventsCarryTheirLength) {
 }
 
 TEST(MidiWriter, RefusesBadInput) {
-    EXPECT_THROW(EncodeTrack({{NoteOn(480, 0, 60, 1), NoteOn(0, 0, 62, 1)}, 960}), std::invalid_argument);
+    EXPECT_THROW(EncodeTrack({{NoteOn(480, 0, 60, 1), NoteOn(0, 0, 62, 1)}, 960}),
+                 std::invalid_argument);
     EXPECT_THROW(EncodeTrack({{NoteOn(961, 0, 60, 1)}, 960}), std::invalid_argument);
     EXPECT_THROW(NoteOn(0, 16, 60, 1), std::invalid_argument);
     EXPECT_THROW(NoteOn(0, 0, 128, 1), std::invalid_argument);
@@ -127,11 +129,13 @@ TEST(SongFile, TempoTrackHasMeterAndTempoChanges) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> tempos;
     bool meter = false;
     for (const karnea::MidiEvent& e : midi.tracks[0].events) {
-        if (e.status == 0xFF && e.meta_type == 0x51) tempos.push_back({e.tick, (e.data[0] << 16u) | (e.data[1] << 8u) | e.data[2]});
+        if (e.status == 0xFF && e.meta_type == 0x51)
+            tempos.push_back({e.tick, (e.data[0] << 16u) | (e.data[1] << 8u) | e.data[2]});
         if (e.status == 0xFF && e.meta_type == 0x58) meter = e.data[0] == 3 && e.data[1] == 2;
     }
     EXPECT_TRUE(meter);
-    EXPECT_EQ(tempos, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 600000}, {1440, 1200000}}));
+    EXPECT_EQ(tempos,
+              (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 600000}, {1440, 1200000}}));
     EXPECT_DOUBLE_EQ(midi.Seconds(), 1.8 + 3.6);
 }
 

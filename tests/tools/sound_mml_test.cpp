@@ -104,7 +104,8 @@ TEST(MmlSong, ControlsProgramsAndTempoChanges) {
 }
 
 TEST(MmlSong, TitleAndTrackSettings) {
-    const Song song = ParseSong("#title Night Flight\n#track lead channel=3 program=81 volume=90 pan=20 reverb=70 chorus=10\nc1\n");
+    const Song song = ParseSong(
+        "#title Night Flight\n#track lead channel=3 program=81 volume=90 pan=20 reverb=70 chorus=10\nc1\n");
     EXPECT_EQ(song.title, "Night Flight");
     const SongTrack& t = song.tracks[0];
     EXPECT_EQ(t.name, "lead");

@@ -54,7 +54,8 @@ TEST_P(EveryWave, HasItsLengthNoClipAndSilentEnds) {
     patch.sample_rate = GetParam().rate;
     patch.voices = {Tone(GetParam().wave, 330.0, GetParam().seconds)};
     const std::vector<double> mix = Render(patch);
-    EXPECT_EQ(mix.size(), static_cast<std::size_t>(std::lround(GetParam().seconds * GetParam().rate)));
+    EXPECT_EQ(mix.size(),
+              static_cast<std::size_t>(std::lround(GetParam().seconds * GetParam().rate)));
     std::vector<std::int16_t> pcm;
     double peak = 0.0;
     ASSERT_TRUE(ToPcm16(mix, pcm, peak));
@@ -72,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EveryWave,
                                          WaveCase{"Triangle", Wave::Triangle, 44100, 0.1},
                                          WaveCase{"Sine", Wave::Sine, 22050, 0.5},
                                          WaveCase{"Noise", Wave::Noise, 44100, 0.2}),
-                         [](const testing::TestParamInfo<WaveCase>& param_info) { return param_info.param.name; });
+                         [](const testing::TestParamInfo<WaveCase>& param_info) {
+                             return param_info.param.name;
+                         });
 
 TEST(Synth, SineHasItsPitch) {
     Patch patch;
@@ -107,7 +110,9 @@ TEST(Synth, RampShapes) {
 
 TEST(Synth, EnvelopeStages) {
     const Envelope e{0.1, 0.2, 0.5, 0.3, 0.4, 0.0};  // straight segments
-    struct Point { double t, level; };
+    struct Point {
+        double t, level;
+    };
     const Point points[] = {{0.0, 0.0}, {0.05, 0.5}, {0.1, 1.0}, {0.2, 0.75}, {0.3, 0.5},
                             {0.5, 0.5}, {0.8, 0.25}, {1.0, 0.0}, {2.0, 0.0}};
     for (const Point& p : points) EXPECT_NEAR(e.Level(p.t), p.level, 1e-9) << "at " << p.t;
@@ -144,7 +149,8 @@ TEST(Synth, HighPassTamesLowTones) {
     Patch open;
     open.voices = {Tone(Wave::Sine, 60.0, 0.5)};
     Patch filtered = open;
-    filtered.voices[0].filter = {FilterKind::HighPass, {2000.0, 2000.0, Curve::Exponential, 0.0}, 0.0};
+    filtered.voices[0].filter = {
+        FilterKind::HighPass, {2000.0, 2000.0, Curve::Exponential, 0.0}, 0.0};
     EXPECT_LT(Rms(Render(filtered), 2000, 20000), Rms(Render(open), 2000, 20000) * 0.01);
 }
 
@@ -178,14 +184,16 @@ TEST(Synth, NoiseIsTheSameEveryRender) {
 TEST(WavFile, HeaderDescribesSixteenBitMono) {
     const std::vector<std::uint8_t> wav = EncodeWav({0, 1, -2, 32767}, 22050);
     ASSERT_EQ(wav.size(), 44u + 8u);
-    auto u32 = [&](std::size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | wav[at + 3] << 24; };
+    auto u32 = [&](std::size_t at) {
+        return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | wav[at + 3] << 24;
+    };
     auto u16 = [&](std::size_t at) { return wav[at] | wav[at + 1] << 8; };
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(u32(4), 36 + 8);
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(u32(16), 16);
-    EXPECT_EQ(u16(20), 1);      // PCM
-    EXPECT_EQ(u16(22), 1);      // mono
+    EXPECT_EQ(u16(20), 1);  // PCM
+    EXPECT_EQ(u16(22), 1);  // mono
     EXPECT_EQ(u32(24), 22050);
     EXPECT_EQ(u32(28), 44100);  // bytes per second
     EXPECT_EQ(u16(32), 2);
@@ -228,8 +236,12 @@ TEST(SfxText, ReadsPatchAndVoices) {
 }
 
 TEST(SfxText, NoteNames) {
-    struct Case { const char* name; double hz; };
-    const Case cases[] = {{"a4", 440.0}, {"a5", 880.0}, {"c4", 261.6256}, {"c#5", 554.3653}, {"eb3", 155.5635}, {"bb2", 116.5409}};
+    struct Case {
+        const char* name;
+        double hz;
+    };
+    const Case cases[] = {{"a4", 440.0},     {"a5", 880.0},     {"c4", 261.6256},
+                          {"c#5", 554.3653}, {"eb3", 155.5635}, {"bb2", 116.5409}};
     for (const Case& c : cases) {
         double hz = 0.0;
         ASSERT_TRUE(NoteFrequency(c.name, hz)) << c.name;
@@ -242,7 +254,11 @@ TEST(SfxText, NoteNames) {
 }
 
 TEST(SfxText, ErrorsNameTheLine) {
-    struct Case { std::string text; int line; const char* part; };
+    struct Case {
+        std::string text;
+        int line;
+        const char* part;
+    };
     const Case cases[] = {
         {"wave square\n", 1, "before any [voice]"},
         {"[voice]\nwave organ\n", 2, "unknown wave 'organ'"},

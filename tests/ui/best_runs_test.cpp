@@ -29,7 +29,8 @@ TEST(BestRuns, RunsGoInByScoreAnEqualScoreAfterTheEarlierAndTenStayPerCat) {
     EXPECT_EQ(tio[1].date, "2024-01-01 00:00:00");
     EXPECT_EQ(tio[2].date, "2024-01-02 00:00:00");
 
-    for (int i = 0; i < 8; ++i) InsertBestRun(rows, Row(0, 1000 + i, "2024-02-01 00:00:0" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i)
+        InsertBestRun(rows, Row(0, 1000 + i, "2024-02-01 00:00:0" + std::to_string(i)));
     EXPECT_EQ(RowsOfCat(rows, 0).size(), 10u);
     EXPECT_EQ(RowsOfCat(rows, 0).back().score, 500);
     EXPECT_EQ(RowsOfCat(rows, 0).back().date, "2024-01-01 00:00:00") << "the later 500 fell out";
@@ -52,7 +53,7 @@ TEST(BestRuns, TheTextReadsBackAndADamagedLineIsSkippedWithoutLosingTheOthers) {
                                 "9\t1\t2\t1\td\tf\n" +           // no such cat
                                 "1\t1\t2\t1\td\n" +              // a field short
                                 "1\t1\t0\t1\td\tf\n" +           // no stage 0
-                                "\xff\xfe\n" +                  // not text at all
+                                "\xff\xfe\n" +                   // not text at all
                                 "2\t77\t1\t4\t2024-05-03 00:00:00\tz.rpy\r\n";
     back = ParseBestRuns(damaged);
     EXPECT_EQ(back.damaged, 5);
@@ -64,7 +65,8 @@ TEST(BestRuns, TheTextReadsBackAndADamagedLineIsSkippedWithoutLosingTheOthers) {
 
 TEST(BestRuns, TheFileIsReadAndSavedWholeAndItsDamageReported) {
     std::random_device rd;
-    const auto dir = std::filesystem::temp_directory_path() / ("karnea-best-" + std::to_string(rd()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("karnea-best-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / kBestRunsFile).string();
     std::string report;
@@ -89,8 +91,9 @@ TEST(BestRuns, TheScreenChangesCatAndRowAndWatchesOnlyARowWithAKeptReplay) {
     InsertBestRun(rows, BestRun{1, 200, 2, 5, "2024-01-02 00:00:00", "gone.rpy"});
     InsertBestRun(rows, BestRun{2, 100, 2, 5, "2024-01-03 00:00:00", "-"});
     BestRunsScreen screen;
-    screen.Open(rows, 1, "", [](const std::string& f) { return f == "kept.rpy"; },
-                [](int) { return true; });
+    screen.Open(
+        rows, 1, "", [](const std::string& f) { return f == "kept.rpy"; },
+        [](int) { return true; });
     EXPECT_EQ(screen.row_count(), 2);
     EXPECT_EQ(screen.Key(kKeyEnter), BestRunsScreen::Action::kWatch);
     EXPECT_EQ(screen.ChosenReplay(), "kept.rpy");

@@ -88,7 +88,8 @@ TEST_F(FrontEndTest, EnterAnswersTheDefaultButtonAndTheNewestBoxFirst) {
 
 TEST_F(FrontEndTest, AClickOnAButtonAnswersTheBox) {
     bool yes = false;
-    fe.ShowMessage("?", MessageButtons::kYesNo, [&](MessageAnswer a) { yes = a == MessageAnswer::kYes; });
+    fe.ShowMessage("?", MessageButtons::kYesNo,
+                   [&](MessageAnswer a) { yes = a == MessageAnswer::kYes; });
     Canvas measure(kWindowWidth, kWindowHeight);
     measure.SetFontLibrary(&fonts);
     const MessageLayout m = LayOutMessage(measure, *fe.OpenMessage(), kWindowWidth, kWindowHeight);
@@ -101,8 +102,8 @@ TEST_F(FrontEndTest, AClickOnAButtonAnswersTheBox) {
 }
 
 TEST_F(FrontEndTest, HitTestFindsTheTopmostShowingControl) {
-    EXPECT_EQ(fe.HitTest(170, 320), Ctl::Label3);   // START on the title panel
-    EXPECT_EQ(fe.HitTest(5, 5), Ctl::start_box);    // the panel covers the play field
+    EXPECT_EQ(fe.HitTest(170, 320), Ctl::Label3);  // START on the title panel
+    EXPECT_EQ(fe.HitTest(5, 5), Ctl::start_box);   // the panel covers the play field
     fe.screen().Hide(Ctl::start_box);
     EXPECT_EQ(fe.HitTest(5, 5), Ctl::cg);
     EXPECT_EQ(fe.HitTest(320, 20), Ctl::state_l);

@@ -74,7 +74,8 @@ TEST_F(InputTest, XSpendsEnergyOnBombsThenFiresTheSubWeapon) {
     Press(kKeyX);
     EXPECT_EQ(st().my.energy, 0);
     int bombs = 0;
-    for (int i = 0; i < kRingEntries; ++i) bombs += st().fx.fx_age[i] != 0 && st().fx.fx_kind[i] == 8;
+    for (int i = 0; i < kRingEntries; ++i)
+        bombs += st().fx.fx_age[i] != 0 && st().fx.fx_kind[i] == 8;
     EXPECT_EQ(bombs, 2);
     FormKeyDown(t.g(), kKeyX);
     EXPECT_EQ(st().fire_x, 1);

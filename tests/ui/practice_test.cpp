@@ -33,8 +33,9 @@ protected:
     std::string Fields() {
         std::string s;
         for (const NamedField& f : PlayerFields(t.st().my)) {
-            s += std::string(f.name) + "=" + (f.type == NamedField::Type::kText ? f.as_text()
-                                                                   : std::to_string(f.as_int())) + ";";
+            s += std::string(f.name) + "=" +
+                 (f.type == NamedField::Type::kText ? f.as_text() : std::to_string(f.as_int())) +
+                 ";";
         }
         return s;
     }

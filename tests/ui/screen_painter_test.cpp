@@ -76,7 +76,8 @@ TEST(ScreenPainter, HidingMovingAndRetextingRedrawWhatLayUnder) {
 
 // The title with its strip, the select screen and a run with the shot held, tick by tick.
 TEST(ScreenPainter, FrontEndFramesMatchWholeRedrawsTickByTick) {
-    const fs::path root = fs::temp_directory_path() / ("karnea-painter-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("karnea-painter-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
     for (const char* dir : {"dat", "cg"}) {

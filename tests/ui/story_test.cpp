@@ -162,8 +162,8 @@ TEST(StoryPages, EveryLineEndsLeftOfTheTitleArt) {
             for (int y = std::max(0, top); y < top + line_h && y < kWindowRows; ++y) {
                 free_right = std::min(free_right, art_left[static_cast<std::size_t>(y)]);
             }
-            EXPECT_LT(right, free_right) << "page " << page << ": " << line
-                                  << " ends at x " << right << ", the art starts at " << free_right;
+            EXPECT_LT(right, free_right) << "page " << page << ": " << line << " ends at x "
+                                         << right << ", the art starts at " << free_right;
             top += line_h;
         }
     }

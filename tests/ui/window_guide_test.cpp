@@ -82,8 +82,9 @@ TEST_F(Drawn, TheHintLineStaysLeftOfTheTitleArtInsideTheWindow) {
 }
 
 TEST_F(Drawn, AWindowNoteStaysInTheFieldsTopCornerOrTheWindowForALongOne) {
-    for (const char* text : {"BGM 60%", "SE 80%", "ミュート", "ミュート解除", "×2", "フルスクリーン",
-                             "スクリーンショット: screenshots/karnea6-20240101-120000-2.png"}) {
+    for (const char* text :
+         {"BGM 60%", "SE 80%", "ミュート", "ミュート解除", "×2", "フルスクリーン",
+          "スクリーンショット: screenshots/karnea6-20240101-120000-2.png"}) {
         c.SetBrushColor(0x204020);
         c.FillRect(0, 0, kWindowWidth, kWindowHeight);
         DrawWindowNote(c, text);

@@ -14,17 +14,11 @@ public:
 };
 
 namespace detail {
-inline void Append(std::string& s, std::string_view v) {
-    s += v;
-}
-inline void Append(std::string& s, char c) {
-    s += c;
-}
+inline void Append(std::string& s, std::string_view v) { s += v; }
+inline void Append(std::string& s, char c) { s += c; }
 template <class T>
 requires std::is_integral_v<T>
-void Append(std::string& s, T v) {
-    s += std::to_string(v);
-}
+void Append(std::string& s, T v) { s += std::to_string(v); }
 }  // namespace detail
 
 // Joins texts, characters and numbers into one message.

@@ -4,14 +4,11 @@
 #include <string_view>
 
 #include "platform/files.hpp"
-
 #include "tools/little_endian.hpp"
 
 namespace karnea::art {
 
-int BmpRowStride(int width) {
-    return (width * 3 + 3) / 4 * 4;
-}
+int BmpRowStride(int width) { return (width * 3 + 3) / 4 * 4; }
 
 std::vector<std::uint8_t> EncodeBmp(const Bitmap& image) {
     const int stride = BmpRowStride(image.width);
@@ -51,9 +48,9 @@ std::vector<std::uint8_t> EncodeBmp(const Bitmap& image) {
 bool WriteBmp(const std::string& path, const Bitmap& image, std::string& error) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(image);
     std::string why;
-    if (!ReplaceWholeFile(path,
-                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                          why)) {
+    if (!ReplaceWholeFile(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            why)) {
         error = path + ": cannot be written: " + why;
         return false;
     }

@@ -106,9 +106,7 @@ void SpriteParser::Line(const SourceLine& line) {
             }
             return;
         }
-        case Section::kHeader:
-            Directive(line, Words(line.text));
-            return;
+        case Section::kHeader: Directive(line, Words(line.text)); return;
     }
 }
 

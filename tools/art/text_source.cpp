@@ -79,9 +79,7 @@ std::optional<int> ParseNumber(std::string_view s, int lo, int hi) {
     return value;
 }
 
-Palette::Palette() {
-    colours_[static_cast<unsigned char>(kEmpty)] = Color{0x000000};
-}
+Palette::Palette() { colours_[static_cast<unsigned char>(kEmpty)] = Color{0x000000}; }
 
 void Palette::CheckNotEmptyColour(const std::string& file, int line, char key, Color colour) const {
     if (key == kEmpty && colour != 0x000000) {

@@ -228,15 +228,9 @@ Bitmap RenderFrame(const TitleScene& scene, const TitleFrame& frame) {
     }
     for (const FrameStep& step : frame.steps) {
         switch (step.kind) {
-            case FrameStep::Kind::kShift:
-                img = Shifted(img, step.a, step.b);
-                break;
-            case FrameStep::Kind::kBand:
-                ShiftBand(img, step.a, step.b, step.c);
-                break;
-            case FrameStep::Kind::kGlow:
-                Glow(img, step.a, step.b);
-                break;
+            case FrameStep::Kind::kShift: img = Shifted(img, step.a, step.b); break;
+            case FrameStep::Kind::kBand: ShiftBand(img, step.a, step.b, step.c); break;
+            case FrameStep::Kind::kGlow: Glow(img, step.a, step.b); break;
             case FrameStep::Kind::kScanlines:
                 for (int y = step.b; y < img.height; y += step.a) {
                     for (int x = 0; x < img.width; ++x) {

@@ -7,7 +7,8 @@ namespace karnea::sound {
 namespace {
 
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
 }
 
 void PutBig16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -16,7 +17,8 @@ void PutBig16(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 std::uint8_t Data7(int v) {
-    if (v < 0 || v > 127) throw std::invalid_argument("MIDI data byte out of range: " + std::to_string(v));
+    if (v < 0 || v > 127)
+        throw std::invalid_argument("MIDI data byte out of range: " + std::to_string(v));
     return static_cast<std::uint8_t>(v);
 }
 
@@ -66,9 +68,10 @@ MidiEvent TempoMeta(std::uint32_t tick, std::uint32_t microseconds_per_quarter) 
     if (microseconds_per_quarter == 0 || microseconds_per_quarter > 0xFFFFFF) {
         throw std::invalid_argument("tempo out of range");
     }
-    return Meta(tick, 0x51, {static_cast<std::uint8_t>(microseconds_per_quarter >> 16),
-                             static_cast<std::uint8_t>((microseconds_per_quarter >> 8) & 0xFF),
-                             static_cast<std::uint8_t>(microseconds_per_quarter & 0xFF)});
+    return Meta(tick, 0x51,
+                {static_cast<std::uint8_t>(microseconds_per_quarter >> 16),
+                 static_cast<std::uint8_t>((microseconds_per_quarter >> 8) & 0xFF),
+                 static_cast<std::uint8_t>(microseconds_per_quarter & 0xFF)});
 }
 
 MidiEvent TimeSignatureMeta(std::uint32_t tick, int beats, int beat_unit) {
@@ -88,7 +91,8 @@ std::vector<std::uint8_t> EncodeTrack(const MidiTrack& track) {
     std::uint32_t now = 0;
     for (const MidiEvent& e : track.events) {
         if (e.tick < now) throw std::invalid_argument("track events out of tick order");
-        if (e.tick > track.end_tick) throw std::invalid_argument("event after the end of the track");
+        if (e.tick > track.end_tick)
+            throw std::invalid_argument("event after the end of the track");
         AppendVarLength(body, e.tick - now);
         body.insert(body.end(), e.bytes.begin(), e.bytes.end());
         now = e.tick;
@@ -101,9 +105,12 @@ std::vector<std::uint8_t> EncodeTrack(const MidiTrack& track) {
     return chunk;
 }
 
-std::vector<std::uint8_t> EncodeMidiFile(const std::vector<MidiTrack>& tracks, int ticks_per_quarter) {
-    if (tracks.empty() || tracks.size() > 0xFFFF) throw std::invalid_argument("track count out of range");
-    if (ticks_per_quarter <= 0 || ticks_per_quarter > 0x7FFF) throw std::invalid_argument("ticks per quarter out of range");
+std::vector<std::uint8_t> EncodeMidiFile(const std::vector<MidiTrack>& tracks,
+                                         int ticks_per_quarter) {
+    if (tracks.empty() || tracks.size() > 0xFFFF)
+        throw std::invalid_argument("track count out of range");
+    if (ticks_per_quarter <= 0 || ticks_per_quarter > 0x7FFF)
+        throw std::invalid_argument("ticks per quarter out of range");
     std::vector<std::uint8_t> out{'M', 'T', 'h', 'd'};
     PutBig32(out, 6);
     PutBig16(out, 1);  // format 1: simultaneous tracks

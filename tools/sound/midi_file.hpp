@@ -37,6 +37,7 @@ std::vector<std::uint8_t> EncodeTrack(const MidiTrack& track);
 
 // A whole format-1 file: "MThd" with the track count and ticks per quarter note, then
 // one "MTrk" chunk per track, the first being the tempo track.
-std::vector<std::uint8_t> EncodeMidiFile(const std::vector<MidiTrack>& tracks, int ticks_per_quarter);
+std::vector<std::uint8_t> EncodeMidiFile(const std::vector<MidiTrack>& tracks,
+                                         int ticks_per_quarter);
 
 }  // namespace karnea::sound

@@ -173,8 +173,8 @@ int Performer::Number(const char* what) {
 int Performer::NumberIn(const char* what, int lo, int hi) {
     const int v = Number(what);
     if (v < lo || v > hi) {
-        Fail(std::string(what) + " " + std::to_string(v) + " is outside " + std::to_string(lo) + ".." +
-             std::to_string(hi));
+        Fail(std::string(what) + " " + std::to_string(v) + " is outside " + std::to_string(lo) +
+             ".." + std::to_string(hi));
     }
     return v;
 }
@@ -239,7 +239,8 @@ void Performer::EmitControl(int control, int value) {
 // joining it to a tie that is waiting for it.
 void Performer::Sound(std::vector<int> keys) {
     std::sort(keys.begin(), keys.end());
-    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) Fail("the same key twice in a chord");
+    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
+        Fail("the same key twice in a chord");
     const std::uint32_t length = NoteLength();
     std::uint32_t start = tick_;
     int velocity = velocity_;
@@ -251,14 +252,17 @@ void Performer::Sound(std::vector<int> keys) {
     }
     tick_ += length;
     std::size_t look = pos_;
-    while (look < block_->text.size() && std::isspace(static_cast<unsigned char>(block_->text[look]))) ++look;
+    while (look < block_->text.size() &&
+           std::isspace(static_cast<unsigned char>(block_->text[look])))
+        ++look;
     if (look < block_->text.size() && block_->text[look] == '&') {
         pos_ = look + 1;
         tie_open_ = true;
         tie_ = {keys, start, velocity, line_};
         return;
     }
-    const std::uint32_t gated = std::max<std::uint32_t>(1, length * static_cast<std::uint32_t>(gate_) / 8);
+    const std::uint32_t gated =
+        std::max<std::uint32_t>(1, length * static_cast<std::uint32_t>(gate_) / 8);
     const std::uint32_t sounding = (tick_ - length - start) + gated;
     for (int key : keys) track_.notes.push_back({start, sounding, key, velocity});
 }
@@ -296,9 +300,9 @@ void Performer::Rest() {
 void Performer::BarCheck() const {
     if (tick_ % defs_.bar != 0) {
         const std::uint32_t bar = tick_ / defs_.bar + 1;
-        throw SourceError(line_, "bar check: " + std::to_string(tick_ % defs_.bar) + " ticks into bar " +
-                                     std::to_string(bar) + " (a bar is " + std::to_string(defs_.bar) +
-                                     " ticks, a quarter 480)");
+        throw SourceError(line_, "bar check: " + std::to_string(tick_ % defs_.bar) +
+                                     " ticks into bar " + std::to_string(bar) + " (a bar is " +
+                                     std::to_string(defs_.bar) + " ticks, a quarter 480)");
     }
 }
 
@@ -342,7 +346,8 @@ void Performer::BreakLoop() {
 
 void Performer::PlayPhrase(int depth) {
     std::string name;
-    while (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_') name += block_->text[pos_++];
+    while (std::isalnum(static_cast<unsigned char>(Peek())) || Peek() == '_')
+        name += block_->text[pos_++];
     if (name.empty()) Fail("'$' needs a phrase name");
     const auto phrase = defs_.phrases.find(name);
     if (phrase == defs_.phrases.end()) Fail("no phrase named " + name);
@@ -412,7 +417,8 @@ void Performer::Play(const Block& block, int depth) {
 }
 
 void Performer::Finish() {
-    if (tie_open_) throw SourceError(tie_.line, "a tie at the end of the track has nothing to join");
+    if (tie_open_)
+        throw SourceError(tie_.line, "a tie at the end of the track has nothing to join");
     track_.length = tick_;
 }
 
@@ -433,9 +439,11 @@ int ParseInt(const std::string& s, int lo, int hi, int line, const std::string& 
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != s.size()) throw SourceError(line, what + " needs a number, not '" + s + "'");
+    if (used == 0 || used != s.size())
+        throw SourceError(line, what + " needs a number, not '" + s + "'");
     if (value < lo || value > hi) {
-        throw SourceError(line, what + " " + s + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+        throw SourceError(
+            line, what + " " + s + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
     }
     return value;
 }
@@ -447,7 +455,8 @@ SongTrack ParseTrackHeader(const std::vector<std::string>& words, int line) {
     bool has_channel = false;
     for (std::size_t i = 2; i < words.size(); ++i) {
         const auto eq = words[i].find('=');
-        if (eq == std::string::npos) throw SourceError(line, "expected key=value, not '" + words[i] + "'");
+        if (eq == std::string::npos)
+            throw SourceError(line, "expected key=value, not '" + words[i] + "'");
         const std::string key = words[i].substr(0, eq);
         const std::string value = words[i].substr(eq + 1);
         if (key == "channel") {
@@ -507,7 +516,8 @@ Block* Directive(const std::string& body, int line, Source& src) {
         return nullptr;
     }
     if (name == "drum") {
-        if (w.size() != 3 || w[1].size() != 1 || !std::isupper(static_cast<unsigned char>(w[1][0]))) {
+        if (w.size() != 3 || w[1].size() != 1 ||
+            !std::isupper(static_cast<unsigned char>(w[1][0]))) {
             throw SourceError(line, "#drum needs an upper-case letter and a key");
         }
         src.defs.drums[w[1][0]] = ParseInt(w[2], 0, 127, line, "drum key");
@@ -515,7 +525,8 @@ Block* Directive(const std::string& body, int line, Source& src) {
     }
     if (name == "define") {
         if (w.size() != 2) throw SourceError(line, "#define needs one phrase name");
-        if (src.defs.phrases.count(w[1])) throw SourceError(line, "phrase " + w[1] + " defined twice");
+        if (src.defs.phrases.count(w[1]))
+            throw SourceError(line, "phrase " + w[1] + " defined twice");
         Block& b = src.defs.phrases[w[1]];
         b.first_line = line;
         return &b;
@@ -620,7 +631,8 @@ std::vector<std::uint8_t> SongToMidi(const Song& song) {
     if (!song.title.empty()) tempo_track.events.push_back(TrackNameMeta(0, song.title));
     tempo_track.events.push_back(TimeSignatureMeta(0, song.beats, song.beat_unit));
     for (const TempoChange& t : song.tempos) {
-        tempo_track.events.push_back(TempoMeta(t.tick, static_cast<std::uint32_t>(std::lround(60000000.0 / t.bpm))));
+        tempo_track.events.push_back(
+            TempoMeta(t.tick, static_cast<std::uint32_t>(std::lround(60000000.0 / t.bpm))));
     }
     tracks.push_back(std::move(tempo_track));
 
@@ -635,15 +647,17 @@ std::vector<std::uint8_t> SongToMidi(const Song& song) {
         timed.push_back({1, ControlChange(0, t.channel, 91, t.reverb)});
         timed.push_back({1, ControlChange(0, t.channel, 93, t.chorus)});
         for (const ControlEvent& c : t.controls) {
-            timed.push_back({1, c.control == ControlEvent::kProgram ? ProgramChange(c.tick, t.channel, c.value)
-                                                                    : ControlChange(c.tick, t.channel, c.control, c.value)});
+            timed.push_back({1, c.control == ControlEvent::kProgram
+                                    ? ProgramChange(c.tick, t.channel, c.value)
+                                    : ControlChange(c.tick, t.channel, c.control, c.value)});
         }
         for (const NoteEvent& n : t.notes) {
             timed.push_back({2, NoteOn(n.tick, t.channel, n.key, n.velocity)});
             timed.push_back({0, NoteOff(n.tick + n.length, t.channel, n.key)});
         }
         std::stable_sort(timed.begin(), timed.end(), [](const auto& a, const auto& b) {
-            return a.second.tick != b.second.tick ? a.second.tick < b.second.tick : a.first < b.first;
+            return a.second.tick != b.second.tick ? a.second.tick < b.second.tick
+                                                  : a.first < b.first;
         });
         MidiTrack track{{TrackNameMeta(0, t.name)}, end};
         for (auto& [order, event] : timed) track.events.push_back(std::move(event));

@@ -47,14 +47,16 @@ struct SongTrack {
 struct Song {
     static constexpr int kTicksPerQuarter = 480;
     std::string title;
-    int beats = 4;      // of the bar: beats / beat_unit, e.g. 3/4
+    int beats = 4;  // of the bar: beats / beat_unit, e.g. 3/4
     int beat_unit = 4;
     std::vector<TempoChange> tempos;  // in tick order, the first at tick 0
     std::vector<SongTrack> tracks;
 
-    std::uint32_t BarTicks() const { return static_cast<std::uint32_t>(beats * kTicksPerQuarter * 4 / beat_unit); }
-    std::uint32_t Length() const;                  // ticks: every track has this length
-    double SecondsAt(std::uint32_t tick) const;    // through the tempo changes
+    std::uint32_t BarTicks() const {
+        return static_cast<std::uint32_t>(beats * kTicksPerQuarter * 4 / beat_unit);
+    }
+    std::uint32_t Length() const;                // ticks: every track has this length
+    double SecondsAt(std::uint32_t tick) const;  // through the tempo changes
     double Seconds() const { return SecondsAt(Length()); }
 };
 

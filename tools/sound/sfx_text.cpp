@@ -87,7 +87,9 @@ public:
         if (More()) Fail("unexpected '" + Peek() + "'");
     }
 
-    [[noreturn]] void Fail(const std::string& message) const { throw SourceError(line_.number, message); }
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw SourceError(line_.number, message);
+    }
 
 private:
     const Line& line_;
@@ -131,8 +133,9 @@ bool ReadPatchSetting(const std::string& key, LineReader& r, Patch& patch) {
 }
 
 void ReadFilter(const std::string& key, LineReader& r, Filter& filter) {
-    filter.kind = key == "lowpass" ? FilterKind::LowPass
-                : key == "highpass" ? FilterKind::HighPass : FilterKind::BandPass;
+    filter.kind = key == "lowpass"    ? FilterKind::LowPass
+                  : key == "highpass" ? FilterKind::HighPass
+                                      : FilterKind::BandPass;
     filter.cutoff = r.ReadRamp(Curve::Exponential, false);
     if (filter.cutoff.from <= 0.0 || filter.cutoff.to <= 0.0) r.Fail("cutoff must be above 0 Hz");
 }
@@ -194,8 +197,13 @@ bool NoteFrequency(const std::string& name, double& hz) {
     if (letter < 'a' || letter > 'g') return false;
     int semitone = kSemitone[letter - 'a'];
     std::size_t i = 1;
-    if (name[i] == '#') { ++semitone; ++i; }
-    else if (name[i] == 'b' && i + 1 < name.size()) { --semitone; ++i; }
+    if (name[i] == '#') {
+        ++semitone;
+        ++i;
+    } else if (name[i] == 'b' && i + 1 < name.size()) {
+        --semitone;
+        ++i;
+    }
     if (i >= name.size()) return false;
     int octave = 0;
     for (; i < name.size(); ++i) {
@@ -216,7 +224,8 @@ Patch ParsePatch(const std::string& text) {
             if (key == "[copy]" && patch.voices.empty()) r.Fail("[copy] needs a voice before it");
             patch.voices.push_back(key == "[copy]" ? patch.voices.back() : Voice{});
         } else if (patch.voices.empty()) {
-            if (!ReadPatchSetting(key, r, patch)) r.Fail("unknown setting '" + key + "' before any [voice]");
+            if (!ReadPatchSetting(key, r, patch))
+                r.Fail("unknown setting '" + key + "' before any [voice]");
         } else if (!ReadVoiceSetting(key, r, patch.voices.back())) {
             r.Fail("unknown voice setting '" + key + "'");
         }

@@ -18,7 +18,8 @@ int Build(const std::string& text, const std::string& source, const std::string&
     std::vector<std::int16_t> pcm;
     double peak = 0.0;
     if (!ToPcm16(Render(patch), pcm, peak)) {
-        std::fprintf(stderr, "%s: the mix clips (peak %.3f of full scale); lower gain or set peak\n",
+        std::fprintf(stderr,
+                     "%s: the mix clips (peak %.3f of full scale); lower gain or set peak\n",
                      source.c_str(), peak);
         return 1;
     }

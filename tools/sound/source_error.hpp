@@ -10,7 +10,8 @@ class SourceError : public std::runtime_error {
 public:
     SourceError(int line, const std::string& message)
         : std::runtime_error("line " + std::to_string(line) + ": " + message),
-          line_(line), message_(message) {}
+          line_(line),
+          message_(message) {}
     int line() const { return line_; }
     const std::string& message() const { return message_; }
 

@@ -148,7 +148,8 @@ void RenderVoice(const Voice& voice, int rate, std::vector<double>& mix) {
             next -= std::floor(next);
             osc.phase = next;
             double v = WaveValue(voice, osc, dt, duty, wrapped || i == 0, noise) * osc.amplitude;
-            if (voice.partial_decay > 0.0) v *= std::exp(-voice.partial_decay * (osc.ratio - 1.0) * t);
+            if (voice.partial_decay > 0.0)
+                v *= std::exp(-voice.partial_decay * (osc.ratio - 1.0) * t);
             sum += v;
         }
         if (voice.filter.kind != FilterKind::None) {
@@ -179,8 +180,10 @@ void BlockDc(std::vector<double>& mix) {
 
 void ApplyFades(const Patch& patch, std::vector<double>& mix) {
     const std::size_t n = mix.size();
-    const auto in = std::min(n, static_cast<std::size_t>(std::llround(patch.fade_in * patch.sample_rate)));
-    const auto out = std::min(n, static_cast<std::size_t>(std::llround(patch.fade_out * patch.sample_rate)));
+    const auto in =
+        std::min(n, static_cast<std::size_t>(std::llround(patch.fade_in * patch.sample_rate)));
+    const auto out =
+        std::min(n, static_cast<std::size_t>(std::llround(patch.fade_out * patch.sample_rate)));
     for (std::size_t i = 0; i < in; ++i) {
         mix[i] *= 0.5 * (1.0 - std::cos(std::numbers::pi * static_cast<double>(i) / in));
     }

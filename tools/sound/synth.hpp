@@ -51,23 +51,23 @@ struct Partial {
 struct Voice {
     Wave wave = Wave::Square;
     Ramp duty{0.5, 0.5, Curve::Linear, 0.0};  // pulse width of the square wave
-    double start = 0.0;                        // offset into the sound, seconds
+    double start = 0.0;                       // offset into the sound, seconds
     double volume = 0.5;
     Envelope envelope;
-    Ramp pitch;                                // Hz; for noise, the rate of new random values
-    double vibrato_rate = 0.0;                 // Hz
-    double vibrato_depth = 0.0;                // semitones either way
-    double vibrato_delay = 0.0;                // seconds before the vibrato sets in
-    std::vector<Partial> partials;             // empty: the plain wave
-    double detune_cents = 0.0;                 // each partial sounds as a pair this far apart
-    double partial_decay = 0.0;                // upper partials die away faster, per second
+    Ramp pitch;                     // Hz; for noise, the rate of new random values
+    double vibrato_rate = 0.0;      // Hz
+    double vibrato_depth = 0.0;     // semitones either way
+    double vibrato_delay = 0.0;     // seconds before the vibrato sets in
+    std::vector<Partial> partials;  // empty: the plain wave
+    double detune_cents = 0.0;      // each partial sounds as a pair this far apart
+    double partial_decay = 0.0;     // upper partials die away faster, per second
     Filter filter;
-    std::uint32_t seed = 1;                    // noise sequence
+    std::uint32_t seed = 1;  // noise sequence
 };
 
 struct Patch {
     int sample_rate = 44100;
-    double length = 0.0;     // seconds; 0: until the last voice has ended
+    double length = 0.0;  // seconds; 0: until the last voice has ended
     double gain = 1.0;
     double peak = 0.0;       // when above 0, the mix is scaled so its loudest sample is this
     double drive = 0.0;      // soft saturation of the mix (0: none)

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/files.hpp"
-
 #include "tools/little_endian.hpp"
 
 namespace karnea::sound {
@@ -25,9 +24,9 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, in
     Put32(out, 36 + data_bytes);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    Put32(out, 16);        // size of the PCM format block
-    Put16(out, 1);         // PCM
-    Put16(out, 1);         // mono
+    Put32(out, 16);  // size of the PCM format block
+    Put16(out, 1);   // PCM
+    Put16(out, 1);   // mono
     Put32(out, rate);
     Put32(out, rate * 2);  // bytes per second
     Put16(out, 2);         // bytes per frame
@@ -41,9 +40,9 @@ std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples, in
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
                          std::string& error) {
     std::string why;
-    if (!ReplaceWholeFile(path,
-                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                          why)) {
+    if (!ReplaceWholeFile(
+            path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+            why)) {
         error = "cannot write " + path + ": " + why;
         return false;
     }
