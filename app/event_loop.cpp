@@ -124,15 +124,12 @@ bool EventLoop::Pump(FrontEnd& fe) {
 }
 
 // SIGTERM or SIGINT: the records are saved as at a close, and the window goes without waiting
-// for a box to be answered; what a box would have said goes to stderr.
+// for a box to be answered (a failed save is told on stderr as the window closes).
 bool EventLoop::CloseForSignal(FrontEnd& fe) {
     if (playback_) return false;
     if (!closing_) {
         closing_ = true;
         fe.FormClose();
-    }
-    if (const MessageBox* box = fe.OpenMessage()) {
-        std::fprintf(stderr, "karnea6: %s\n", box->text.c_str());
     }
     fe.FormDestroy();
     return false;
