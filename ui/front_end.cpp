@@ -316,10 +316,16 @@ const Canvas& FrontEnd::Render() {
     // The controls are painted where they changed onto a picture of their own; what the window
     // draws over them (notes, hints, boxes) goes onto a copy, so it never stays behind.
     painter_.Paint(screen_, controls_);
+    const StateNote note = StateNoteFor(game_->st, screen_, over_ticks_);
+    // The title's hints and labels, the select screen's practice line, a note, a box: a run
+    // that shows none of them is the controls alone, with no copy.
+    const bool drawn_over = TitleScreenShowing(screen_) || screen_.Showing(Ctl::start_box2) ||
+                            note != StateNote::kNone || !messages_.empty() || help_open_;
+    if (!drawn_over) return controls_;
     std::copy(controls_.image().pixels.begin(), controls_.image().pixels.end(),
               client_.image().pixels.begin());
     practice_.Draw(*game_, client_);
-    DrawStateNote(client_, StateNoteFor(game_->st, screen_, over_ticks_));
+    DrawStateNote(client_, note);
     if (TitleScreenShowing(screen_)) DrawTitleHints(client_);
     if (overlay_ != nullptr) overlay_->Draw(*this, client_);
     for (const MessageBox& box : messages_) DrawMessage(client_, box, kWindowWidth, kWindowHeight);
