@@ -2,30 +2,17 @@
 #include "ui/extra_draw.hpp"
 
 #include "ui/front_end.hpp"
+#include "ui/screen_draw.hpp"
 
 namespace karnea {
 
-namespace {
-
-void SetFont(Canvas& c, Color colour, int px, bool italic) {
-    c.SetFontFace(FontFace::kPGothic);
-    c.SetFontHeight(px);
-    c.SetFontColor(colour);
-    c.SetFontBold(true);
-    c.SetFontItalic(italic);
-    c.SetFontAntialias(true);
-    c.SetBrushStyle(BrushStyle::kClear);
-}
-
-}  // namespace
-
 void ExtraText(Canvas& c, int x, int y, std::string_view text, Color colour, int px, bool italic) {
-    SetFont(c, colour, px, italic);
+    SetWindowFont(c, px, colour, true, italic);
     c.TextOut(x, y, text);
 }
 
 int ExtraTextWidth(Canvas& c, std::string_view text, int px, bool italic) {
-    SetFont(c, kExtraLime, px, italic);
+    SetWindowFont(c, px, kExtraLime, true, italic);
     return c.TextWidth(text);
 }
 
@@ -33,7 +20,7 @@ void ExtraButton(Canvas& c, const ExtraBox& b, std::string_view text, int px, bo
     c.SetBrushStyle(BrushStyle::kSolid);
     c.SetBrushColor(lit ? 0x004600 : 0x001300);
     c.FillRect(b.x1, b.y1, b.x2, b.y2);
-    SetFont(c, lit ? kExtraYellow : kExtraLime, px, true);
+    SetWindowFont(c, px, lit ? kExtraYellow : kExtraLime, true, true);
     const int w = c.TextWidth(text);
     c.TextOut(b.x1 + (b.x2 - b.x1 - w) / 2, b.y1 + (b.y2 - b.y1 - c.TextHeight()) / 2, text);
 }

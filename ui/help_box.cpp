@@ -23,32 +23,22 @@ constexpr int kPad = 12;
 constexpr int kLinePx = 12;
 constexpr int kKeysColumn = 128;
 
-void SetFont(Canvas& c, int px, Color colour, bool bold) {
-    c.SetFontFace(FontFace::kPGothic);
-    c.SetFontHeight(px);
-    c.SetFontBold(bold);
-    c.SetFontItalic(false);
-    c.SetFontAntialias(true);
-    c.SetFontColor(colour);
-    c.SetBrushStyle(BrushStyle::kClear);
-}
-
 }  // namespace
 
 void DrawTitleHints(Canvas& c) {
     int x = kHintLeft;
     for (const KeyGuideEntry& e : TitleHints()) {
-        SetFont(c, kHintPx, 0xFFFFFF, true);
+        SetWindowFont(c, kHintPx, 0xFFFFFF, true);
         c.TextOut(x, kHintTop, e.keys);
         x += c.TextWidth(e.keys) + 3;
-        SetFont(c, kHintPx, 0x00C600, true);
+        SetWindowFont(c, kHintPx, 0x00C600, true);
         c.TextOut(x, kHintTop, e.what);
         x += c.TextWidth(e.what) + kHintGap;
     }
 }
 
 void DrawHelpBox(Canvas& c) {
-    SetFont(c, kLinePx, 0xFFFFFF, true);
+    SetWindowFont(c, kLinePx, 0xFFFFFF, true);
     const int line_h = c.TextHeight() + 2;
     constexpr int kHeadH = 26;
     int body_h = 0;
@@ -64,25 +54,25 @@ void DrawHelpBox(Canvas& c) {
     DarkenBox(c, 0, 0, c.width(), c.height(), 96);
     RoundRect(c, x1, y1, x2, y2, 0x00A800, 3, 0x102914);
     int y = y1 + kPad + 4;
-    SetFont(c, 16, 0x00FF00, true);
+    SetWindowFont(c, 16, 0x00FF00, true);
     c.TextOut(left, y, "操作方法");
-    SetFont(c, kLinePx, 0x00C600, true);
+    SetWindowFont(c, kLinePx, 0x00C600, true);
     const std::string_view close = "F1 / Esc / Enter で閉じる";
     c.TextOut(right - c.TextWidth(close), y + 3, close);
     y += kHeadH;
     for (const KeyGuideEntry& e : HelpEntries()) {
         if (e.keys.empty()) {
             y += 4;
-            SetFont(c, kLinePx, 0x00FF00, true);
+            SetWindowFont(c, kLinePx, 0x00FF00, true);
             c.TextOut(left, y, e.what);
             c.SetBrushColor(0x00A800);
             c.FillRect(left + c.TextWidth(e.what) + 6, y + line_h / 2, right, y + line_h / 2 + 1);
             y += line_h;
             continue;
         }
-        SetFont(c, kLinePx, 0xFFFFFF, true);
+        SetWindowFont(c, kLinePx, 0xFFFFFF, true);
         c.TextOut(left + 8, y, e.keys);
-        SetFont(c, kLinePx, 0xC8FFC8, false);
+        SetWindowFont(c, kLinePx, 0xC8FFC8, false);
         c.TextOut(left + 8 + kKeysColumn, y, e.what);
         y += line_h;
     }

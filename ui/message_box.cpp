@@ -16,16 +16,6 @@ constexpr int kButtonGap = 12;
 constexpr int kMinWidth = 180;
 constexpr int kTextPx = 12;
 
-void SetMessageFont(Canvas& c, Color colour) {
-    c.SetFontFace(FontFace::kPGothic);
-    c.SetFontHeight(kTextPx);
-    c.SetFontBold(true);
-    c.SetFontItalic(false);
-    c.SetFontAntialias(true);
-    c.SetFontColor(colour);
-    c.SetBrushStyle(BrushStyle::kClear);
-}
-
 }  // namespace
 
 int MessageLayout::ButtonAt(int x, int y) const {
@@ -43,7 +33,7 @@ std::vector<std::string> ButtonLabels(MessageButtons buttons) {
 
 MessageLayout LayOutMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
     MessageLayout m;
-    SetMessageFont(c, 0xFFFFFF);
+    SetWindowFont(c, kTextPx, 0xFFFFFF);
     m.lines = LayoutLines(c, box.text, true, client_w - 4 * kPad);
     int text_w = 0;
     for (const std::string& line : m.lines) text_w = std::max(text_w, c.TextWidth(line));
@@ -74,7 +64,7 @@ MessageLayout LayOutMessage(Canvas& c, const MessageBox& box, int client_w, int 
 void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
     const MessageLayout m = LayOutMessage(c, box, client_w, client_h);
     RoundRect(c, m.x1, m.y1, m.x2, m.y2, 0x00A800, 3, 0x102914);
-    SetMessageFont(c, 0xFFFFFF);
+    SetWindowFont(c, kTextPx, 0xFFFFFF);
     const int line_h = c.TextHeight();
     int y = m.y1 + kPad;
     for (const std::string& line : m.lines) {
@@ -86,7 +76,7 @@ void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
         // The default button, the one Enter answers, is the lit one.
         const bool lit = i == (box.no_is_default ? 1u : 0u);
         RoundRect(c, b.x1, b.y1, b.x2, b.y2, 0x00FF00, 1, lit ? 0x004600 : 0x002000);
-        SetMessageFont(c, 0x00FF00);
+        SetWindowFont(c, kTextPx, 0x00FF00);
         c.TextOut(b.x1 + (kButtonW - c.TextWidth(m.labels[i])) / 2,
                   b.y1 + (kButtonH - c.TextHeight()) / 2, m.labels[i]);
     }

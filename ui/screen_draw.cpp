@@ -164,6 +164,16 @@ void RoundRect(Canvas& c, int x1, int y1, int x2, int y2, Color rim, int rim_wid
     fill_rounded(x1 + rim_width, y1 + rim_width, x2 - rim_width, y2 - rim_width, body);
 }
 
+void SetWindowFont(Canvas& c, int px, Color colour, bool bold, bool italic) {
+    c.SetFontFace(FontFace::kPGothic);
+    c.SetFontHeight(px);
+    c.SetFontBold(bold);
+    c.SetFontItalic(italic);
+    c.SetFontAntialias(true);
+    c.SetFontColor(colour);
+    c.SetBrushStyle(BrushStyle::kClear);
+}
+
 void DrawScreen(const Screen& s, Canvas& client) {
     DrawScreenPart(s, client, 0, 0, client.width(), client.height());
 }

@@ -21,6 +21,9 @@ void DrawScreenPart(const Screen& s, Canvas& client, int x1, int y1, int x2, int
 
 // A rounded rectangle as the toolkit's shape draws it: pen-coloured rim of the pen's width
 // around a filled body, corners rounded by a quarter of the shorter side.
+// The window's own texts (boxes, notes, the screens beside the game): IPA P Gothic at `px`
+// pixels, anti-aliased, drawn without a background.
+void SetWindowFont(Canvas& c, int px, Color colour, bool bold = true, bool italic = false);
 void RoundRect(Canvas& c, int x1, int y1, int x2, int y2, Color rim, int rim_width, Color body);
 
 }  // namespace karnea

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ui/screen_draw.hpp"
+
 namespace karnea {
 
 namespace {
@@ -11,16 +13,6 @@ namespace {
 constexpr int kNoteFieldWidth = 300;
 constexpr int kBandTop = 168;
 constexpr int kBandBottom = 232;
-
-void SetNoteFont(Canvas& c, int px, Color colour, bool italic) {
-    c.SetFontFace(FontFace::kPGothic);
-    c.SetFontHeight(px);
-    c.SetFontBold(true);
-    c.SetFontItalic(italic);
-    c.SetFontAntialias(true);
-    c.SetFontColor(colour);
-    c.SetBrushStyle(BrushStyle::kClear);
-}
 
 void Centred(Canvas& c, int y, std::string_view text) {
     c.TextOut((kNoteFieldWidth - c.TextWidth(text)) / 2, y, text);
@@ -79,10 +71,10 @@ void DrawStateNote(Canvas& c, StateNote note) {
     const char* title = note == StateNote::kPause ? "PAUSE" : "GAME OVER";
     const char* hint = note == StateNote::kPause ? "Space で再開" : "X でタイトルへ";
     if (!ending) {
-        SetNoteFont(c, 26, 0x00FF00, true);
+        SetWindowFont(c, 26, 0x00FF00, true, true);
         Centred(c, top + 7, title);
     }
-    SetNoteFont(c, 13, 0xFFFFFF, false);
+    SetWindowFont(c, 13, 0xFFFFFF, true, false);
     Centred(c, ending ? top + 9 : bottom - 22, hint);
 }
 

@@ -3,18 +3,13 @@
 
 #include <algorithm>
 
+#include "ui/screen_draw.hpp"
 #include "ui/state_notes.hpp"
 
 namespace karnea {
 
 void DrawWindowNote(Canvas& c, std::string_view text) {
-    c.SetFontFace(FontFace::kPGothic);
-    c.SetFontHeight(12);
-    c.SetFontBold(true);
-    c.SetFontItalic(false);
-    c.SetFontAntialias(true);
-    c.SetFontColor(0xFFFFFF);
-    c.SetBrushStyle(BrushStyle::kClear);
+    SetWindowFont(c, 12, 0xFFFFFF);
     // Long notes (a screenshot's path) take the width they need, up to the window's.
     const int w = std::min(c.width() - 8, c.TextWidth(text) + 12);
     const int x2 = std::max(296, w + 4);

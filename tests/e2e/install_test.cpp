@@ -1,7 +1,6 @@
 // install_test.cpp -- cmake --install into a DESTDIR: what it installs, and the installed game
 // run from a read-only prefix keeping its records in the player's own folder.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -52,23 +51,6 @@ void MakeReadOnly(const fs::path& dir) {
     }
     fs::permissions(dir, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-}
-
-// A PNG with its alpha: 0xAARRGGBB.
-std::optional<Picture> ReadPngWithAlpha(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-    image.format = PNG_FORMAT_BGRA;
-    Picture pic;
-    pic.width = static_cast<int>(image.width);
-    pic.height = static_cast<int>(image.height);
-    pic.pixels.resize(static_cast<std::size_t>(pic.width) * pic.height);
-    if (!png_image_finish_read(&image, nullptr, pic.pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    return pic;
 }
 
 // The fourth line of my.dat: the play count.

@@ -104,7 +104,7 @@ std::string ReadFile(const fs::path& path) {
 
 std::optional<Json> ReadJson(const fs::path& path) { return Json::Parse(ReadFile(path)); }
 
-std::optional<Picture> ReadPng(const fs::path& path) {
+std::optional<Picture> ReadPngWithAlpha(const fs::path& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
@@ -117,7 +117,14 @@ std::optional<Picture> ReadPng(const fs::path& path) {
         png_image_free(&image);
         return std::nullopt;
     }
-    for (std::uint32_t& p : pic.pixels) p &= 0x00FFFFFFu;
+    return pic;
+}
+
+std::optional<Picture> ReadPng(const fs::path& path) {
+    std::optional<Picture> pic = ReadPngWithAlpha(path);
+    if (pic) {
+        for (std::uint32_t& p : pic->pixels) p &= 0x00FFFFFFu;
+    }
     return pic;
 }
 

@@ -57,5 +57,7 @@ struct Picture {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 std::optional<Picture> ReadPng(const std::filesystem::path& path);
+// The same with each pixel's alpha kept: 0xAARRGGBB.
+std::optional<Picture> ReadPngWithAlpha(const std::filesystem::path& path);
 
 }  // namespace karnea::testing
