@@ -23,7 +23,6 @@ namespace {
 
 // Far beyond any real one, and small enough to refuse a wrong file at once.
 constexpr std::size_t kMaxScriptBytes = 16 << 20;
-constexpr std::size_t kMaxReplayBytes = 64 << 20;
 
 bool ReadScript(const std::string& file, std::string& script) {
     std::string error;

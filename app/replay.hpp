@@ -16,6 +16,8 @@ namespace karnea {
 // the plays, the close. Its replay holds the seed, the records as they were loaded, every input
 // event with the tick it arrived on, and a check value of the state every kCheckTicks ticks.
 constexpr int kReplayVersion = 1;
+// Far beyond a long session's replay, and small enough to refuse a wrong file at once.
+constexpr std::size_t kMaxReplayBytes = std::size_t{256} << 20;
 constexpr int kCheckTicks = 16;
 constexpr double kReplayTickMs = 62.5;
 // The last tick a replay may name: a script's limit too (some 72 days of play).

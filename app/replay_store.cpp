@@ -40,6 +40,9 @@ bool Newer(const KeptReplay& a, const KeptReplay& b) {
 
 }  // namespace
 
+// Beyond the header, the records and the name table that come before a replay's first event.
+constexpr std::size_t kReplayHeadBytes = std::size_t{1} << 20;
+
 std::vector<KeptReplay> ListKeptReplays(const fs::path& dir) {
     std::vector<KeptReplay> out;
     std::error_code ec;
@@ -51,7 +54,8 @@ std::vector<KeptReplay> ListKeptReplays(const fs::path& dir) {
         if (!ReadName(name, k.stamp, k.number)) k.stamp.clear();
         std::string text;
         std::string error;
-        if (!ReadWholeFile((dir / name).string(), kMaxReplayBytes, text, error)) {
+        // The header sits at the top, before the first event: the rest is not read.
+        if (!ReadFileStart((dir / name).string(), kReplayHeadBytes, text, error)) {
             k.problem = error;
         } else if (ReadReplayInfo(text, k.info, error)) {
             k.readable = true;

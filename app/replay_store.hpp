@@ -14,7 +14,6 @@ namespace karnea {
 
 constexpr int kKeepBest = 20;
 constexpr int kKeepLatest = 20;
-constexpr std::size_t kMaxReplayBytes = std::size_t{256} << 20;
 
 struct KeptReplay {
     std::string file;   // name in the folder

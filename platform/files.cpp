@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +23,61 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
+std::string TooLarge(std::size_t max_bytes) {
+    return "too large for this kind of file (more than " + std::to_string(max_bytes) + " bytes)";
+}
+
+// Reads an open file: a regular file only, and at most max_bytes of it. `whole`: a longer file
+// is an error; otherwise its first max_bytes are read.
+bool ReadOpen(int fd, std::size_t max_bytes, bool whole, std::string& bytes, std::string& error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = ErrnoText();
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file";
+        return false;
+    }
+    if (whole && static_cast<unsigned long long>(st.st_size) > max_bytes) {
+        error = TooLarge(max_bytes);
+        return false;
+    }
+    bytes.clear();
+    bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), max_bytes));
+    char buffer[16384];
+    for (;;) {
+        const std::size_t room =
+            whole ? sizeof buffer : std::min(sizeof buffer, max_bytes - bytes.size());
+        if (room == 0) return true;
+        const ssize_t n = ::read(fd, buffer, room);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            error = ErrnoText();
+            return false;
+        }
+        if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) {  // grew while read
+            error = TooLarge(max_bytes);
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Opens without blocking, so that a FIFO or a device is refused instead of waited on.
+bool ReadFile(const std::string& path, std::size_t max_bytes, bool whole, std::string& bytes,
+              std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText();
+        return false;
+    }
+    const bool ok = ReadOpen(fd, max_bytes, whole, bytes, error);
+    ::close(fd);
+    return ok;
+}
+
 class PosixFileOps final : public FileOps {
 public:
     ~PosixFileOps() override {
@@ -30,14 +86,7 @@ public:
 
     bool ReadAll(const std::string& path, std::size_t max_bytes, std::string& bytes,
                  std::string& error) override {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-            error = ErrnoText();
-            return false;
-        }
-        const bool ok = ReadOpen(fd, max_bytes, bytes, error);
-        ::close(fd);
-        return ok;
+        return ReadFile(path, max_bytes, true, bytes, error);
     }
 
     bool CreateNew(const std::string& path, std::string& error) override {
@@ -117,44 +166,6 @@ public:
     }
 
 private:
-    static bool ReadOpen(int fd, std::size_t max_bytes, std::string& bytes, std::string& error) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            error = ErrnoText();
-            return false;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file";
-            return false;
-        }
-        if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
-            error = TooLarge(max_bytes);
-            return false;
-        }
-        bytes.clear();
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n == 0) return true;
-            if (n < 0) {
-                if (errno == EINTR || errno == EAGAIN) continue;
-                error = ErrnoText();
-                return false;
-            }
-            if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) {  // grew while read
-                error = TooLarge(max_bytes);
-                return false;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-
-    static std::string TooLarge(std::size_t max_bytes) {
-        return "too large for this kind of file (more than " + std::to_string(max_bytes) +
-               " bytes)";
-    }
-
     // Makes the rename itself durable. Either name is whole already, so a failure here
     // costs nothing but durability and is not reported.
     static void SyncFolderOf(const std::string& path) {
@@ -208,6 +219,11 @@ bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, s
 bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string& bytes,
                    std::string& error) {
     return SystemFileOps().ReadAll(path, max_bytes, bytes, error);
+}
+
+bool ReadFileStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                   std::string& error) {
+    return ReadFile(path, max_bytes, false, bytes, error);
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error) {

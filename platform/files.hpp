@@ -48,5 +48,9 @@ bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, s
 bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string& bytes,
                    std::string& error);
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error);
+// The first max_bytes of a regular file (all of it when shorter), opened as ReadAll opens it:
+// for what sits at the top of a file that may be long.
+bool ReadFileStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                   std::string& error);
 
 }  // namespace karnea

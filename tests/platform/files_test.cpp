@@ -67,6 +67,19 @@ TEST_F(Files, ReadsARegularFileUpToItsCapAndRefusesTheRest) {
     }
 }
 
+TEST_F(Files, TheStartOfAFileIsReadWithoutTheRestAndOnlyFromARegularFile) {
+    Write("long.txt", std::string(40000, 'x') + "tail");
+    ASSERT_EQ(mkfifo(At("fifo").c_str(), 0644), 0);
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(ReadFileStart(At("long.txt").string(), 20000, bytes, error)) << error;
+    EXPECT_EQ(bytes, std::string(20000, 'x'));
+    ASSERT_TRUE(ReadFileStart(At("long.txt").string(), 1 << 20, bytes, error)) << error;
+    EXPECT_EQ(bytes.size(), 40004u);
+    EXPECT_FALSE(ReadFileStart(At("fifo").string(), 100, bytes, error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
 TEST_F(Files, AReplacedFileIsWholeAndNoTemporaryFileStays) {
     Write("a.txt", "old");
     std::string error;
