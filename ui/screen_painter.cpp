@@ -10,10 +10,7 @@ namespace karnea {
 
 namespace {
 
-struct Box {
-    int x1, y1, x2, y2;
-    bool empty() const { return x1 >= x2 || y1 >= y2; }
-};
+using Box = PaintBox;
 
 bool Meet(const Box& a, const Box& b) {
     return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
@@ -31,7 +28,8 @@ bool SamePicture(const Bitmap* now, const Bitmap& seen) {
 
 void ScreenPainter::Paint(const Screen& s, Canvas& client, bool whole) {
     whole = whole || !drawn_ || client.width() != width_ || client.height() != height_;
-    std::vector<Box> dirty;
+    std::vector<Box>& dirty = dirty_;
+    dirty.clear();
     const auto add = [&dirty](Box b) {
         if (b.empty()) return;
         // Boxes that meet are merged, so that no pixel is drawn twice in one paint.

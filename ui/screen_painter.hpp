@@ -11,6 +11,12 @@
 
 namespace karnea {
 
+// A box on the window, x1 <= x < x2, y1 <= y < y2.
+struct PaintBox {
+    int x1, y1, x2, y2;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+};
+
 class ScreenPainter {
 public:
     // Leaves the client as DrawScreen would. With `whole`, or on the first call, everything is
@@ -25,6 +31,7 @@ private:
         Bitmap picture;  // a copy of the picture's pixels when it was drawn
     };
     std::array<Seen, kControlCount> seen_;
+    std::vector<PaintBox> dirty_;  // this paint's boxes, kept to spare an allocation a frame
     bool drawn_ = false;
     int width_ = 0;
     int height_ = 0;
