@@ -86,7 +86,7 @@ void StartNextStage(Game& g) {
     st.max_combo = 0;
     SpawnEffect(st, my.x, my.y, "", 12);
     g.media.PlaySound(1, "start.wav");
-    g.media.PlayMusic(kStageMusic[static_cast<std::size_t>(st.rand(5))]);
+    PlayStageMusic(g);
 }
 
 void EnterEnding(Game& g) {
@@ -101,6 +101,10 @@ void EnterEnding(Game& g) {
 }
 
 }  // namespace
+
+void PlayStageMusic(Game& g) {
+    g.media.PlayMusic(kStageMusic[static_cast<std::size_t>(g.st.rand(5))]);
+}
 
 void DrawTallyTexts(Game& g) {
     GameState& st = g.st;

@@ -15,5 +15,7 @@ void StepSchedule(Game& g);
 void StepItems(Game& g);
 // Frame step 14, at distance 1080: the zoom wipe and the next stage.
 void NextStage(Game& g);
+// One of the stages' five songs, drawn from the random source, as a new stage starts with.
+void PlayStageMusic(Game& g);
 
 }  // namespace karnea

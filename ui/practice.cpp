@@ -2,21 +2,16 @@
 #include "ui/practice.hpp"
 
 #include <algorithm>
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "core/cat_table.hpp"
+#include "core/stage.hpp"
 #include "ui/front_end.hpp"
 #include "ui/select_screen.hpp"
 
 namespace karnea {
 
 namespace {
-
-// The music a stage after the first starts with, drawn as the stage change draws it.
-constexpr std::array<std::string_view, 5> kStageMusic{"1.mid", "newpower.mid", "trueearth.mid",
-                                                      "hito.mid", "hosi.mid"};
 
 // The tally is over on the frame before the stage would change (distance 1080).
 constexpr i32 kTallyOver = 1079;
@@ -100,7 +95,7 @@ void Practice::Start(Game& g, int cat) {
     StartGame(g, cat);
     if (stage_ > 1) {
         st.my.stage = stage_ - 1;
-        g.media.PlayMusic(kStageMusic[static_cast<std::size_t>(st.rand(5))]);
+        PlayStageMusic(g);
     }
 }
 
