@@ -85,7 +85,7 @@ void StepFrame(Game& g) {
     sf.cg.OrCopy(sf.bak);
     StepBullets(g);
     sf.cg.OrCopy(sf.bak2);
-    if (st.my.km == 1080) NextStage(g);
+    if (st.my.km == kStageEndKm) NextStage(g);
 }
 
 }  // namespace karnea

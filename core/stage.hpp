@@ -14,6 +14,8 @@ void StepSchedule(Game& g);
 // Frame step 8: bonus items fall, are drawn and picked up.
 void StepItems(Game& g);
 // Frame step 14, at distance 1080: the zoom wipe and the next stage.
+// The distance at which a frame ends its stage with NextStage.
+constexpr i32 kStageEndKm = 1080;
 void NextStage(Game& g);
 // One of the stages' five songs, drawn from the random source, as a new stage starts with.
 void PlayStageMusic(Game& g);

@@ -13,8 +13,8 @@ namespace karnea {
 
 namespace {
 
-// The tally is over on the frame before the stage would change (distance 1080).
-constexpr i32 kTallyOver = 1079;
+// The tally is over on the frame before the stage would change.
+constexpr i32 kTallyOver = kStageEndKm - 1;
 
 bool IsPortrait(Ctl control, int& cat) {
     for (int i = 0; i < kCats; ++i) {
