@@ -90,7 +90,7 @@ bool EventLoop::RunTicks(FrontEnd& fe, int n) {
             if (next_tick_ <= now)
                 next_tick_ = now + kTickMs - std::fmod(now - next_tick_, kTickMs);
             fe.Tick();
-            window_.Present(fe.Render());
+            fe.Repaint();
             ++done;
         }
     }
@@ -119,7 +119,7 @@ bool EventLoop::Pump(FrontEnd& fe) {
         fe.FormDestroy();
         return false;
     }
-    window_.Present(fe.Render());
+    fe.Repaint();
     return true;
 }
 

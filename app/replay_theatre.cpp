@@ -129,11 +129,13 @@ public:
         return !kEndButton.Has(x, y) && (state_ == State::kPlaying || y > 20);
     }
 
-    void Present(const Canvas& c) override {
+    void Present(const Canvas& c, const FrameDamage&) override {
         if (Skipping()) return;
         frame_.image() = c.image();
         DrawNote(frame_);
-        outer_.Present(frame_);
+        FrameDamage whole;
+        whole.AddWhole();
+        outer_.Present(frame_, whole);
     }
     void Sleep(int ms) override {
         if (!Skipping()) outer_.Sleep(ms);

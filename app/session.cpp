@@ -117,7 +117,7 @@ WindowPort& Session::port() {
 }
 
 void Session::ShowWindow() {
-    port().Present(fe->Render());
+    fe->Repaint();
     pads = std::make_unique<SdlGamepads>();
 }
 

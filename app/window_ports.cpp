@@ -7,16 +7,22 @@
 
 namespace karnea {
 
-void RealWindow::Present(const Canvas& c) {
+void RealWindow::Present(const Canvas& c, const FrameDamage& damage) {
     // A window key's note goes on a copy: the picture itself, and so a screenshot, never
-    // holds it.
+    // holds it. The box of the last note is looked at again, as it goes or is drawn again.
+    FrameDamage shown = damage;
+    shown.Add(note_drawn_);
+    note_drawn_.Clear();
     if (note_.Showing(static_cast<double>(SDL_GetTicks64()))) {
         noted_.image() = c.image();
         noted_.SetFontLibrary(c.fonts());
+        noted_.TrackWrites(&note_drawn_);
         DrawWindowNote(noted_, note_.text());
-        window_.Present(noted_);
+        noted_.TrackWrites(nullptr);
+        shown.Add(note_drawn_);
+        window_.Present(noted_, shown);
     } else {
-        window_.Present(c);
+        window_.Present(c, shown);
     }
     if (report_) report_->FirstFramePresented();
 }

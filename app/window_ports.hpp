@@ -14,7 +14,7 @@ class SdlWindow;
 
 class NullWindow final : public WindowPort {
 public:
-    void Present(const Canvas&) override {}
+    void Present(const Canvas&, const FrameDamage&) override {}
     void Sleep(int) override {}
 };
 
@@ -22,7 +22,7 @@ class RealWindow final : public WindowPort {
 public:
     RealWindow(SdlWindow& w, std::optional<StartupReport> report)
         : window_(w), report_(std::move(report)) {}
-    void Present(const Canvas& c) override;
+    void Present(const Canvas& c, const FrameDamage& damage) override;
     void Sleep(int ms) override;
     void Note(std::string text);
 
@@ -31,6 +31,7 @@ private:
     std::optional<StartupReport> report_;
     WindowNote note_;
     Canvas noted_;
+    FrameDamage note_drawn_;  // where the last note shown went
 };
 
 }  // namespace karnea

@@ -55,7 +55,7 @@ public:
 
 class NoWindow final : public WindowPort {
 public:
-    void Present(const Canvas&) override {}
+    void Present(const Canvas&, const FrameDamage&) override {}
     void Sleep(int) override {}
 };
 

@@ -406,35 +406,84 @@ KARNEA_CANVAS_BODY void Canvas::StretchCopyBody(int dx1, int dy1, int dx2, int d
     }
 }
 
-// The operations, each on the active path.
+void Canvas::Wrote(i64 x1, i64 y1, i64 x2, i64 y2) {
+    if (track_ == nullptr) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max<i64>(x1, 0);
+    y1 = std::max<i64>(y1, 0);
+    x2 = std::min<i64>(x2, image_.width);
+    y2 = std::min<i64>(y2, image_.height);
+    if (x1 >= x2 || y1 >= y2) return;
+    track_->Add(
+        {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)});
+}
+
+// The operations, each on the active path, each telling a tracker where it may write: a pen's
+// outline reaches up to its width beyond the box or the line it follows.
 void Canvas::FillRect(int x1, int y1, int x2, int y2) {
+    if (brush_.style == BrushStyle::kSolid) Wrote(x1, y1, x2, y2);
     canvas_paths::Run<&Canvas::FillRectBody>(*this, x1, y1, x2, y2);
 }
 
 void Canvas::FillBoxes(const ColourBox* boxes, int count) {
+    for (int i = 0; i < count && track_ != nullptr; ++i) {
+        Wrote(boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2);
+    }
     canvas_paths::Run<&Canvas::FillBoxesBody>(*this, boxes, count);
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
+    const i64 reach = i64{std::max(pen_.width, 1)} + 1;
+    Wrote(std::min(x1, x2) - reach, std::min(y1, y2) - reach, std::max(x1, x2) + reach,
+          std::max(y1, y2) + reach);
     canvas_paths::Run<&Canvas::RectangleBody>(*this, x1, y1, x2, y2);
 }
 
 void Canvas::TextOut(int x, int y, std::string_view utf8) {
+    if (track_ != nullptr && fonts_ != nullptr) {
+        // The cell (filled under a solid brush) and every glyph's own box, placed as drawn.
+        i64 x1 = x, y1 = y, x2 = x, y2 = y;
+        if (brush_.style == BrushStyle::kSolid) {
+            x2 = i64{x} + TextWidth(utf8);
+            y2 = i64{y} + TextHeight();
+        }
+        i64 pen_x = x;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const GlyphImage* g = fonts_->Glyph(font_, NextCodePoint(utf8, pos));
+            const i64 gx = pen_x + g->left;
+            const i64 gy = i64{y} + g->top;
+            if (g->width > 0 && g->height > 0) {
+                x1 = std::min(x1, gx);
+                y1 = std::min(y1, gy);
+                x2 = std::max(x2, gx + g->width);
+                y2 = std::max(y2, gy + g->height);
+            }
+            pen_x += g->advance;
+        }
+        Wrote(x1, y1, x2, y2);
+    }
     canvas_paths::Run<&Canvas::TextOutBody>(*this, x, y, utf8);
 }
 
 void Canvas::Draw(int x, int y, const Bitmap& sprite) {
+    Wrote(x, y, i64{x} + sprite.width, i64{y} + sprite.height);
     canvas_paths::Run<&Canvas::DrawBody>(*this, x, y, sprite);
 }
 
 void Canvas::OrDraw(int x, int y, const Bitmap& sprite) {
+    Wrote(x, y, i64{x} + sprite.width, i64{y} + sprite.height);
     canvas_paths::Run<&Canvas::OrDrawBody>(*this, x, y, sprite);
 }
 
-void Canvas::OrCopy(const Canvas& src) { canvas_paths::Run<&Canvas::OrCopyBody>(*this, src); }
+void Canvas::OrCopy(const Canvas& src) {
+    Wrote(0, 0, src.width(), src.height());
+    canvas_paths::Run<&Canvas::OrCopyBody>(*this, src);
+}
 
 void Canvas::StretchCopy(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
                          int sx2, int sy2) {
+    Wrote(dx1, dy1, dx2, dy2);
     canvas_paths::Run<&Canvas::StretchCopyBody>(*this, dx1, dy1, dx2, dy2, src, sx1, sy1, sx2, sy2);
 }
 

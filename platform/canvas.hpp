@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/bitmap.hpp"
+#include "platform/pixel_box.hpp"
 
 namespace karnea {
 
@@ -122,6 +123,12 @@ public:
     void StretchCopy(int dx1, int dy1, int dx2, int dy2, const Bitmap& src, int sx1, int sy1,
                      int sx2, int sy2);
 
+    // While a damage is given (nullptr ends it), each operation adds to it a box that holds
+    // every pixel it may write, clipped to the canvas: where a set of drawings landed. Code that
+    // writes image() itself reports its box with Wrote.
+    void TrackWrites(FrameDamage* damage) { track_ = damage; }
+    void Wrote(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+
 private:
     // The bodies of the operations above, run on the active path (canvas_paths.hpp).
     void FillRectBody(int x1, int y1, int x2, int y2);
@@ -155,6 +162,7 @@ private:
     FontLibrary* fonts_ = nullptr;
     int cur_x_ = 0;
     int cur_y_ = 0;
+    FrameDamage* track_ = nullptr;
     // Scratch for StretchCopy, kept so that a copy allocates only when it first needs more.
     std::vector<int> stretch_columns_;
     Bitmap stretch_source_;

@@ -356,6 +356,9 @@ KARNEA_CANVAS_BODY void Canvas::EllipseRow(i64 y, i64 ol, i64 orr, i64 il, i64 i
 
 // The operations, each on the active path.
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+    const i64 reach = i64{std::max(pen_.width, 1)} + 1;
+    Wrote(std::min(x1, x2) - reach, std::min(y1, y2) - reach, std::max(x1, x2) + reach,
+          std::max(y1, y2) + reach);
     canvas_paths::Run<&Canvas::EllipseBody>(*this, x1, y1, x2, y2);
 }
 

@@ -390,6 +390,11 @@ KARNEA_CANVAS_BODY void Canvas::WideLine(int x0, int y0, int x1, int y1, int wid
 }
 
 // The operations, each on the active path.
-void Canvas::LineTo(int x, int y) { canvas_paths::Run<&Canvas::LineToBody>(*this, x, y); }
+void Canvas::LineTo(int x, int y) {
+    const i64 reach = i64{std::max(pen_.width, 1)} + 1;
+    Wrote(std::min(cur_x_, x) - reach, std::min(cur_y_, y) - reach,
+          i64{std::max(cur_x_, x)} + reach, i64{std::max(cur_y_, y)} + reach);
+    canvas_paths::Run<&Canvas::LineToBody>(*this, x, y);
+}
 
 }  // namespace karnea

@@ -7,6 +7,7 @@
 #include "core/frame.hpp"
 #include "core/run.hpp"
 #include "platform/image_io.hpp"
+#include "platform/scaled_frame.hpp"
 #include "records/records.hpp"
 #include "ui/help_box.hpp"
 #include "ui/input.hpp"
@@ -311,29 +312,59 @@ void FrontEnd::ShowMessage(std::string text, MessageButtons buttons,
 const Canvas& FrontEnd::Render() {
     if (OverlayActive()) {
         overlay_->Draw(*this, client_);
+        damage_.AddWhole();
+        client_behind_.AddWhole();
+        rendered_ = Rendered::kOther;
         return client_;
     }
     // The controls are painted where they changed onto a picture of their own; what the window
     // draws over them (notes, hints, boxes) goes onto a copy, so it never stays behind.
     painter_.Paint(screen_, controls_);
+    const FrameDamage& painted = painter_.painted();
+    if (rendered_ == Rendered::kOther) damage_.AddWhole();
     const StateNote note = StateNoteFor(game_->st, screen_, over_ticks_);
     // The title's hints and labels, the select screen's practice line, a note, a box: a run
     // that shows none of them is the controls alone, with no copy.
     const bool drawn_over = TitleScreenShowing(screen_) || screen_.Showing(Ctl::start_box2) ||
                             note != StateNote::kNone || !messages_.empty() || help_open_;
-    if (!drawn_over) return controls_;
-    std::copy(controls_.image().pixels.begin(), controls_.image().pixels.end(),
-              client_.image().pixels.begin());
+    if (!drawn_over) {
+        damage_.Add(painted);
+        damage_.Add(drawn_over_);  // what was drawn over the model goes
+        client_behind_.Add(painted);
+        client_behind_.Add(drawn_over_);
+        drawn_over_.Clear();
+        rendered_ = Rendered::kControls;
+        return controls_;
+    }
+    // client_ takes the model's pixels wherever they may differ from its own, then the notes
+    // and boxes go over them, each telling where it drew.
+    FrameDamage& refresh = client_behind_;
+    if (rendered_ == Rendered::kOther) refresh.AddWhole();
+    refresh.Add(painted);
+    refresh.Add(drawn_over_);
+    CopyDamage(controls_.image(), refresh, client_.image());
+    damage_.Add(refresh);
+    refresh.Clear();
+    drawn_over_.Clear();
+    client_.TrackWrites(&drawn_over_);
     practice_.Draw(*game_, client_);
     DrawStateNote(client_, note);
     if (TitleScreenShowing(screen_)) DrawTitleHints(client_);
     if (overlay_ != nullptr) overlay_->Draw(*this, client_);
     for (const MessageBox& box : messages_) DrawMessage(client_, box, kWindowWidth, kWindowHeight);
     if (help_open_) DrawHelpBox(client_);
+    client_.TrackWrites(nullptr);
+    damage_.Add(drawn_over_);
+    rendered_ = Rendered::kClient;
     return client_;
 }
 
-void FrontEnd::Repaint() { window_.Present(Render()); }
+FrameDamage FrontEnd::TakeDamage() { return std::exchange(damage_, FrameDamage{}); }
+
+void FrontEnd::Repaint() {
+    const Canvas& picture = Render();
+    window_.Present(picture, TakeDamage());
+}
 
 void FrontEnd::Sleep(int ms) { window_.Sleep(ms); }
 

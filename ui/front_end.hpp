@@ -53,7 +53,8 @@ enum Key : int {
 class WindowPort {
 public:
     virtual ~WindowPort() = default;
-    virtual void Present(const Canvas& client) = 0;
+    // The picture to show, and where it may differ from the one presented before it.
+    virtual void Present(const Canvas& client, const FrameDamage& damage) = 0;
     virtual void Sleep(int ms) = 0;
 };
 
@@ -115,6 +116,9 @@ public:
 
     // Draws the whole client area.
     const Canvas& Render();
+    // Where the pictures Render returned since the last call may differ from the picture
+    // before them: what the window must look at to show the last one. Clears it.
+    FrameDamage TakeDamage();
 
     // The help box shows (F1); keys other than its own go nowhere while it does.
     bool HelpOpen() const { return help_open_; }
@@ -173,6 +177,13 @@ private:
     Canvas client_;
     Canvas controls_;  // the window model alone, painted where it changed
     ScreenPainter painter_;
+    // What Render returned last: nothing yet (or the overlay's own screen), the window model
+    // alone, or client_ with notes and boxes drawn over the model.
+    enum class Rendered { kOther, kControls, kClient };
+    Rendered rendered_ = Rendered::kOther;
+    FrameDamage drawn_over_;     // where the last notes and boxes went on client_
+    FrameDamage client_behind_;  // where client_ lags controls_ besides drawn_over_
+    FrameDamage damage_;
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
     InputObserver* observer_ = nullptr;
     FileOps* io_ = &SystemFileOps();

@@ -10,15 +10,6 @@ namespace karnea {
 
 namespace {
 
-struct Box {
-    int x1, y1, x2, y2;
-    bool empty() const { return x1 >= x2 || y1 >= y2; }
-};
-
-Box Intersect(Box a, Box b) {
-    return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
-}
-
 // A break may come before a character that is not plain ASCII, or after a space.
 bool StartsWord(char32_t c) { return c >= 0x80 || c == U' '; }
 
@@ -175,42 +166,82 @@ void SetWindowFont(Canvas& c, int px, Color colour, bool bold, bool italic) {
 }
 
 void DrawScreen(const Screen& s, Canvas& client) {
-    DrawScreenPart(s, client, 0, 0, client.width(), client.height());
+    DrawScreenPart(s, client, {0, 0, client.width(), client.height()});
 }
 
-void DrawScreenPart(const Screen& s, Canvas& client, int x1, int y1, int x2, int y2) {
+PixelBox ShownBox(const Screen& s, Ctl id) {
+    if (!s.Showing(id)) return {};
+    const Control& ctl = s[id];
+    int x = 0;
+    int y = 0;
+    s.WindowOrigin(id, x, y);
+    PixelBox box{x, y, x + ctl.width, y + ctl.height};
+    for (Ctl p = ctl.parent; p != Ctl::None && !box.empty(); p = s[p].parent) {
+        s.WindowOrigin(p, x, y);
+        box = Intersect(box, {x, y, x + s[p].width, y + s[p].height});
+    }
+    return box;
+}
+
+PixelBox OpaqueBox(const Screen& s, Ctl id) {
+    const Control& ctl = s[id];
+    int x = 0;
+    int y = 0;
+    s.WindowOrigin(id, x, y);
+    const PixelBox own{x, y, x + ctl.width, y + ctl.height};
+    switch (ctl.kind) {
+        case ControlKind::kPanel:
+        case ControlKind::kGauge: return own;
+        case ControlKind::kLabel:
+        case ControlKind::kMemo: return ctl.transparent ? PixelBox{} : own;
+        case ControlKind::kImage: {
+            const Bitmap* p = ctl.picture;
+            if (p == nullptr || p->empty()) return {};
+            // A stretched copy writes its whole box; a plain one its picture's, unless the
+            // picture has a see-through colour.
+            if (ctl.stretch) return own;
+            return p->transparent ? PixelBox{} : PixelBox{x, y, x + p->width, y + p->height};
+        }
+        default: return {};
+    }
+}
+
+void DrawScreenPart(const Screen& s, Canvas& client, PixelBox box) {
     // Each control is drawn on a scratch copy of its clip box, so that nothing it draws can
     // pass its own box or its parents'.
     static thread_local Canvas scratch;
     scratch.SetFontLibrary(client.fonts());
-    const Box window{0, 0, client.width(), client.height()};
-    const Box region = Intersect(window, {x1, y1, x2, y2});
+    const PixelBox window{0, 0, client.width(), client.height()};
+    const PixelBox region = Intersect(window, box);
     if (region.empty()) return;
-    // Black first: the gaps between the controls never keep an earlier screen's pixels.
-    client.SetBrushColor(0x000000);
-    client.FillRect(region.x1, region.y1, region.x2, region.y2);
-    for (int i = 0; i < kControlCount; ++i) {
+    // What the last control to cover the whole region paints hides everything before it.
+    int first = kControlCount - 1;
+    while (first >= 0 && !Holds(Intersect(ShownBox(s, static_cast<Ctl>(first)),
+                                          OpaqueBox(s, static_cast<Ctl>(first))),
+                                region)) {
+        --first;
+    }
+    if (first < 0) {
+        // Black first: the gaps between the controls never keep an earlier screen's pixels.
+        client.SetBrushColor(0x000000);
+        client.FillRect(region.x1, region.y1, region.x2, region.y2);
+        first = 0;
+    }
+    for (int i = first; i < kControlCount; ++i) {
         const Ctl id = static_cast<Ctl>(i);
-        if (!s.Showing(id)) continue;
+        const PixelBox clip = Intersect(region, ShownBox(s, id));
+        if (clip.empty()) continue;
         const Control& ctl = s[id];
         int x = 0;
         int y = 0;
         s.WindowOrigin(id, x, y);
-        Box clip = Intersect(region, {x, y, x + ctl.width, y + ctl.height});
-        for (Ctl p = ctl.parent; p != Ctl::None && !clip.empty(); p = s[p].parent) {
-            int px = 0;
-            int py = 0;
-            s.WindowOrigin(p, px, py);
-            clip = Intersect(clip, {px, py, px + s[p].width, py + s[p].height});
-        }
-        if (clip.empty()) continue;
         if (ctl.kind == ControlKind::kImage && ctl.picture != nullptr) {
             // A picture that can draw nothing outside the clip goes straight onto the client.
-            const Box drawn = Intersect(
-                window, ctl.stretch ? Box{x, y, x + ctl.width, y + ctl.height}
-                                    : Box{x, y, x + ctl.picture->width, y + ctl.picture->height});
-            if (drawn.empty() || (drawn.x1 >= clip.x1 && drawn.y1 >= clip.y1 &&
-                                  drawn.x2 <= clip.x2 && drawn.y2 <= clip.y2)) {
+            const PixelBox drawn = Intersect(
+                window, ctl.stretch
+                            ? PixelBox{x, y, x + ctl.width, y + ctl.height}
+                            : PixelBox{x, y, x + ctl.picture->width, y + ctl.picture->height});
+            if (drawn.empty() || Holds(clip, drawn)) {
                 DrawImage(client, ctl, x, y);
                 continue;
             }

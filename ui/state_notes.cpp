@@ -40,6 +40,7 @@ StateNote StateNoteFor(const GameState& st, const Screen& screen, int over_ticks
 }
 
 void DarkenBox(Canvas& c, int x1, int y1, int x2, int y2, int keep) {
+    c.Wrote(x1, y1, x2, y2);
     Bitmap& b = c.image();
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);

@@ -85,11 +85,18 @@ int SdlWindow::WatchEvent(void* self, SDL_Event* event) {
     return 1;
 }
 
-void SdlWindow::Present(const Canvas& client) {
+void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
     const Bitmap& img = client.image();
-    if (img.width != width_ || img.height != height_) return;
+    // A picture not shown leaves the damage unknown: the next one is looked at whole.
+    if (img.width != width_ || img.height != height_) {
+        whole_ = true;
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
+    if (surface == nullptr) {
+        whole_ = true;
+        return;
+    }
     if (surface->w != surface_w_ || surface->h != surface_h_) {
         surface_w_ = surface->w;
         surface_h_ = surface->h;
@@ -100,11 +107,14 @@ void SdlWindow::Present(const Canvas& client) {
     const int s = std::max(1, std::min(surface->w / width_, surface->h / height_));
     const int ox = std::max(0, (surface->w - width_ * s) / 2);
     const int oy = std::max(0, (surface->h - height_ * s) / 2);
-    if (surface->w < width_ * s || surface->h < height_ * s) return;  // not yet resized
+    if (surface->w < width_ * s || surface->h < height_ * s) {  // not yet resized
+        whole_ = true;
+        return;
+    }
     if (whole_) {
         boxes_.assign(1, PixelBox{0, 0, width_, height_});
     } else {
-        ChangedBoxes(shown_, img, boxes_);
+        ChangedBoxes(shown_, img, boxes_, &damage);
         if (boxes_.empty()) return;
     }
     if (shown_.width != width_ || shown_.height != height_) {
@@ -112,7 +122,10 @@ void SdlWindow::Present(const Canvas& client) {
     } else {
         for (const PixelBox& box : boxes_) CopyBox(img, box, shown_);
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        whole_ = true;
+        return;
+    }
     const SDL_PixelFormat* f = surface->format;
     const bool direct = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 &&
                         f->Bmask == 0x0000FF && surface->pitch % 4 == 0;

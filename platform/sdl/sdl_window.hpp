@@ -27,7 +27,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    void Present(const Canvas& client);
+    // Shows the picture; only the tiles that meet the damage are compared with the last one
+    // shown (the rest are known to be the same).
+    void Present(const Canvas& client, const FrameDamage& damage);
     int scale() const { return scale_; }
     // The largest integer scale whose window fits the desktop.
     int max_scale() const { return max_scale_; }

@@ -25,7 +25,7 @@ using testing::Slurp;
 
 class NullPort final : public WindowPort {
 public:
-    void Present(const Canvas&) override {}
+    void Present(const Canvas&, const FrameDamage&) override {}
     void Sleep(int) override {}
 };
 

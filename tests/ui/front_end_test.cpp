@@ -14,7 +14,7 @@ namespace {
 class NullPort final : public WindowPort {
 public:
     int presents = 0;
-    void Present(const Canvas&) override { ++presents; }
+    void Present(const Canvas&, const FrameDamage&) override { ++presents; }
     void Sleep(int) override {}
 };
 

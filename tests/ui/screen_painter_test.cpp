@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 class NullPort final : public WindowPort {
 public:
-    void Present(const Canvas&) override {}
+    void Present(const Canvas&, const FrameDamage&) override {}
     void Sleep(int) override {}
 };
 

@@ -109,7 +109,7 @@ protected:
     }
     class NullPort final : public WindowPort {
     public:
-        void Present(const Canvas&) override {}
+        void Present(const Canvas&, const FrameDamage&) override {}
         void Sleep(int) override {}
     };
     FontLibrary fonts;
