@@ -1,5 +1,5 @@
 // present_bench.cpp -- what showing one frame costs against one memcpy of the scaled frame:
-// the window's pixel-repeating scaling of a whole frame and the search for its changed box.
+// the window's pixel-repeating scaling of a whole frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -45,19 +45,6 @@ void BM_ScaleWholeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScaleWholeFrame)->Arg(1)->Arg(2)->Arg(4)->UseRealTime();
-
-// Two frames that differ in one pixel near the middle: every tile compared.
-void BM_ChangedBoxes(benchmark::State& state) {
-    const Bitmap before = Frame(2);
-    Bitmap now = before;
-    now.pixels[static_cast<std::size_t>(kHeight / 2) * kWidth + kWidth / 2] ^= 1;
-    std::vector<PixelBox> boxes;
-    for (auto _ : state) {
-        ChangedBoxes(before, now, boxes);
-        benchmark::DoNotOptimize(boxes.data());
-    }
-}
-BENCHMARK(BM_ChangedBoxes)->UseRealTime();
 
 }  // namespace
 }  // namespace karnea

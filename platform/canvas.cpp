@@ -415,8 +415,27 @@ void Canvas::Wrote(i64 x1, i64 y1, i64 x2, i64 y2) {
     x2 = std::min<i64>(x2, image_.width);
     y2 = std::min<i64>(y2, image_.height);
     if (x1 >= x2 || y1 >= y2) return;
-    track_->Add(
-        {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2)});
+    const PixelBox box{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                       static_cast<int>(y2)};
+    track_->Add(box);
+    if (journal_ == nullptr) return;
+    journal_->boxes_.push_back(box);
+    for (int y = box.y1; y < box.y2; ++y) {
+        const Color* row = Row(y);
+        journal_->pixels_.insert(journal_->pixels_.end(), row + box.x1, row + box.x2);
+    }
+}
+
+void CanvasJournal::PutBack(Bitmap& b) const {
+    std::size_t end = pixels_.size();
+    for (auto box = boxes_.rbegin(); box != boxes_.rend(); ++box) {
+        const auto w = static_cast<std::size_t>(box->x2 - box->x1);
+        end -= w * static_cast<std::size_t>(box->y2 - box->y1);
+        const Color* from = pixels_.data() + end;
+        for (int y = box->y1; y < box->y2; ++y, from += w) {
+            std::copy_n(from, w, b.pixels.data() + static_cast<std::size_t>(y) * b.width + box->x1);
+        }
+    }
 }
 
 // The operations, each on the active path, each telling a tracker where it may write: a pen's

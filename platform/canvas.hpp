@@ -59,6 +59,25 @@ const char* CanvasPathName(CanvasPath p);
 // Points to pixels at 96 dots per inch, rounded as the platform's MulDiv does (12 pt = 16 px).
 int PointsToPixels(int points);
 
+// The pixels that a set of drawings wrote over, as they were before: put back (the latest
+// first), they leave the picture as it was before the drawings.
+class CanvasJournal {
+public:
+    bool empty() const { return boxes_.empty(); }
+    const std::vector<PixelBox>& boxes() const { return boxes_; }
+    void Clear() {
+        boxes_.clear();
+        pixels_.clear();
+    }
+    // Onto a picture of the journal's canvas's size.
+    void PutBack(Bitmap& b) const;
+
+private:
+    friend class Canvas;
+    std::vector<PixelBox> boxes_;
+    std::vector<Color> pixels_;  // each box's rows in turn
+};
+
 class Canvas {
 public:
     Canvas() = default;
@@ -124,9 +143,13 @@ public:
                      int sx2, int sy2);
 
     // While a damage is given (nullptr ends it), each operation adds to it a box that holds
-    // every pixel it may write, clipped to the canvas: where a set of drawings landed. Code that
-    // writes image() itself reports its box with Wrote.
-    void TrackWrites(FrameDamage* damage) { track_ = damage; }
+    // every pixel it may write, clipped to the canvas: where a set of drawings landed; and,
+    // given a journal, keeps there what the box held before. Code that writes image() itself
+    // reports its box with Wrote first.
+    void TrackWrites(FrameDamage* damage, CanvasJournal* journal = nullptr) {
+        track_ = damage;
+        journal_ = damage != nullptr ? journal : nullptr;
+    }
     void Wrote(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
 private:
@@ -163,6 +186,7 @@ private:
     int cur_x_ = 0;
     int cur_y_ = 0;
     FrameDamage* track_ = nullptr;
+    CanvasJournal* journal_ = nullptr;
     // Scratch for StretchCopy, kept so that a copy allocates only when it first needs more.
     std::vector<int> stretch_columns_;
     Bitmap stretch_source_;

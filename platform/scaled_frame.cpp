@@ -1,4 +1,4 @@
-// scaled_frame.cpp -- changed boxes and pixel-repeating scaling for the window.
+// scaled_frame.cpp -- pixel-repeating scaling for the window.
 #include "platform/scaled_frame.hpp"
 
 #include <emmintrin.h>
@@ -8,90 +8,6 @@
 #include <utility>
 
 namespace karnea {
-
-void ChangedBoxes(const Bitmap& before, const Bitmap& now, std::vector<PixelBox>& boxes,
-                  const FrameDamage* damage) {
-    boxes.clear();
-    if (before.width != now.width || before.height != now.height ||
-        before.pixels.size() != now.pixels.size()) {
-        if (!now.empty()) boxes.push_back({0, 0, now.width, now.height});
-        return;
-    }
-    if (damage != nullptr && damage->whole()) damage = nullptr;
-    if (damage != nullptr && damage->boxes().empty()) return;
-    const int w = now.width;
-    // A tile is looked at when it meets the damage (every tile without one).
-    const auto damaged = [damage](PixelBox tile) {
-        if (damage == nullptr) return true;
-        for (const PixelBox& b : damage->boxes()) {
-            if (Meet(b, tile)) return true;
-        }
-        return false;
-    };
-    const auto row = [w](const Bitmap& b, int y) {
-        return b.pixels.data() + static_cast<std::size_t>(y) * w;
-    };
-    // Band by band, the runs of tiles with a changed pixel; a run below one of the same
-    // columns in the band above lengthens its box.
-    std::size_t above = 0;  // the boxes from here on end at the band above
-    for (int y1 = 0; y1 < now.height; y1 += kChangeTile) {
-        const int y2 = std::min(y1 + kChangeTile, now.height);
-        const std::size_t band_first = boxes.size();
-        int run = -1;
-        for (int x1 = 0;; x1 += kChangeTile) {
-            const bool past = x1 >= w;  // one step past the last tile closes the last run
-            bool changed = false;
-            if (!past && damaged({x1, y1, std::min(x1 + kChangeTile, w), y2})) {
-                const int x2 = std::min(x1 + kChangeTile, w);
-                const std::size_t bytes = static_cast<std::size_t>(x2 - x1) * sizeof(Color);
-                for (int y = y1; y < y2 && !changed; ++y) {
-                    changed = std::memcmp(row(before, y) + x1, row(now, y) + x1, bytes) != 0;
-                }
-            }
-            if (changed && run < 0) run = x1;
-            if (!changed && run >= 0) {
-                const int x2 = std::min(x1, w);
-                bool joined = false;
-                for (std::size_t i = above; i < band_first; ++i) {
-                    PixelBox& b = boxes[i];
-                    if (b.x1 == run && b.x2 == x2 && b.y2 == y1) {
-                        b.y2 = y2;
-                        joined = true;
-                        break;
-                    }
-                }
-                if (!joined) boxes.push_back({run, y1, x2, y2});
-                run = -1;
-            }
-            if (past) break;
-        }
-        // Boxes that did not reach this band are done with.
-        std::size_t keep = above;
-        for (std::size_t i = above; i < boxes.size(); ++i) {
-            if (boxes[i].y2 == y2) continue;
-            std::swap(boxes[i], boxes[keep++]);
-        }
-        above = keep;
-    }
-}
-
-void CopyBox(const Bitmap& now, PixelBox box, Bitmap& before) {
-    box = Intersect(box, {0, 0, now.width, now.height});
-    if (box.empty()) return;
-    for (int y = box.y1; y < box.y2; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * now.width + box.x1;
-        std::memcpy(before.pixels.data() + at, now.pixels.data() + at,
-                    static_cast<std::size_t>(box.x2 - box.x1) * sizeof(Color));
-    }
-}
-
-void CopyDamage(const Bitmap& now, const FrameDamage& damage, Bitmap& before) {
-    if (damage.whole()) {
-        std::copy(now.pixels.begin(), now.pixels.end(), before.pixels.begin());
-        return;
-    }
-    for (const PixelBox& box : damage.boxes()) CopyBox(now, box, before);
-}
 
 namespace {
 

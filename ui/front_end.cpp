@@ -7,7 +7,6 @@
 #include "core/frame.hpp"
 #include "core/run.hpp"
 #include "platform/image_io.hpp"
-#include "platform/scaled_frame.hpp"
 #include "records/records.hpp"
 #include "ui/help_box.hpp"
 #include "ui/input.hpp"
@@ -49,8 +48,6 @@ FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fo
     ApplyAutoSize(screen_, fonts_);
     client_.Resize(kWindowWidth, kWindowHeight);
     client_.SetFontLibrary(fonts_);
-    controls_.Resize(kWindowWidth, kWindowHeight);
-    controls_.SetFontLibrary(fonts_);
     title_cg_.Resize(153, 453);
     screen_[Ctl::cg].picture = &game_->sf.cg.image();
     screen_[Ctl::title_cg].picture = &title_cg_.image();
@@ -313,50 +310,32 @@ const Canvas& FrontEnd::Render() {
     if (OverlayActive()) {
         overlay_->Draw(*this, client_);
         damage_.AddWhole();
-        client_behind_.AddWhole();
-        rendered_ = Rendered::kOther;
+        drawn_over_.Clear();
+        paint_whole_ = true;
         return client_;
     }
-    // The controls are painted where they changed onto a picture of their own; what the window
-    // draws over them (notes, hints, boxes) goes onto a copy, so it never stays behind.
-    painter_.Paint(screen_, controls_);
-    const FrameDamage& painted = painter_.painted();
-    if (rendered_ == Rendered::kOther) damage_.AddWhole();
-    const StateNote note = StateNoteFor(game_->st, screen_, over_ticks_);
-    // The title's hints and labels, the select screen's practice line, a note, a box: a run
-    // that shows none of them is the controls alone, with no copy.
-    const bool drawn_over = TitleScreenShowing(screen_) || screen_.Showing(Ctl::start_box2) ||
-                            note != StateNote::kNone || !messages_.empty() || help_open_;
-    if (!drawn_over) {
-        damage_.Add(painted);
-        damage_.Add(drawn_over_);  // what was drawn over the model goes
-        client_behind_.Add(painted);
-        client_behind_.Add(drawn_over_);
-        drawn_over_.Clear();
-        rendered_ = Rendered::kControls;
-        return controls_;
-    }
-    // client_ takes the model's pixels wherever they may differ from its own, then the notes
-    // and boxes go over them, each telling where it drew.
-    FrameDamage& refresh = client_behind_;
-    if (rendered_ == Rendered::kOther) refresh.AddWhole();
-    refresh.Add(painted);
-    refresh.Add(drawn_over_);
-    CopyDamage(controls_.image(), refresh, client_.image());
-    damage_.Add(refresh);
-    refresh.Clear();
+    // The notes and boxes drawn over the last picture come off, the model is painted where it
+    // changed, and what the window draws over it goes on again, each part saying where it drew.
+    for (const PixelBox& b : drawn_over_.boxes()) damage_.Add(b);
+    drawn_over_.PutBack(client_.image());
     drawn_over_.Clear();
-    client_.TrackWrites(&drawn_over_);
+    painter_.Paint(screen_, client_, std::exchange(paint_whole_, false));
+    damage_.Add(painter_.painted());
+    client_.TrackWrites(&damage_, &drawn_over_);
     practice_.Draw(*game_, client_);
-    DrawStateNote(client_, note);
+    DrawStateNote(client_, StateNoteFor(game_->st, screen_, over_ticks_));
     if (TitleScreenShowing(screen_)) DrawTitleHints(client_);
     if (overlay_ != nullptr) overlay_->Draw(*this, client_);
     for (const MessageBox& box : messages_) DrawMessage(client_, box, kWindowWidth, kWindowHeight);
     if (help_open_) DrawHelpBox(client_);
     client_.TrackWrites(nullptr);
-    damage_.Add(drawn_over_);
-    rendered_ = Rendered::kClient;
     return client_;
+}
+
+Bitmap FrontEnd::ModelPicture() const {
+    Bitmap model = client_.image();
+    drawn_over_.PutBack(model);
+    return model;
 }
 
 FrameDamage FrontEnd::TakeDamage() { return std::exchange(damage_, FrameDamage{}); }

@@ -145,7 +145,7 @@ public:
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
     // The window model alone as the last Render painted it, without the notes drawn over it.
-    const Canvas& controls_picture() const { return controls_; }
+    Bitmap ModelPicture() const;
     Practice& practice() { return practice_; }
     const std::string& root() const { return root_; }
     MediaLog& media_log() { return media_log_; }
@@ -174,16 +174,13 @@ private:
     std::array<Bitmap, 9> portraits_;  // the cat sprites, shown stretched on the select screen
     BestiaryPictures bestiary_;
     std::vector<MessageBox> messages_;
+    // The window model, painted where it changed, with the window's notes and boxes over it;
+    // the journal holds what those covered, to be put back before the next paint.
     Canvas client_;
-    Canvas controls_;  // the window model alone, painted where it changed
+    CanvasJournal drawn_over_;
     ScreenPainter painter_;
-    // What Render returned last: nothing yet (or the overlay's own screen), the window model
-    // alone, or client_ with notes and boxes drawn over the model.
-    enum class Rendered { kOther, kControls, kClient };
-    Rendered rendered_ = Rendered::kOther;
-    FrameDamage drawn_over_;     // where the last notes and boxes went on client_
-    FrameDamage client_behind_;  // where client_ lags controls_ besides drawn_over_
-    FrameDamage damage_;
+    bool paint_whole_ = true;  // something else drew the whole client (the overlay's screens)
+    FrameDamage damage_;       // since the last TakeDamage
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
     InputObserver* observer_ = nullptr;
     FileOps* io_ = &SystemFileOps();

@@ -1,5 +1,5 @@
 // sdl_window.cpp -- an SDL2 window whose surface the game's picture is scaled into by whole
-// pixels, the changed part only.
+// pixels, where it may have changed only.
 #include "platform/sdl/sdl_window.hpp"
 
 #include <SDL.h>
@@ -111,16 +111,17 @@ void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
         whole_ = true;
         return;
     }
-    if (whole_) {
-        boxes_.assign(1, PixelBox{0, 0, width_, height_});
+    boxes_.clear();
+    const PixelBox picture{0, 0, width_, height_};
+    if (whole_ || damage.whole()) {
+        boxes_.push_back(picture);
     } else {
-        ChangedBoxes(shown_, img, boxes_, &damage);
+        // Widened to whole groups of four pixels, whose scaled rows start on 16-byte lines.
+        for (const PixelBox& b : damage.boxes()) {
+            const PixelBox box = Intersect(picture, {b.x1 & ~3, b.y1, (b.x2 + 3) & ~3, b.y2});
+            if (!box.empty()) boxes_.push_back(box);
+        }
         if (boxes_.empty()) return;
-    }
-    if (shown_.width != width_ || shown_.height != height_) {
-        shown_ = img;
-    } else {
-        for (const PixelBox& box : boxes_) CopyBox(img, box, shown_);
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         whole_ = true;

@@ -27,8 +27,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Shows the picture; only the tiles that meet the damage are compared with the last one
-    // shown (the rest are known to be the same).
+    // Shows the picture, redrawing the window only inside the damage: the picture is known to
+    // be the last one shown everywhere else.
     void Present(const Canvas& client, const FrameDamage& damage);
     int scale() const { return scale_; }
     // The largest integer scale whose window fits the desktop.
@@ -47,12 +47,11 @@ private:
     // Marks the whole window for the next present when the desktop lost or resized it.
     static int WatchEvent(void* self, SDL_Event* event);
     SDL_Window* window_ = nullptr;
-    Bitmap shown_;       // the picture as last sent to the window
     bool whole_ = true;  // the next present redraws the whole window
     int surface_w_ = 0;
     int surface_h_ = 0;
     std::vector<std::uint32_t> convert_;  // for a surface of another pixel format
-    std::vector<PixelBox> boxes_;         // what changed, in game pixels
+    std::vector<PixelBox> boxes_;         // what to redraw, in game pixels
     std::vector<SDL_Rect> rects_;         // the same on the window
     int width_ = 0;
     int height_ = 0;

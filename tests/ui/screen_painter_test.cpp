@@ -99,7 +99,8 @@ TEST(ScreenPainter, FrontEndFramesMatchWholeRedrawsTickByTick) {
             for (int i = 0; i < n; ++i, ++frame) {
                 fe.Tick();
                 fe.Render();
-                const Canvas& got = fe.controls_picture();
+                Canvas got;
+                got.image() = fe.ModelPicture();
                 DrawScreen(fe.screen(), full);
                 const std::string diff = FirstDifference(got, full);
                 ASSERT_EQ(diff, "") << where << ", frame " << frame;
