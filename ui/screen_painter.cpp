@@ -1,6 +1,8 @@
 // screen_painter.cpp -- redraws only the boxes of the window model that changed.
 #include "ui/screen_painter.hpp"
 
+#include <xxhash.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -10,12 +12,11 @@ namespace karnea {
 
 namespace {
 
-bool SamePicture(const Bitmap* now, const Bitmap& seen) {
-    if (now == nullptr) return seen.pixels.empty() && seen.width == 0;
-    return now->width == seen.width && now->height == seen.height &&
-           now->pixels.size() == seen.pixels.size() &&
-           std::memcmp(now->pixels.data(), seen.pixels.data(),
-                       now->pixels.size() * sizeof(Color)) == 0;
+// A picture's pixels change in place (the play field every frame): it is known by its size and
+// a 64-bit hash of its pixels, one read of them, where a copy to compare with would take two
+// reads and a write.
+std::uint64_t PictureHash(const Bitmap& b) {
+    return XXH3_64bits(b.pixels.data(), b.pixels.size() * sizeof(Color));
 }
 
 }  // namespace
@@ -51,8 +52,14 @@ void ScreenPainter::Paint(const Screen& s, Canvas& client, bool whole) {
         if (!whole && (!showing || covered(i, now)) && (!seen.showing || covered(i, seen.box))) {
             continue;
         }
+        const Bitmap* picture = ctl.kind == ControlKind::kImage && showing ? ctl.picture : nullptr;
+        const std::uint64_t hash = picture != nullptr ? PictureHash(*picture) : 0;
         const bool picture_same =
-            ctl.kind != ControlKind::kImage || !showing || SamePicture(ctl.picture, seen.picture);
+            ctl.kind != ControlKind::kImage || !showing ||
+            (picture == nullptr
+                 ? !seen.has_picture
+                 : seen.has_picture && picture->width == seen.picture_w &&
+                       picture->height == seen.picture_h && hash == seen.picture_hash);
         const bool same = showing == seen.showing &&
                           (!showing || (now == seen.box && ctl == seen.control && picture_same));
         if (same && !whole) continue;
@@ -63,13 +70,10 @@ void ScreenPainter::Paint(const Screen& s, Canvas& client, bool whole) {
         seen.showing = showing;
         seen.box = now;
         seen.control = ctl;
-        if (ctl.kind == ControlKind::kImage && ctl.picture != nullptr && showing) {
-            seen.picture.width = ctl.picture->width;
-            seen.picture.height = ctl.picture->height;
-            seen.picture.pixels.assign(ctl.picture->pixels.begin(), ctl.picture->pixels.end());
-        } else {
-            seen.picture = Bitmap{};
-        }
+        seen.has_picture = picture != nullptr;
+        seen.picture_w = picture != nullptr ? picture->width : 0;
+        seen.picture_h = picture != nullptr ? picture->height : 0;
+        seen.picture_hash = hash;
     }
     width_ = client.width();
     height_ = client.height();

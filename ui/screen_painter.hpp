@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "core/screen.hpp"
 #include "platform/canvas.hpp"
@@ -24,7 +25,10 @@ private:
         bool showing = false;
         PixelBox box;  // on the window, clipped to the parents
         Control control;
-        Bitmap picture;  // a copy of the picture's pixels when it was drawn
+        // The picture as it was drawn: its size and a hash of its pixels.
+        bool has_picture = false;
+        int picture_w = 0, picture_h = 0;
+        std::uint64_t picture_hash = 0;
     };
     std::array<Seen, kControlCount> seen_;
     FrameDamage dirty_;

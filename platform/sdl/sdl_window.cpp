@@ -116,9 +116,8 @@ void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
     if (whole_ || damage.whole()) {
         boxes_.push_back(picture);
     } else {
-        // Widened to whole groups of four pixels, whose scaled rows start on 16-byte lines.
         for (const PixelBox& b : damage.boxes()) {
-            const PixelBox box = Intersect(picture, {b.x1 & ~3, b.y1, (b.x2 + 3) & ~3, b.y2});
+            const PixelBox box = Intersect(picture, b);
             if (!box.empty()) boxes_.push_back(box);
         }
         if (boxes_.empty()) return;

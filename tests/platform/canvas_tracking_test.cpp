@@ -45,34 +45,41 @@ TEST(CanvasTracking, EveryChangedPixelIsReportedAndTheJournalPutsItBack) {
     const Case cases[] = {
         {"fill", [](Canvas& c) { c.FillRect(-5, 10, 30, 22); }},
         {"fill given backwards", [](Canvas& c) { c.FillRect(30, 22, 3, 1); }},
-        {"boxes", [](Canvas& c) {
+        {"boxes",
+         [](Canvas& c) {
              const ColourBox b[] = {{2, 2, 9, 9, 0xFF}, {50, 30, 70, 45, 0xFF00}};
              c.FillBoxes(b, 2);
          }},
-        {"rectangle, wide pen", [](Canvas& c) {
+        {"rectangle, wide pen",
+         [](Canvas& c) {
              c.SetPenWidth(5);
              c.SetBrushStyle(BrushStyle::kClear);
              c.Rectangle(10, 8, 40, 30);
          }},
-        {"ellipse, wide pen", [](Canvas& c) {
+        {"ellipse, wide pen",
+         [](Canvas& c) {
              c.SetPenWidth(4);
              c.Ellipse(60, 5, 75, 50);
          }},
         {"ellipse off the corner", [](Canvas& c) { c.Ellipse(-10, -10, 6, 6); }},
-        {"wide line", [](Canvas& c) {
+        {"wide line",
+         [](Canvas& c) {
              c.SetPenWidth(7);
              c.MoveTo(5, 50);
              c.LineTo(70, 3);
          }},
-        {"thin line", [](Canvas& c) {
+        {"thin line",
+         [](Canvas& c) {
              c.MoveTo(79, 0);
              c.LineTo(0, 59);
          }},
-        {"text on a solid cell", [](Canvas& c) {
+        {"text on a solid cell",
+         [](Canvas& c) {
              c.SetFontHeight(14);
              c.TextOut(3, 20, "Ag 漢字");
          }},
-        {"bold italic anti-aliased text", [](Canvas& c) {
+        {"bold italic anti-aliased text",
+         [](Canvas& c) {
              c.SetBrushStyle(BrushStyle::kClear);
              c.SetFontHeight(26);
              c.SetFontBold(true);
@@ -84,8 +91,10 @@ TEST(CanvasTracking, EveryChangedPixelIsReportedAndTheJournalPutsItBack) {
         {"sprite", [&sprite](Canvas& c) { c.Draw(75, 55, sprite); }},
         {"keyed sprite", [&keyed](Canvas& c) { c.Draw(20, 40, keyed); }},
         {"or sprite", [&sprite](Canvas& c) { c.OrDraw(-3, -2, sprite); }},
-        {"mirrored stretch", [&sprite](Canvas& c) { c.StretchCopy(50, 40, 10, 12, sprite, 0, 0, 9, 7); }},
-        {"everything at once", [&sprite](Canvas& c) {
+        {"mirrored stretch",
+         [&sprite](Canvas& c) { c.StretchCopy(50, 40, 10, 12, sprite, 0, 0, 9, 7); }},
+        {"everything at once",
+         [&sprite](Canvas& c) {
              c.FillRect(0, 0, 10, 10);
              c.SetFontHeight(12);
              c.TextOut(30, 30, "重なり");

@@ -19,8 +19,8 @@ Bitmap Numbered(int w, int h) {
 
 TEST(ScaleBox, EachPixelBecomesASquareAndNothingOutsideTheBoxIsWritten) {
     const Bitmap src = Numbered(13, 5);
-    // Rows wider than the picture; a pitch of whole 16-byte lines and a box at a multiple of
-    // four take the streaming stores (with a tail of three pixels), the others plain ones.
+    // Rows wider than the picture, by an odd number of pixels or to whole 16-byte lines; boxes
+    // inside, at the left edge and across the whole width.
     struct Case {
         PixelBox box;
         bool whole_lines;

@@ -79,7 +79,8 @@ TEST(FrameDamage, TheDamageHoldsEveryChangeThroughTheScreens) {
             // stays for the next one shown.
             if (frame % 7 == 0) fe.Render();
             const Canvas& now = fe.Render();
-            ASSERT_EQ(window.Show(now.image(), fe.TakeDamage()), "") << where << ", frame " << frame;
+            ASSERT_EQ(window.Show(now.image(), fe.TakeDamage()), "")
+                << where << ", frame " << frame;
         };
         const auto ticks = [&](int n, const char* where) {
             for (int i = 0; i < n; ++i) {
