@@ -84,6 +84,10 @@ bool SongLoop::Synthesising() const { return state_ == State::kFirstPass || tail
 
 void SongLoop::SetLevel(int level) { level_ = std::clamp(level, 0, 2 * kUnityLevel); }
 
+std::size_t SongLoop::PassFrames() const {
+    return current_ != nullptr && current_->pass_done ? current_->pass_frames() : 0;
+}
+
 std::size_t SongLoop::KeptSamples() const {
     std::size_t n = 0;
     for (const auto& s : songs_) n += s->pass.size() + s->tail.size();

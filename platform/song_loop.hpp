@@ -78,6 +78,8 @@ public:
 
     // Whether the synthesiser is running for the song that plays.
     bool Synthesising() const;
+    // The frames of a pass of the song playing, once its first pass has ended; 0 before.
+    std::size_t PassFrames() const;
     std::size_t KeptSongs() const { return songs_.size(); }
     // Samples held in memory for the kept songs, the one playing among them.
     std::size_t KeptSamples() const;
