@@ -35,18 +35,31 @@ struct FluidSongSynth::Impl {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
-    bool ended = false;
+    long rendered = 0;     // frames rendered since the song started
+    long end = -1;         // frames from the song's start to where the player started it again
     int last_tick = 0;
+    int batch_ticks = 0;   // how far the player's clock went in the last call
+    bool ended() const { return end >= 0; }
 
-    // The player's clock went back: it started the song again at this block.
+    // The player's clock went back: it starts the song again at the block it is called for.
     void SeeTick(int tick) {
-        if (tick < last_tick) ended = true;
+        if (tick < last_tick && !ended()) End();
         last_tick = tick;
+    }
+    // Rendering the song's end block by block, `rendered` is that block's start.
+    void End() { end = rendered; }
+    // The end may come within twice the clock's last call (and a little): the blocks are then
+    // rendered one at a time, so that the end falls on the right one. (A tempo more than
+    // doubled just before the end would put it at the start of the call instead.)
+    bool NearEnd() const {
+        if (player == nullptr || ended() || rendered == 0) return false;
+        const int now = fluid_player_get_current_tick(player);
+        return now + 2 * batch_ticks + 2 >= fluid_player_get_total_ticks(player);
     }
     static int OnEvent(void* data, fluid_midi_event_t* event) {
         auto& self = *static_cast<Impl*>(data);
-        if (!self.ended) self.SeeTick(fluid_player_get_current_tick(self.player));
-        if (self.ended) return FLUID_OK;
+        if (!self.ended()) self.SeeTick(fluid_player_get_current_tick(self.player));
+        if (self.ended()) return FLUID_OK;
         return fluid_synth_handle_midi_event(self.synth, event);
     }
     static int OnTick(void* data, int tick) {
@@ -100,8 +113,10 @@ bool FluidSongSynth::Start(const std::string& song) {
         s.DropPlayer();
         return false;
     }
-    s.ended = false;
+    s.rendered = 0;
+    s.end = -1;
     s.last_tick = 0;
+    s.batch_ticks = 0;
     // Looping, so that the end falls where the looping player puts it; our callbacks see the
     // player's clock go back there and drop the events of the pass after.
     fluid_player_set_loop(s.player, -1);
@@ -111,16 +126,29 @@ bool FluidSongSynth::Start(const std::string& song) {
     return true;
 }
 
-void FluidSongSynth::Render(std::int16_t* out) {
+void FluidSongSynth::Render(std::int16_t* out, int frames) {
     Impl& s = *impl_;
     if (s.synth == nullptr) {
-        std::fill(out, out + 2 * kBlockFrames, std::int16_t{0});
+        std::fill(out, out + 2 * frames, std::int16_t{0});
         return;
     }
-    fluid_synth_write_s16(s.synth, kBlockFrames, out, 0, 2, out, 1, 2);
+    if (s.NearEnd()) {
+        for (int done = 0; done < frames; done += kBlockFrames) {
+            std::int16_t* block = out + 2 * done;
+            fluid_synth_write_s16(s.synth, kBlockFrames, block, 0, 2, block, 1, 2);
+            s.rendered += kBlockFrames;
+        }
+        return;
+    }
+    // In one call: FluidSynth renders many blocks at once for less than one at a time.
+    const int before = s.player != nullptr ? fluid_player_get_current_tick(s.player) : 0;
+    fluid_synth_write_s16(s.synth, frames, out, 0, 2, out, 1, 2);
+    if (s.player != nullptr && !s.ended())
+        s.batch_ticks = std::max(0, fluid_player_get_current_tick(s.player) - before);
+    s.rendered += frames;
 }
 
-bool FluidSongSynth::SongEnded() const { return impl_->ended; }
+long FluidSongSynth::EndFrame() const { return impl_->end; }
 
 bool FluidSongSynth::Sounding() const {
     return impl_->synth != nullptr && fluid_synth_get_active_voice_count(impl_->synth) > 0;
@@ -129,15 +157,17 @@ bool FluidSongSynth::Sounding() const {
 void FluidSongSynth::EndSong() {
     Impl& s = *impl_;
     if (s.player != nullptr) fluid_player_stop(s.player);  // its held notes are released
-    s.ended = true;
+    if (!s.ended() && s.synth != nullptr) s.End();
 }
 
 void FluidSongSynth::Halt() {
     Impl& s = *impl_;
     s.DropPlayer();
     if (s.synth != nullptr) fluid_synth_system_reset(s.synth);
-    s.ended = false;
+    s.end = -1;
     s.last_tick = 0;
+    s.batch_ticks = 0;
+    s.rendered = 0;
 }
 
 }  // namespace karnea

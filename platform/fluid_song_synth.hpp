@@ -25,8 +25,8 @@ public:
     bool ok() const;
 
     bool Start(const std::string& song) override;
-    void Render(std::int16_t* out) override;
-    bool SongEnded() const override;
+    void Render(std::int16_t* out, int frames) override;
+    long EndFrame() const override;
     bool Sounding() const override;
     void EndSong() override;
     void Halt() override;

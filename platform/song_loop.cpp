@@ -6,6 +6,19 @@
 
 namespace karnea {
 
+namespace {
+
+constexpr int kBlock = SongSynth::kBlockFrames;
+// The synthesiser renders what the mixer asks for in one call, as many blocks at once as that
+// takes (cheaper than one by one), up to this.
+constexpr std::size_t kMostFramesRendered = 64 * kBlock;
+
+std::size_t WholeBlocks(std::size_t frames) {
+    return std::min(kMostFramesRendered, (frames + kBlock - 1) / kBlock * kBlock);
+}
+
+}  // namespace
+
 struct SongLoop::Song {
     std::string key;                 // the MIDI file's bytes
     std::vector<std::int16_t> pass;  // interleaved stereo, one pass as the song ends it
@@ -27,9 +40,9 @@ SongLoopLimits SongLoopLimitsFor(int rate) {
 }
 
 SongLoop::SongLoop(SongSynth& synth, SongLoopLimits limits)
-    : synth_(synth), limits_(limits), block_(2 * SongSynth::kBlockFrames) {
+    : synth_(synth), limits_(limits), rendered_(2 * kMostFramesRendered) {
     limits_.max_songs = std::max(limits_.max_songs, 1);
-    limits_.max_pass_frames = std::max(limits_.max_pass_frames, SongSynth::kBlockFrames);
+    limits_.max_pass_frames = std::max(limits_.max_pass_frames, kBlock);
     limits_.max_tail_frames = std::max(limits_.max_tail_frames, 0);
     limits_.fade_frames = std::max(limits_.fade_frames, 1);
 }
@@ -88,6 +101,10 @@ std::size_t SongLoop::PassFrames() const {
     return current_ != nullptr && current_->pass_done ? current_->pass_frames() : 0;
 }
 
+std::size_t SongLoop::TailFrames() const {
+    return current_ != nullptr ? current_->tail_frames() : 0;
+}
+
 std::size_t SongLoop::KeptSamples() const {
     std::size_t n = 0;
     for (const auto& s : songs_) n += s->pass.size() + s->tail.size();
@@ -105,7 +122,7 @@ void SongLoop::Mix(std::int16_t* out, int frames) {
         const std::size_t left = static_cast<std::size_t>(frames - done);
         if (state_ == State::kFirstPass) {
             if (pos_ == s.pass_frames()) {  // all kept so far is played: synthesise on
-                RenderPassBlock();
+                RenderPass(left);
                 continue;
             }
             const std::size_t n = std::min(left, s.pass_frames() - pos_);
@@ -121,7 +138,7 @@ void SongLoop::Mix(std::int16_t* out, int frames) {
         const std::size_t n = std::min(left, s.pass_frames() - pos_);
         std::size_t overlap = 0;
         if (with_tail_) {
-            while (tail_live_ && s.tail_frames() < pos_ + n) RenderTailBlock();
+            while (tail_live_ && s.tail_frames() < pos_ + n) RenderTail(pos_ + n - s.tail_frames());
             if (s.tail_frames() > pos_) overlap = std::min(n, s.tail_frames() - pos_);
         }
         Put(out + 2 * done, s.pass.data() + 2 * pos_, s.tail.data() + 2 * pos_,
@@ -133,28 +150,27 @@ void SongLoop::Mix(std::int16_t* out, int frames) {
     }
 }
 
-void SongLoop::RenderPassBlock() {
+void SongLoop::RenderPass(std::size_t frames) {
     Song& s = *current_;
-    const auto cap = static_cast<std::size_t>(limits_.max_pass_frames);
-    bool ended = false;
-    if (s.pass_frames() + SongSynth::kBlockFrames > cap) {
-        // A song that never ends is cut: its notes ring out as its tail.
-        synth_.EndSong();
-        ended = true;
-        synth_.Render(block_.data());
-    } else {
-        synth_.Render(block_.data());
-        ended = synth_.SongEnded();
-        if (!ended) {
-            s.pass.insert(s.pass.end(), block_.begin(), block_.end());
-            return;
-        }
+    const std::size_t have = s.pass_frames();
+    const std::size_t room =
+        (static_cast<std::size_t>(limits_.max_pass_frames) - have) / kBlock * kBlock;
+    // A song that never ends is cut: its notes ring out as its tail.
+    if (room == 0) synth_.EndSong();
+    const std::size_t count = std::max<std::size_t>(std::min(WholeBlocks(frames), room), kBlock);
+    synth_.Render(rendered_.data(), static_cast<int>(count));
+    const long end = synth_.EndFrame();
+    if (end < 0 || static_cast<std::size_t>(end) >= have + count) {
+        s.pass.insert(s.pass.end(), rendered_.begin(), rendered_.begin() + 2 * count);
+        return;
     }
+    const std::size_t in_pass = static_cast<std::size_t>(end) - std::min(have, static_cast<std::size_t>(end));
+    s.pass.insert(s.pass.end(), rendered_.begin(), rendered_.begin() + 2 * in_pass);
     if (s.pass.empty()) {  // a song of no length: nothing to loop
         Stop();
         return;
     }
-    // The block just rendered is the tail's first; the pass plays again from its start.
+    // What follows the end is the tail's start; the pass plays again from its start.
     s.pass_done = true;
     s.tail_cap = std::min(static_cast<std::size_t>(limits_.max_tail_frames), s.pass_frames());
     state_ = State::kFromMemory;
@@ -164,36 +180,42 @@ void SongLoop::RenderPassBlock() {
         FinishTail();
         return;
     }
-    RenderTailBlockFrom(block_.data());
+    AddTail(rendered_.data() + 2 * in_pass, count - in_pass);
 }
 
-void SongLoop::RenderTailBlock() {
-    synth_.Render(block_.data());
-    RenderTailBlockFrom(block_.data());
+void SongLoop::RenderTail(std::size_t frames) {
+    const std::size_t count = WholeBlocks(frames);
+    synth_.Render(rendered_.data(), static_cast<int>(count));
+    AddTail(rendered_.data(), count);
 }
 
-void SongLoop::RenderTailBlockFrom(std::int16_t* block) {
+void SongLoop::AddTail(std::int16_t* frames, std::size_t count) {
     Song& s = *current_;
     const std::size_t start = s.tail_frames();
-    const int n = static_cast<int>(
-        std::min<std::size_t>(SongSynth::kBlockFrames, s.tail_cap - start));
-    const auto fade = std::min<std::size_t>(static_cast<std::size_t>(limits_.fade_frames), s.tail_cap);
-    bool quiet = !synth_.Sounding();
-    for (int i = 0; i < n; ++i) {
-        const std::size_t at = start + static_cast<std::size_t>(i);
-        for (int c = 0; c < 2; ++c) {
-            int v = block[2 * i + c];
+    count = std::min(count, s.tail_cap - start);
+    const auto fade = std::min(static_cast<std::size_t>(limits_.fade_frames), s.tail_cap);
+    const bool sounding = synth_.Sounding();
+    bool quiet = !sounding;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = start + i;
+        for (std::size_t c = 0; c < 2; ++c) {
+            int v = frames[2 * i + c];
             if (at + fade > s.tail_cap) {  // the last frames before a cut: faded out
                 v = static_cast<int>(static_cast<long long>(v) *
                                      static_cast<long long>(s.tail_cap - at) /
                                      static_cast<long long>(fade));
-                block[2 * i + c] = static_cast<std::int16_t>(v);
+                frames[2 * i + c] = static_cast<std::int16_t>(v);
             }
             if (std::abs(v) > limits_.quiet_level) quiet = false;
         }
+        // The quiet is counted block by block.
+        if ((at + 1) % kBlock == 0 || i + 1 == count) {
+            const int block = static_cast<int>(at % kBlock) + 1;
+            quiet_run_ = quiet ? quiet_run_ + block : 0;
+            quiet = !sounding;
+        }
     }
-    s.tail.insert(s.tail.end(), block, block + 2 * n);
-    quiet_run_ = quiet ? quiet_run_ + n : 0;
+    s.tail.insert(s.tail.end(), frames, frames + 2 * count);
     if (quiet_run_ >= limits_.quiet_frames || s.tail_frames() >= s.tail_cap) FinishTail();
 }
 

@@ -16,7 +16,7 @@
 
 namespace karnea {
 
-// What SongLoop asks of a synthesiser: one song at a time, rendered in fixed blocks of
+// What SongLoop asks of a synthesiser: one song at a time, rendered in whole blocks of
 // interleaved stereo 16-bit frames at the level the kept songs are stored at.
 class SongSynth {
 public:
@@ -25,14 +25,16 @@ public:
     // Starts `song` (the bytes of a MIDI file) from its beginning on a silent synthesiser.
     // false when it cannot be played.
     virtual bool Start(const std::string& song) = 0;
-    // Renders the next kBlockFrames frames (2 * kBlockFrames samples).
-    virtual void Render(std::int16_t* out) = 0;
-    // The song reached its end at the start of the block rendered last: that block and what
-    // follows are its release tail, no longer the song. Stays true until the next Start.
-    virtual bool SongEnded() const = 0;
+    // Renders the next `frames` frames (a multiple of kBlockFrames; 2 * frames samples).
+    virtual void Render(std::int16_t* out, int frames) = 0;
+    // The frame, counted from the song's start, where the song reached its end (on a block's
+    // start) once the rendering has got there: what it renders from there on is the song's
+    // release tail. -1 before; it stays until the next Start.
+    virtual long EndFrame() const = 0;
     // A voice still sounds (an echo of the effects does not count).
     virtual bool Sounding() const = 0;
-    // Plays no more of the song: its held notes are released and ring out.
+    // Plays no more of the song from here: its held notes are released and ring out, and
+    // EndFrame is the frame rendered next.
     virtual void EndSong() = 0;
     // Silences everything at once and forgets the song.
     virtual void Halt() = 0;
@@ -80,6 +82,8 @@ public:
     bool Synthesising() const;
     // The frames of a pass of the song playing, once its first pass has ended; 0 before.
     std::size_t PassFrames() const;
+    // The frames of the song's tail kept so far (all of it once it has died away).
+    std::size_t TailFrames() const;
     std::size_t KeptSongs() const { return songs_.size(); }
     // Samples held in memory for the kept songs, the one playing among them.
     std::size_t KeptSamples() const;
@@ -88,9 +92,9 @@ private:
     struct Song;
     enum class State { kStopped, kFirstPass, kFromMemory };
 
-    void RenderPassBlock();
-    void RenderTailBlock();
-    void RenderTailBlockFrom(std::int16_t* block);
+    void RenderPass(std::size_t frames);
+    void RenderTail(std::size_t frames);
+    void AddTail(std::int16_t* frames, std::size_t count);
     void FinishTail();
     void DropCurrent();
     // Writes pass (+ tail, unless null) at the level.
@@ -106,7 +110,7 @@ private:
     bool with_tail_ = false;  // the pass playing has the tail on its start (every pass but the first)
     bool tail_live_ = false;  // the synthesiser renders the tail as the pass plays
     int quiet_run_ = 0;       // frames in a row the live tail has stayed quiet
-    std::vector<std::int16_t> block_;
+    std::vector<std::int16_t> rendered_;  // what the synthesiser rendered last
 };
 
 }  // namespace karnea

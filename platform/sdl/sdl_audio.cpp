@@ -348,8 +348,8 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loadin
     mixer_->active = true;
     Mix_ChannelFinished(OnMixChannelFinished);
 
-    // Without a usable soundfont there is no music; nor without the 16-bit stereo-or-other mix
-    // the music hook writes.
+    // Without a usable soundfont there is no music; nor without the 16-bit mix the music hook
+    // writes (of the device's channel count).
     std::string soundfont_error;
     if (!headroom_ || soundfont_path.empty() ||
         !LooksLikeSoundfont(soundfont_path, soundfont_error))

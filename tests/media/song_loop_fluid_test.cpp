@@ -24,9 +24,12 @@ constexpr int kBlock = SongSynth::kBlockFrames;
 const std::string kSoundfont = std::string(KARNEA_RUNTIME_DIR) + "/soundfont/TimGM6mb.sf2";
 const std::string kSong = std::string(KARNEA_RUNTIME_DIR) + "/dat/tio.mid";
 
-// FluidSynth's looping player on a synthesiser of its own: `frames` frames, and the frame
-// where its second pass starts (the block in which its clock went back).
-Samples LoopingPlayer(const std::string& song, long frames, long& second_pass) {
+constexpr long kDeviceFrames = 1024;  // what the mixer asks for at a time
+
+// FluidSynth's looping player on a synthesiser of its own, rendered `chunk` frames at a time
+// (as SDL_mixer did): `frames` frames, and the frame where its second pass starts (the start
+// of the chunk in which its clock went back; with 64-frame chunks, the block).
+Samples LoopingPlayer(const std::string& song, long frames, long chunk, long& second_pass) {
     for (int level = 0; level < LAST_LOG_LEVEL; ++level)
         fluid_set_log_function(level, nullptr, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
@@ -41,9 +44,9 @@ Samples LoopingPlayer(const std::string& song, long frames, long& second_pass) {
         fluid_player_set_loop(player, -1);
         fluid_player_play(player);
         int last = 0;
-        for (long f = 0; f + kBlock <= frames; f += kBlock) {
+        for (long f = 0; f + chunk <= frames; f += chunk) {
             std::int16_t* block = out.data() + 2 * f;
-            fluid_synth_write_s16(synth, kBlock, block, 0, 2, block, 1, 2);
+            fluid_synth_write_s16(synth, static_cast<int>(chunk), block, 0, 2, block, 1, 2);
             const int tick = fluid_player_get_current_tick(player);
             if (tick < last && second_pass < 0) second_pass = f;
             last = tick;
@@ -97,18 +100,22 @@ TEST(SongLoopFluid, SecondPassMatchesFluidSynthsLoopingPlayer) {
     ASSERT_TRUE(loop.Play(song));
     const long frames = 3 * 60 * kRate;  // past two loop points of a song of about a minute
     Samples ours(2 * static_cast<std::size_t>(frames));
-    loop.Mix(ours.data(), static_cast<int>(frames));
+    for (long f = 0; f < frames; f += kDeviceFrames)
+        loop.Mix(ours.data() + 2 * f, static_cast<int>(std::min(kDeviceFrames, frames - f)));
     const long pass = static_cast<long>(loop.PassFrames());
-    long reference_pass = 0;
-    const Samples reference = LoopingPlayer(song, 2 * pass + 10 * kRate, reference_pass);
+    long reference_pass = 0, chunked_pass = 0;
+    LoopingPlayer(song, 2 * pass + 10 * kRate, kBlock, reference_pass);
+    const Samples reference =
+        LoopingPlayer(song, 2 * pass + 10 * kRate, kDeviceFrames, chunked_pass);
     ASSERT_GT(pass, 40 * kRate);
     ASSERT_LT(pass, 3 * 60 * kRate / 2);
 
     // The loop point is where FluidSynth's looping player puts it.
     EXPECT_LE(std::abs(pass - reference_pass), kBlock) << pass << " vs " << reference_pass;
-    // The first pass is FluidSynth's own, sample for sample.
-    EXPECT_EQ(Energy(ours, 0, pass) > 0, true);
-    EXPECT_LT(DifferenceDb(ours, 0, reference, 0, pass), -90.0);
+    // The first pass is FluidSynth's own, sample for sample, but for its last moments, which
+    // are rendered a block at a time to find the end.
+    EXPECT_GT(Energy(ours, 0, pass), 0);
+    EXPECT_LT(DifferenceDb(ours, 0, reference, 0, pass - kRate / 2), -90.0);
     // Every later pass is the same, from memory.
     EXPECT_TRUE(std::equal(ours.begin() + 2 * pass, ours.begin() + 2 * (2 * pass - 1),
                            ours.begin() + 4 * pass));

@@ -59,42 +59,42 @@ public:
         ++starts;
         return true;
     }
-    void Render(std::int16_t* out) override {
+    void Render(std::int16_t* out, int frames) override {
         ++renders;
+        rendered += frames;
         if (!started_) {  // silent, as a synthesiser with no song
-            std::fill(out, out + 2 * kBlock, std::int16_t{0});
+            std::fill(out, out + 2 * frames, std::int16_t{0});
             return;
         }
-        if (end_ >= 0 && frame_ >= end_) ended_ = true;
-        for (int i = 0; i < kBlock; ++i) {
+        for (int i = 0; i < frames; ++i) {
             const long f = frame_ + i;
             for (int c = 0; c < 2; ++c) {
                 out[2 * i + c] = (end_ < 0 || f < end_) ? PassSample(song_, f, c)
                                                         : TailSample(song_, f - end_, c);
             }
         }
-        frame_ += kBlock;
+        frame_ += frames;
     }
-    bool SongEnded() const override { return ended_; }
+    long EndFrame() const override { return end_ >= 0 && frame_ > end_ ? end_ : -1; }
     bool Sounding() const override {
         return started_ && (end_ < 0 || frame_ - end_ < song_.tail);
     }
     void EndSong() override {
         ++end_songs;
         if (end_ < 0) end_ = frame_;
-        ended_ = true;
     }
     void Halt() override {
-        started_ = ended_ = false;
+        started_ = false;
         ++halts;
     }
     int renders = 0, starts = 0, halts = 0, end_songs = 0;
+    long rendered = 0;  // frames
 
 private:
     FakeSong song_;
     long frame_ = 0;
     long end_ = -1;
-    bool started_ = false, ended_ = false;
+    bool started_ = false;
 };
 
 SongLoopLimits Limits() {
@@ -107,15 +107,10 @@ SongLoopLimits Limits() {
     return limits;
 }
 
-// The tail the loop keeps: whole blocks, on until `quiet` frames in a row have been quiet.
-long KeptTail(long tail, long quiet = 256) {
-    return kBlock * ((tail + kBlock - 1) / kBlock + (quiet + kBlock - 1) / kBlock);
-}
-
-// What the loop should play: the first pass, then every pass with the tail on its start.
-Samples Expected(const std::string& song, long frames) {
+// What the loop should play: the first pass, then every pass with the tail on its start, the
+// tail as far as the loop kept it (on into the dither until it had been quiet long enough).
+Samples Expected(const std::string& song, long frames, long kept) {
     const FakeSong s = Parse(song);
-    const long kept = KeptTail(s.tail);
     Samples out;
     for (long f = 0; f < frames; ++f) {
         const long pass = f / s.pass, at = f % s.pass;
@@ -149,22 +144,32 @@ long FirstDifference(const Samples& got, const Samples& want) {
     return static_cast<long>(at.first - got.begin()) / 2;
 }
 
+// Mixes `frames` frames and compares them with what should play: the first frame that
+// differs, or -1.
+long Check(SongLoop& loop, const std::string& song, long frames) {
+    const Samples got = MixFor(loop, frames);
+    return FirstDifference(got, Expected(song, frames, static_cast<long>(loop.TailFrames())));
+}
+
 const std::string kSong = "3200 700";  // 50 blocks, a tail shorter than the pass
 
 TEST(SongLoop, FirstPassPlaysLiveThenEveryPassHasTheTailOnItsStart) {
     FakeSynth synth;
     SongLoop loop(synth, Limits());
     ASSERT_TRUE(loop.Play(kSong));
-    EXPECT_EQ(FirstDifference(MixFor(loop, 3200 * 3 + 1234), Expected(kSong, 3200 * 3 + 1234)), -1);
+    EXPECT_EQ(Check(loop, kSong, 3200 * 3 + 1234), -1);
     // The pass, and the tail up to its quiet end, came from the synthesiser once.
     EXPECT_FALSE(loop.Synthesising());
     EXPECT_EQ(synth.halts, 1);
-    EXPECT_EQ(loop.KeptSamples(), 2u * (3200 + 960));
-    const int renders = synth.renders;
-    EXPECT_EQ(renders, 50 + 960 / kBlock);
+    const std::size_t tail = loop.TailFrames();
+    EXPECT_GE(tail, 700u + 256u);
+    EXPECT_LE(tail, 700u + 256u + 2048u);
+    EXPECT_EQ(loop.KeptSamples(), 2 * (3200 + tail));
+    const long rendered = synth.rendered;
+    EXPECT_EQ(rendered, static_cast<long>(3200 + tail));
     Samples later = MixFor(loop, 3200 * 2);
-    EXPECT_EQ(synth.renders, renders);
-    const Samples expected = Expected(kSong, 3200 * 6);
+    EXPECT_EQ(synth.rendered, rendered);
+    const Samples expected = Expected(kSong, 3200 * 6, static_cast<long>(tail));
     EXPECT_TRUE(std::equal(later.begin(), later.end(), expected.begin() + 2 * (3200 * 3 + 1234)));
 }
 
@@ -175,18 +180,18 @@ TEST(SongLoop, ASongStartedAgainPlaysFromMemoryAsItsFirstPassDid) {
     ASSERT_TRUE(loop.Play(kSong));
     MixFor(loop, 3200 + 1500);
     ASSERT_TRUE(loop.Play(other));
-    EXPECT_EQ(FirstDifference(MixFor(loop, 6400 + 3000), Expected(other, 6400 + 3000)), -1);
+    EXPECT_EQ(Check(loop, other, 6400 + 3000), -1);
     const int renders = synth.renders;
     ASSERT_TRUE(loop.Play(kSong));
     EXPECT_FALSE(loop.Synthesising());
-    EXPECT_EQ(FirstDifference(MixFor(loop, 3200 * 2 + 10), Expected(kSong, 3200 * 2 + 10)), -1);
+    EXPECT_EQ(Check(loop, kSong, 3200 * 2 + 10), -1);
     EXPECT_EQ(synth.renders, renders);
     EXPECT_EQ(loop.KeptSongs(), 2u);
     // Stopped and started again: from memory, from the first pass.
     loop.Stop();
     EXPECT_FALSE(loop.Playing());
     ASSERT_TRUE(loop.Play(kSong));
-    EXPECT_EQ(FirstDifference(MixFor(loop, 4000), Expected(kSong, 4000)), -1);
+    EXPECT_EQ(Check(loop, kSong, 4000), -1);
     EXPECT_EQ(synth.renders, renders);
 }
 
@@ -206,7 +211,7 @@ TEST(SongLoop, KeepsOnlyTheLastSongsStarted) {
     EXPECT_EQ(synth.starts, starts);
     ASSERT_TRUE(loop.Play(songs[0]));  // the oldest, let go
     EXPECT_EQ(synth.starts, starts + 1);
-    EXPECT_EQ(FirstDifference(MixFor(loop, 640 * 2), Expected(songs[0], 640 * 2)), -1);
+    EXPECT_EQ(Check(loop, songs[0], 640 * 2), -1);
 }
 
 // A song stopped before it is kept whole is dropped: started again, it is synthesised again
@@ -222,7 +227,7 @@ TEST(SongLoop, AHaltInThePassOrInTheTailStartsTheSongOverFromTheSynthesiser) {
         FakeSynth synth;
         SongLoop loop(synth, Limits());
         ASSERT_TRUE(loop.Play(kSong));
-        EXPECT_EQ(FirstDifference(MixFor(loop, c.frames), Expected(kSong, c.frames)), -1);
+        EXPECT_EQ(Check(loop, kSong, c.frames), -1);
         EXPECT_TRUE(loop.Synthesising());
         loop.Stop();
         EXPECT_FALSE(loop.Synthesising());
@@ -231,7 +236,7 @@ TEST(SongLoop, AHaltInThePassOrInTheTailStartsTheSongOverFromTheSynthesiser) {
         const int starts = synth.starts;
         ASSERT_TRUE(loop.Play(kSong));
         EXPECT_EQ(synth.starts, starts + 1);
-        EXPECT_EQ(FirstDifference(MixFor(loop, 3200 * 2 + 99), Expected(kSong, 3200 * 2 + 99)), -1);
+        EXPECT_EQ(Check(loop, kSong, 3200 * 2 + 99), -1);
     }
 }
 
@@ -253,7 +258,7 @@ TEST(SongLoop, TheLevelScalesTheKeptSongRoundedAndSaturated) {
         loop.SetLevel(c.level);
         ASSERT_TRUE(loop.Play(loud));
         const Samples got = MixFor(loop, 1280 * 3);
-        const Samples full = Expected(loud, 1280 * 3);
+        const Samples full = Expected(loud, 1280 * 3, static_cast<long>(loop.TailFrames()));
         const long level = std::min(c.level, 2 * SongLoop::kUnityLevel);
         ASSERT_EQ(got.size(), full.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
@@ -266,7 +271,7 @@ TEST(SongLoop, TheLevelScalesTheKeptSongRoundedAndSaturated) {
         FakeSynth synth;
         SongLoop loop(synth, Limits());
         ASSERT_TRUE(loop.Play("1280 600 32000"));
-        EXPECT_EQ(FirstDifference(MixFor(loop, 1280 * 2), Expected("1280 600 32000", 1280 * 2)), -1);
+        EXPECT_EQ(Check(loop, "1280 600 32000", 1280 * 2), -1);
     }
     // The level changes what plays at once, the kept song not.
     FakeSynth synth;
@@ -275,7 +280,7 @@ TEST(SongLoop, TheLevelScalesTheKeptSongRoundedAndSaturated) {
     MixFor(loop, 3200 * 2);
     loop.SetLevel(SongLoop::kUnityLevel / 4);
     loop.SetLevel(SongLoop::kUnityLevel);
-    const Samples expected = Expected(kSong, 3200 * 3);
+    const Samples expected = Expected(kSong, 3200 * 3, static_cast<long>(loop.TailFrames()));
     const Samples third = MixFor(loop, 3200);
     EXPECT_TRUE(std::equal(third.begin(), third.end(), expected.begin() + 2 * 3200 * 2));
 }
@@ -295,7 +300,7 @@ TEST(SongLoop, ASongThatNeverEndsIsCutAtTheLongestPass) {
         const long at = f % 1280;
         for (int c = 0; c < 2; ++c) {
             int want = PassSample(s, at, c);
-            if (f >= 1280 && at < KeptTail(300)) want += TailSample(s, at, c);
+            if (f >= 1280 && at < static_cast<long>(loop.TailFrames())) want += TailSample(s, at, c);
             ASSERT_EQ(got[2 * static_cast<std::size_t>(f) + static_cast<std::size_t>(c)], want)
                 << "frame " << f;
         }
@@ -335,10 +340,10 @@ TEST(SongLoop, ASongOfNoLengthOrOneTheSynthesiserRefusesDoesNotPlay) {
     EXPECT_FALSE(loop.Playing());
     EXPECT_FALSE(loop.Synthesising());
     EXPECT_EQ(loop.KeptSongs(), 0u);
-    EXPECT_EQ(synth.renders, 1);
+    EXPECT_EQ(synth.renders, 1);  // a block or a few, once
     // The next song plays as ever.
     ASSERT_TRUE(loop.Play(kSong));
-    EXPECT_EQ(FirstDifference(MixFor(loop, 4000), Expected(kSong, 4000)), -1);
+    EXPECT_EQ(Check(loop, kSong, 4000), -1);
 }
 
 }  // namespace
