@@ -208,11 +208,12 @@ void SongLoop::AddTail(std::int16_t* frames, std::size_t count) {
             }
             if (std::abs(v) > limits_.quiet_level) quiet = false;
         }
-        // The quiet is counted block by block.
+        // The quiet is counted block by block; the tail ends with the block that completes it.
         if ((at + 1) % kBlock == 0 || i + 1 == count) {
             const int block = static_cast<int>(at % kBlock) + 1;
             quiet_run_ = quiet ? quiet_run_ + block : 0;
             quiet = !sounding;
+            if (quiet_run_ >= limits_.quiet_frames) count = i + 1;
         }
     }
     s.tail.insert(s.tail.end(), frames, frames + 2 * count);
