@@ -1,4 +1,5 @@
-// sdl_audio.cpp -- the wave mixer and the MIDI player over SDL2_mixer, silent when unusable.
+// sdl_audio.cpp -- the wave mixer over SDL2_mixer and the music through its hook, silent when
+// unusable.
 #include "platform/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
@@ -14,11 +15,14 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/files.hpp"
+#include "platform/fluid_song_synth.hpp"
 #include "platform/midi_file.hpp"
 #include "platform/sdl/mix_limiter.hpp"
 #include "platform/sdl/mixer_guard.hpp"
+#include "platform/song_loop.hpp"
 #include "platform/soundfont.hpp"
 
 namespace karnea {
@@ -43,23 +47,6 @@ void SDLCALL OnMixChannelFinished(int channel) {
     SDL_PushEvent(&event);
 }
 
-// FluidSynth writes its errors and warnings (a MIDI file it cannot parse, say) to stderr. The game
-// runs on silently instead, so when SDL_mixer has FluidSynth loaded we turn its log off.
-// The symbol is looked up at run time: the game does not link FluidSynth itself.
-void SilenceFluidSynth() {
-    using LogFunction = void (*)(int level, const char* message, void* data);
-    using SetLogFunction = LogFunction (*)(int level, LogFunction fun, void* data);
-    constexpr int kLogLevels = 5;  // FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG
-
-    void* handle = dlopen("libfluidsynth.so.3", RTLD_LAZY | RTLD_NOLOAD);
-    void* symbol = dlsym(handle ? handle : RTLD_DEFAULT, "fluid_set_log_function");
-    if (symbol != nullptr) {
-        const auto set_log = reinterpret_cast<SetLogFunction>(symbol);
-        for (int level = 0; level < kLogLevels; ++level) set_log(level, nullptr, nullptr);
-    }
-    if (handle != nullptr) dlclose(handle);
-}
-
 // Without a sound card, ALSA's library prints a dozen lines of configuration errors on stderr
 // while SDL looks for a device. Its error handler is set to one that drops them, before SDL
 // loads the library; the library is loaded here and kept, so the handler stays set. The game
@@ -75,16 +62,12 @@ void SilenceAlsa() {
     if (symbol != nullptr) reinterpret_cast<SetHandler>(symbol)(DropAlsaError);
 }
 
-// FluidSynth reads a soundfont's samples with OpenMP, on a team as large as the machine has
-// cores, whose idle threads then spin: on 15 cores a quarter of a second of processor time per
-// file, taken from the window and the sound, for a load slower than on one thread. The calling
-// thread's team is set to one thread; the symbol is looked up at run time, as the game does not
-// link OpenMP itself.
-void LoadSamplesOnOneThread() {
-    using SetNumThreads = void (*)(int);
-    static void* const symbol = dlsym(RTLD_DEFAULT, "omp_set_num_threads");
-    if (symbol != nullptr) reinterpret_cast<SetNumThreads>(symbol)(1);
-}
+// The songs are kept at the level the music plays at with the player's volume at 100 %: the
+// mixer's half level for headroom. SDL_mixer gave FluidSynth a gain of volume * 1.2 /
+// MIX_MAX_VOLUME (a recording of its music at volume 64 equals FluidSynth's output at gain 0.6
+// sample for sample), so the music sounds as it did; another volume scales what is kept.
+constexpr int kKeptVolume = MIX_MAX_VOLUME / kMixHeadroomDivisor;
+constexpr float kSynthGain = 1.2F * kKeptVolume / MIX_MAX_VOLUME;
 
 // A wave the game plays is a short effect; past this it is refused unread.
 constexpr std::size_t kMaxWaveBytes = std::size_t{8} << 20;
@@ -144,14 +127,55 @@ struct SdlAudio::Mixer final : WaveMixer {
     }
 };
 
-// Opening a MIDI file makes FluidSynth build a synthesiser and read the whole soundfont, some
-// 40 ms. In the background mode a worker thread does that, so neither start-up nor a change
-// of music holds up the main loop; the worker starts the music once it is loaded, unless a
-// later request (another file, or a stop) came in meanwhile.
+// The music the audio thread mixes through SDL_mixer's music hook: the song loop and its
+// synthesiser. The hook holds `lock` while it mixes; every other use takes it on the mixer
+// guard's thread, so that a hook that never returns stalls the guard, not the caller.
+struct MusicMix {
+    std::mutex lock;
+    std::unique_ptr<FluidSongSynth> synth;
+    std::unique_ptr<SongLoop> loop;
+    int level = SongLoop::kUnityLevel;
+    int channels = 2;
+    std::vector<std::int16_t> stereo;  // the loop's frames, for a mixer of another channel count
+
+    static void SDLCALL Mix(void* data, Uint8* stream, int len) {
+        auto& self = *static_cast<MusicMix*>(data);
+        std::lock_guard<std::mutex> hold(self.lock);
+        auto* out = reinterpret_cast<std::int16_t*>(stream);
+        const int frames = len / static_cast<int>(sizeof(std::int16_t)) / self.channels;
+        if (self.channels == 2) {
+            self.loop->Mix(out, frames);
+            return;
+        }
+        self.stereo.resize(2 * static_cast<std::size_t>(frames));
+        self.loop->Mix(self.stereo.data(), frames);
+        for (int f = 0; f < frames; ++f) {
+            const std::int16_t left = self.stereo[2 * f], right = self.stereo[2 * f + 1];
+            std::int16_t* frame = out + f * self.channels;
+            if (self.channels == 1) {
+                frame[0] = static_cast<std::int16_t>((left + right) / 2);
+                continue;
+            }
+            frame[0] = left;
+            frame[1] = right;
+            std::fill(frame + 2, frame + self.channels, std::int16_t{0});
+        }
+    }
+};
+
+// Building the synthesiser reads the whole soundfont, some 40 ms; it is done once, for the
+// first song. In the background mode a worker thread does that, so neither start-up nor a
+// change of music holds up the main loop; the worker starts the music once the synthesiser is
+// there, unless a later request (another file, or a stop) came in meanwhile. Each song is
+// synthesised once, as it plays, and then played from memory (SongLoop).
 struct SdlAudio::Midi final : MidiPlayer {
     bool active = false;
     bool background = false;
     MixerGuard* guard = nullptr;  // the wave mixer's: one queue of mixer calls
+    std::string soundfont;
+    int rate = 0;
+    std::shared_ptr<MusicMix> music = std::make_shared<MusicMix>();
+    bool synth_tried = false;  // the thread that loads music tried to build the synthesiser
 
     // Guards everything below: the worker starts music while the main thread may stop it.
     std::mutex lock;
@@ -160,13 +184,10 @@ struct SdlAudio::Midi final : MidiPlayer {
     std::thread worker;
     std::uint64_t request = 0;  // counts PlayLooping and Stop calls: a stale load is dropped
     std::string pending;        // the file waiting for the worker, "" when none
-    bool loading = false;       // the worker is opening a file
+    bool loading = false;       // the worker is building the synthesiser or starting a song
     bool quit = false;
-    std::string pending_bytes;   // its contents, read and checked by PlayLooping
-    Mix_Music* music = nullptr;  // the music last started
-    std::string music_path;
-    // What `music` was opened from, kept while it lives (and by a late call to free it).
-    std::shared_ptr<const std::string> music_bytes;
+    std::string pending_bytes;  // its contents, read and checked by PlayLooping
+    std::string music_path;     // the file last started, "" when none
 
     bool PlayLooping(const std::string& path) override {
         if (!active) return false;
@@ -175,7 +196,7 @@ struct SdlAudio::Midi final : MidiPlayer {
         ++request;
         pending.clear();
         pending_bytes.clear();
-        Release();
+        Halt();
         if (bytes.empty()) return false;
         if (background) {
             pending = path;
@@ -183,8 +204,7 @@ struct SdlAudio::Midi final : MidiPlayer {
             wake.notify_one();
             return true;
         }
-        Mix_Music* loaded = Load(bytes);
-        return Start(loaded, path, std::move(bytes));
+        return BuildSynth() && Start(path, std::move(bytes));
     }
     void Stop() override {
         if (!active) return;
@@ -192,45 +212,59 @@ struct SdlAudio::Midi final : MidiPlayer {
         ++request;
         pending.clear();
         pending_bytes.clear();
-        guard->Run([] { Mix_HaltMusic(); }, kMusicWait, false);
+        Halt();
     }
 
-    static Mix_Music* Load(const std::string& bytes) {
-        SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (file == nullptr) return nullptr;
-        LoadSamplesOnOneThread();
-        // Read as MIDI only: other decoders would take a damaged file for a tracker module.
-        return Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
-    }
-    // Called with the lock held.
-    bool Start(Mix_Music* loaded, const std::string& path, std::string bytes) {
-        if (loaded == nullptr) return false;
-        music = loaded;
-        music_path = path;
-        music_bytes = std::make_shared<const std::string>(std::move(bytes));
-        // Loops -1: SDL_mixer restarts at the end without a gap; nothing restarts after Stop.
-        // A start that is still waiting for the lock counts as started.
-        const auto failed = std::make_shared<std::atomic<bool>>(false);
-        const bool ran = guard->Run([loaded, failed] { *failed = Mix_PlayMusic(loaded, -1) != 0; },
-                                    kMusicWait, false);
-        if (ran && *failed) {
-            Release();
-            return false;
+    // On the thread that loads music (the worker, or the caller at once), without `lock` held
+    // in the background mode. Once: true when the synthesiser is there.
+    bool BuildSynth() {
+        if (synth_tried) return music->loop != nullptr;
+        synth_tried = true;
+        auto synth = std::make_unique<FluidSongSynth>(soundfont, rate, kSynthGain);
+        if (!synth->ok()) return false;
+        {
+            // The hook is not set yet: nobody else holds the lock.
+            std::lock_guard<std::mutex> hold(music->lock);
+            music->loop = std::make_unique<SongLoop>(*synth, SongLoopLimitsFor(rate));
+            music->loop->SetLevel(music->level);
+            music->synth = std::move(synth);
         }
+        // Replaces SDL_mixer's own music with the loop's (setting it takes the audio lock).
+        guard->Run([m = music] { Mix_HookMusic(&MusicMix::Mix, m.get()); }, kMusicWait, false);
         return true;
     }
-    // Called with the lock held.
-    void Release() {
-        if (music == nullptr) return;
-        guard->Run(
-            [loaded = music, bytes = music_bytes] {
-                Mix_HaltMusic();
-                Mix_FreeMusic(loaded);
+    // Called with `lock` held. A start that is still waiting for the mixer counts as started.
+    bool Start(const std::string& path, std::string bytes) {
+        const auto failed = std::make_shared<std::atomic<bool>>(false);
+        const bool ran = guard->Run(
+            [m = music, failed, song = std::make_shared<const std::string>(std::move(bytes))] {
+                std::lock_guard<std::mutex> hold(m->lock);
+                *failed = !m->loop->Play(*song);
             },
             kMusicWait, false);
-        music = nullptr;
+        if (ran && *failed) return false;
+        music_path = path;
+        return true;
+    }
+    // Called with `lock` held.
+    void Halt() {
+        if (music_path.empty()) return;
+        guard->Run(
+            [m = music] {
+                std::lock_guard<std::mutex> hold(m->lock);
+                if (m->loop) m->loop->Stop();
+            },
+            kMusicWait, false);
         music_path.clear();
-        music_bytes.reset();
+    }
+    void SetLevel(int level) {
+        guard->Run(
+            [m = music, level] {
+                std::lock_guard<std::mutex> hold(m->lock);
+                m->level = level;
+                if (m->loop) m->loop->SetLevel(level);
+            },
+            kMixerWait, true);
     }
 
     void StartWorker() {
@@ -253,15 +287,10 @@ struct SdlAudio::Midi final : MidiPlayer {
             const std::uint64_t mine = request;
             loading = true;
             hold.unlock();
-            Mix_Music* loaded = Load(bytes);
+            const bool built = BuildSynth();
             hold.lock();
             loading = false;
-            if (mine == request && !quit) {
-                Start(loaded, path, std::move(bytes));
-            } else if (loaded != nullptr) {
-                // Never played: nothing to halt.
-                guard->Run([loaded] { Mix_FreeMusic(loaded); }, kMusicWait, false);
-            }
+            if (built && mine == request && !quit) Start(path, std::move(bytes));
             idle.notify_all();
         }
         idle.notify_all();
@@ -285,9 +314,14 @@ struct SdlAudio::Midi final : MidiPlayer {
     }
     std::string Playing() {
         std::lock_guard<std::mutex> hold(lock);
-        if (music == nullptr) return {};
+        if (music_path.empty()) return {};
         const auto playing = std::make_shared<std::atomic<bool>>(true);
-        guard->Run([playing] { *playing = Mix_PlayingMusic() != 0; }, kMixerWait, true);
+        guard->Run(
+            [m = music, playing] {
+                std::lock_guard<std::mutex> mixing(m->lock);
+                *playing = m->loop && m->loop->Playing();
+            },
+            kMixerWait, true);
         return *playing ? music_path : std::string();
     }
 };
@@ -314,12 +348,18 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loadin
     mixer_->active = true;
     Mix_ChannelFinished(OnMixChannelFinished);
 
-    // Without the game's soundfont there is no music (an empty path means SDL_mixer's default).
+    // Without a usable soundfont there is no music; nor without the 16-bit mix the music hook
+    // writes (of the device's channel count).
     std::string soundfont_error;
-    if (!soundfont_path.empty() && !LooksLikeSoundfont(soundfont_path, soundfont_error)) return;
-    Mix_Init(MIX_INIT_MID);
-    SilenceFluidSynth();
-    Mix_SetSoundFonts(soundfont_path.empty() ? nullptr : soundfont_path.c_str());
+    if (!headroom_ || soundfont_path.empty() ||
+        !LooksLikeSoundfont(soundfont_path, soundfont_error))
+        return;
+    int frequency = 0, device_channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &device_channels);
+    midi_->soundfont = std::move(soundfont_path);
+    midi_->rate = frequency;  // the synthesiser renders at the mixer's rate: nothing to convert
+    midi_->music->channels = std::max(device_channels, 1);
     midi_->active = true;
     if (loading == MusicLoading::kInBackground) midi_->StartWorker();
 }
@@ -327,21 +367,19 @@ SdlAudio::SdlAudio(int channels, std::string soundfont_path, MusicLoading loadin
 SdlAudio::~SdlAudio() {
     midi_->StopWorker();
     // Closing the device waits for the audio thread: when it holds the lock for good, the
-    // device is left to the end of the process.
+    // device is left to the end of the process, and so is what its music hook uses.
     if (ok_ && !Stalled()) {
         // No reports for the halts below: nobody is left to act on them.
         Mix_ChannelFinished(nullptr);
         Mix_SetPostMix(nullptr, nullptr);
+        Mix_HookMusic(nullptr, nullptr);
         Mix_HaltChannel(-1);
-        Mix_HaltMusic();
         mixer_->FreeChunks();
-        {
-            std::lock_guard<std::mutex> hold(midi_->lock);
-            midi_->Release();
-        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    } else if (ok_) {
+        new std::shared_ptr<MusicMix>(midi_->music);  // never freed: the hook may still run
     }
     delete midi_;
     delete mixer_;
@@ -369,12 +407,9 @@ void SdlAudio::SetVolumes(int music, int effects) {
     const auto level = [divisor](int percent) {
         return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100 / divisor;
     };
-    mixer_->guard.Run(
-        [music = level(music), effects = level(effects)] {
-            Mix_VolumeMusic(music);
-            Mix_Volume(-1, effects);
-        },
-        kMixerWait, true);
+    // The music hook plays the kept songs scaled from the level they are kept at.
+    midi_->SetLevel(level(music) * SongLoop::kUnityLevel / kKeptVolume);
+    mixer_->guard.Run([effects = level(effects)] { Mix_Volume(-1, effects); }, kMixerWait, true);
 }
 
 WaveMixer& SdlAudio::mixer() { return *mixer_; }

@@ -1,4 +1,4 @@
-// sdl_audio.hpp -- the wave mixer and the MIDI player over SDL2_mixer.
+// sdl_audio.hpp -- the wave mixer over SDL2_mixer, and the music played through its hook.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,8 @@ enum class MusicLoading { kAtOnce, kInBackground };
 
 class SdlAudio {
 public:
-    // Opens the audio device with at least `channels` mixer channels. When no device can be
+    // Opens the audio device with at least `channels` mixer channels; music needs a soundfont
+    // that passes LooksLikeSoundfont (none with an empty path). When no device can be
     // opened the game runs silently: ok() is false and every call does nothing.
     SdlAudio(int channels, std::string soundfont_path,
              MusicLoading loading = MusicLoading::kAtOnce);

@@ -2,7 +2,6 @@
 #include "platform/sdl/sdl_audio.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -328,10 +327,11 @@ TEST_F(SdlAudioTest, MidiLoopsWithTheGeneralMidiSoundfont) {
         ok = audio.ok();
         for (const auto& c : cases)  // each replaces the one before
             if (!audio.midi().PlayLooping(Write(c.name, c.bytes))) refused.push_back(c.name);
-        playing = Mix_PlayingMusic() != 0;
+        playing = audio.MusicPlaying() == dir_ / "two_tracks.mid";
         SDL_Delay(700);  // let the synthesiser run over the end of the song and loop
+        playing = playing && audio.MusicPlaying() == dir_ / "two_tracks.mid";
         audio.midi().Stop();
-        stopped = Mix_PlayingMusic() == 0;
+        stopped = audio.MusicPlaying().empty();
         output = capture.Text();
     }
     alarm(0);
@@ -385,7 +385,7 @@ TEST_F(SdlAudioTest, BackgroundMusicEndsAsMusicPlayedAtOnce) {
             SCOPED_TRACE(trace);
             std::string output, playing;
             std::vector<bool> accepted;
-            bool mixer_playing = false, ok = false;
+            bool ok = false;
             {
                 CapturedOutput capture;
                 SdlAudio audio(5, soundfont, loading);
@@ -406,12 +406,10 @@ TEST_F(SdlAudioTest, BackgroundMusicEndsAsMusicPlayedAtOnce) {
                 }
                 audio.WaitForMusic();
                 playing = audio.MusicPlaying();
-                mixer_playing = Mix_PlayingMusic() != 0;
                 output = capture.Text();
             }
             ASSERT_TRUE(ok);
             EXPECT_EQ(playing, c.playing);
-            EXPECT_EQ(mixer_playing, !c.playing.empty());
             std::vector<bool> expected;
             for (const std::string& step : c.steps) {
                 if (step != "stop" && step != "wait" && step != "loading") {
