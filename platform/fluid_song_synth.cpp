@@ -35,10 +35,10 @@ struct FluidSongSynth::Impl {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
-    long rendered = 0;     // frames rendered since the song started
-    long end = -1;         // frames from the song's start to where the player started it again
+    long rendered = 0;  // frames rendered since the song started
+    long end = -1;      // frames from the song's start to where the player started it again
     int last_tick = 0;
-    int batch_ticks = 0;   // how far the player's clock went in the last call
+    int batch_ticks = 0;  // how far the player's clock went in the last call
     bool ended() const { return end >= 0; }
 
     // The player's clock went back: it starts the song again at the block it is called for.

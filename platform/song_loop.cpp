@@ -61,7 +61,8 @@ bool SongLoop::Play(const std::string& song) {
         return true;
     }
     if (!synth_.Start(song)) return false;
-    while (songs_.size() >= static_cast<std::size_t>(limits_.max_songs)) songs_.erase(songs_.begin());
+    while (songs_.size() >= static_cast<std::size_t>(limits_.max_songs))
+        songs_.erase(songs_.begin());
     auto fresh = std::make_unique<Song>();
     fresh->key = song;
     // Reserved, not touched: the pages are taken as the pass fills them, and the buffer never
@@ -164,7 +165,8 @@ void SongLoop::RenderPass(std::size_t frames) {
         s.pass.insert(s.pass.end(), rendered_.begin(), rendered_.begin() + 2 * count);
         return;
     }
-    const std::size_t in_pass = static_cast<std::size_t>(end) - std::min(have, static_cast<std::size_t>(end));
+    const std::size_t in_pass =
+        static_cast<std::size_t>(end) - std::min(have, static_cast<std::size_t>(end));
     s.pass.insert(s.pass.end(), rendered_.begin(), rendered_.begin() + 2 * in_pass);
     if (s.pass.empty()) {  // a song of no length: nothing to loop
         Stop();

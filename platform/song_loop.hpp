@@ -44,7 +44,7 @@ struct SongLoopLimits {
     int max_pass_frames = 0;  // a pass is cut here (a song that never ends)
     int max_tail_frames = 0;  // so is a tail, faded out over its last fade_frames
     int fade_frames = 512;
-    int max_songs = 3;        // songs kept, the one playing among them
+    int max_songs = 3;  // songs kept, the one playing among them
     // The tail has died away once no voice sounds and `quiet_frames` frames in a row stay
     // within `quiet_level` (the synthesiser's dither and the last of its reverb).
     int quiet_frames = 4096;
@@ -106,10 +106,11 @@ private:
     State state_ = State::kStopped;
     std::vector<std::unique_ptr<Song>> songs_;  // kept songs, the least recently started first
     Song* current_ = nullptr;
-    std::size_t pos_ = 0;     // frame within the pass playing
-    bool with_tail_ = false;  // the pass playing has the tail on its start (every pass but the first)
-    bool tail_live_ = false;  // the synthesiser renders the tail as the pass plays
-    int quiet_run_ = 0;       // frames in a row the live tail has stayed quiet
+    std::size_t pos_ = 0;  // frame within the pass playing
+    bool with_tail_ =
+        false;  // the pass playing has the tail on its start (every pass but the first)
+    bool tail_live_ = false;              // the synthesiser renders the tail as the pass plays
+    int quiet_run_ = 0;                   // frames in a row the live tail has stayed quiet
     std::vector<std::int16_t> rendered_;  // what the synthesiser rendered last
 };
 

@@ -48,9 +48,8 @@ FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fo
     ApplyAutoSize(screen_, fonts_);
     client_.Resize(kWindowWidth, kWindowHeight);
     client_.SetFontLibrary(fonts_);
-    title_cg_.Resize(153, 453);
     screen_[Ctl::cg].picture = &game_->sf.cg.image();
-    screen_[Ctl::title_cg].picture = &title_cg_.image();
+    screen_[Ctl::title_cg].picture = &title_strip_.canvas.image();
     AttachPortraits(screen_, portraits_);
     AttachBestiaryPictures(screen_, bestiary_);
 }
@@ -146,7 +145,7 @@ void FrontEnd::Tick() {
     }
     over_ticks_ = st.game_over ? over_ticks_ + 1 : 0;
     practice_.BeforeTick(*game_);
-    if (screen_.Visible(Ctl::start_box)) StepTitle(st, title_cg_, title_bak_);
+    if (screen_.Visible(Ctl::start_box)) StepTitle(st, title_strip_, title_bak_);
     if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
     if (screen_.Visible(Ctl::start_box)) RefreshUnlocks(*game_);

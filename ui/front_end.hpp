@@ -17,6 +17,7 @@
 #include "ui/overlay.hpp"
 #include "ui/practice.hpp"
 #include "ui/screen_painter.hpp"
+#include "ui/title.hpp"
 
 namespace karnea {
 
@@ -169,7 +170,7 @@ private:
     WindowPort& window_;
     Screen screen_;
     std::unique_ptr<Game> game_;
-    Canvas title_cg_;
+    TitleStrip title_strip_;
     std::array<Bitmap, kTitleImages> title_bak_;
     std::array<Bitmap, 9> portraits_;  // the cat sprites, shown stretched on the select screen
     BestiaryPictures bestiary_;

@@ -31,16 +31,20 @@ int TitleImageAt(i32 tick) {
     return -1;
 }
 
-void StepTitle(GameState& st, Canvas& title_cg, const std::array<Bitmap, 4>& images) {
-    title_cg.SetBrushColor(0x000000);
-    title_cg.FillRect(-1, -1, 154, 456);
+void StepTitle(GameState& st, TitleStrip& strip, const std::array<Bitmap, 4>& images) {
     st.title_tick += 1;
-    if (st.title_tick == kRestartTick) {
-        st.title_tick = 0;
-        return;
+    const int image = st.title_tick == kRestartTick ? -1 : TitleImageAt(st.title_tick);
+    if (st.title_tick == kRestartTick) st.title_tick = 0;
+    Canvas& c = strip.canvas;
+    const Bitmap* picture = image >= 0 ? &images[static_cast<std::size_t>(image)] : nullptr;
+    const bool covers = picture != nullptr && !picture->transparent &&
+                        picture->width >= c.width() && picture->height >= c.height();
+    if (!strip.black && !covers) {
+        c.SetBrushColor(0x000000);
+        c.FillRect(-1, -1, 154, 456);
     }
-    const int image = TitleImageAt(st.title_tick);
-    if (image >= 0) title_cg.Draw(0, 0, images[static_cast<std::size_t>(image)]);
+    if (picture != nullptr) c.Draw(0, 0, *picture);
+    strip.black = picture == nullptr || picture->empty();
 }
 
 }  // namespace karnea

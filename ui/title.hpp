@@ -8,8 +8,15 @@
 
 namespace karnea {
 
-// One tick of the title animation: clear the strip, advance title_tick, draw its image.
-void StepTitle(GameState& st, Canvas& title_cg, const std::array<Bitmap, 4>& images);
+// The strip's picture, and whether it is all black (as it starts).
+struct TitleStrip {
+    Canvas canvas{153, 453};
+    bool black = true;
+};
+
+// One tick of the title animation: advance title_tick and show its image on a black strip.
+// The strip is cleared only when something is on it that the image does not cover wholly.
+void StepTitle(GameState& st, TitleStrip& strip, const std::array<Bitmap, 4>& images);
 // Which title image (0..3) shows at a tick, or -1 for none.
 int TitleImageAt(i32 tick);
 

@@ -130,12 +130,13 @@ TEST(SongLoopFluid, SecondPassMatchesFluidSynthsLoopingPlayer) {
         EnvelopeDifferenceDb(reference, 0, reference, reference_pass, second);
     const double start_db = EnvelopeDifferenceDb(ours, pass, reference, reference_pass, 3 * kRate);
     const double no_tail_db = EnvelopeDifferenceDb(ours, 0, reference, reference_pass, 3 * kRate);
-    std::printf("pass %ld frames (looping player %ld); second pass against the looping player's:"
-                " samples %.1f dB (the looping player's second pass against its first %.1f dB),"
-                " envelope %.1f dB (its first pass's %.1f dB), its first 3 s %.1f dB (without the"
-                " tail %.1f dB)\n",
-                pass, reference_pass, samples_db, ref_self_db, envelope_db, ref_self_envelope_db,
-                start_db, no_tail_db);
+    std::printf(
+        "pass %ld frames (looping player %ld); second pass against the looping player's:"
+        " samples %.1f dB (the looping player's second pass against its first %.1f dB),"
+        " envelope %.1f dB (its first pass's %.1f dB), its first 3 s %.1f dB (without the"
+        " tail %.1f dB)\n",
+        pass, reference_pass, samples_db, ref_self_db, envelope_db, ref_self_envelope_db, start_db,
+        no_tail_db);
     // A loop point a window out, or a pass cut short, comes to about 0 dB.
     EXPECT_LT(envelope_db, -14.0);
     EXPECT_LE(envelope_db, ref_self_envelope_db + 0.5);

@@ -16,7 +16,8 @@ constexpr int kBlock = SongSynth::kBlockFrames;
 
 // A song is "PASS TAIL [AMP]": a pass of PASS frames (a multiple of the block; -1 never ends),
 // then TAIL frames of a release decaying from AMP (3000), then the synthesiser's dither (0 and 1)
-// for good. "bad" cannot be started. The signals depend on the song, so two songs never sound alike.
+// for good. "bad" cannot be started. The signals depend on the song, so two songs never sound
+// alike.
 struct FakeSong {
     long pass = 0;
     long tail = 0;
@@ -36,8 +37,8 @@ FakeSong Parse(const std::string& song) {
 }
 
 std::int16_t PassSample(const FakeSong& s, long frame, int channel) {
-    const long v = channel == 0 ? (frame * 37 + s.seed) % 2001 - 1000
-                                : 500 - (frame * 53 + s.seed) % 1001;
+    const long v =
+        channel == 0 ? (frame * 37 + s.seed) % 2001 - 1000 : 500 - (frame * 53 + s.seed) % 1001;
     return static_cast<std::int16_t>(v);
 }
 
@@ -76,9 +77,7 @@ public:
         frame_ += frames;
     }
     long EndFrame() const override { return end_ >= 0 && frame_ > end_ ? end_ : -1; }
-    bool Sounding() const override {
-        return started_ && (end_ < 0 || frame_ - end_ < song_.tail);
-    }
+    bool Sounding() const override { return started_ && (end_ < 0 || frame_ - end_ < song_.tail); }
     void EndSong() override {
         ++end_songs;
         if (end_ < 0) end_ = frame_;
@@ -222,7 +221,9 @@ TEST(SongLoop, AHaltInThePassOrInTheTailStartsTheSongOverFromTheSynthesiser) {
     const struct {
         const char* where;
         long frames;
-    } cases[] = {{"in the first block", 10}, {"mid-pass", 1700}, {"at the end of the pass", 3200},
+    } cases[] = {{"in the first block", 10},
+                 {"mid-pass", 1700},
+                 {"at the end of the pass", 3200},
                  {"mid-tail", 3200 + 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -246,12 +247,10 @@ TEST(SongLoop, TheLevelScalesTheKeptSongRoundedAndSaturated) {
     const struct {
         int level;
         const char* name;
-    } cases[] = {{SongLoop::kUnityLevel, "unity"},
-                 {SongLoop::kUnityLevel / 2, "half"},
-                 {SongLoop::kUnityLevel * 3 / 10, "30 %"},
-                 {0, "muted"},
-                 {SongLoop::kUnityLevel * 2, "twice"},
-                 {SongLoop::kUnityLevel * 5, "past twice: twice"}};
+    } cases[] = {
+        {SongLoop::kUnityLevel, "unity"},         {SongLoop::kUnityLevel / 2, "half"},
+        {SongLoop::kUnityLevel * 3 / 10, "30 %"}, {0, "muted"},
+        {SongLoop::kUnityLevel * 2, "twice"},     {SongLoop::kUnityLevel * 5, "past twice: twice"}};
     const std::string loud = "1280 600 20000";  // the tail on the pass's start reaches 21000
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +301,8 @@ TEST(SongLoop, ASongThatNeverEndsIsCutAtTheLongestPass) {
         const long at = f % 1280;
         for (int c = 0; c < 2; ++c) {
             int want = PassSample(s, at, c);
-            if (f >= 1280 && at < static_cast<long>(loop.TailFrames())) want += TailSample(s, at, c);
+            if (f >= 1280 && at < static_cast<long>(loop.TailFrames()))
+                want += TailSample(s, at, c);
             ASSERT_EQ(got[2 * static_cast<std::size_t>(f) + static_cast<std::size_t>(c)], want)
                 << "frame " << f;
         }

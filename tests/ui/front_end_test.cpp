@@ -118,20 +118,38 @@ TEST(TitleStrip, ImagesFlashAtTheirTicksAndThePatternRestartsAt54) {
     EXPECT_EQ(TitleImageAt(7), 0);
     EXPECT_EQ(TitleImageAt(53), 1);
     GameState st;
-    Canvas strip(153, 453);
+    TitleStrip strip;
     std::array<Bitmap, 4> images;
     for (auto& b : images) b.Resize(153, 453, 0x00FF00);
     st.title_tick = 1;
     StepTitle(st, strip, images);  // tick 2 shows the third image
-    EXPECT_EQ(strip.Pixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0x00FF00u);
     StepTitle(st, strip, images);  // tick 3 the fourth
     st.title_tick = 4;
     StepTitle(st, strip, images);  // tick 5: black
-    EXPECT_EQ(strip.Pixel(10, 10), 0u);
+    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0u);
     st.title_tick = 53;
     StepTitle(st, strip, images);
     EXPECT_EQ(st.title_tick, 0);
-    EXPECT_EQ(strip.Pixel(10, 10), 0u);
+    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0u);
+    // An image with a see-through colour, or one smaller than the strip, shows on black, not
+    // on the image before it.
+    images[0].transparent = true;
+    images[0].transparent_color = 0x00FF00;
+    images[0].pixels[0] = 0x0000FF;
+    images[1].Resize(20, 20, 0x00FF00);
+    st.title_tick = 2;
+    StepTitle(st, strip, images);  // tick 3: the fourth, whole
+    st.title_tick = 6;
+    StepTitle(st, strip, images);  // tick 7: the first image, green see-through
+    EXPECT_EQ(strip.canvas.Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0u);
+    st.title_tick = 2;
+    StepTitle(st, strip, images);
+    st.title_tick = 3;
+    StepTitle(st, strip, images);  // tick 4 after tick 3: the second, 20 x 20
+    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(strip.canvas.Pixel(100, 100), 0u);
 }
 
 TEST_F(FrontEndTest, SetPathsCheckTheirTypesAndRanges) {
