@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/bitmap.hpp"
 #include "platform/pixel_box.hpp"

@@ -3,9 +3,6 @@
 
 #include <xxhash.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "ui/screen_draw.hpp"
 
 namespace karnea {

@@ -14,6 +14,7 @@
 #include "platform/sdl/sdl_window.hpp"
 #include "tests/app/scratch.hpp"
 #include "tests/support/fakes.hpp"
+#include "tests/support/null_window.hpp"
 #include "ui/front_end.hpp"
 
 namespace karnea {
@@ -22,12 +23,6 @@ namespace {
 using testing::RecordingMedia;
 using testing::Scratch;
 using testing::Slurp;
-
-class NullPort final : public WindowPort {
-public:
-    void Present(const Canvas&, const FrameDamage&) override {}
-    void Sleep(int) override {}
-};
 
 ino_t Inode(const std::filesystem::path& p) {
     struct stat st {};
@@ -123,7 +118,7 @@ TEST(Settings, TheWindowTellsAFailedSaveOnce) {
         dir.Write("config", "a file where the folder should be");
         RecordingMedia media;
         VirtualClock clock;
-        NullPort port;
+        testing::NullWindow port;
         FrontEnd fe(dir.path().string(), media, clock, nullptr, port);
         ::testing::internal::CaptureStderr();
         {

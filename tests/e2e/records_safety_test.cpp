@@ -31,15 +31,6 @@ std::string GoodRecords() {
     return t;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 // Starts a run, plays a stage start and closes: the play count goes one up.
 constexpr const char* kPlayAndClose = "tick 1\npress Enter\npress Enter\ntick 5\nclose\n";
 // Opens, shows the first box, closes.
@@ -152,7 +143,7 @@ TEST(RecordsSafety, PlantedLinksAreNotFollowedAndALinkedRecordsFileIsWrittenThro
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(ReadFile(folder / "elsewhere/victim.txt"), bystander);
     ASSERT_TRUE(fs::is_symlink(folder / "dat/my.dat")) << "the link stays a link";
-    const std::vector<std::string> lines = Lines(ReadFile(folder / "elsewhere/real.dat"));
+    const std::vector<std::string> lines = CrLfLines(ReadFile(folder / "elsewhere/real.dat"));
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[3], "3005") << "the play count went one up in the linked file";
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "記録.txt")));
@@ -193,7 +184,7 @@ TEST(RecordsSafety, ASecondCopyOfTheGameNeverSavesOverTheFirst) {
     EXPECT_EQ(second.status, 0) << "the second copy was not killed in a save: " << second.output;
     EXPECT_NE(second.output.find("Another copy of the game is running"), std::string::npos)
         << second.output;
-    const std::vector<std::string> lines = Lines(ReadFile(folder / "dat/my.dat"));
+    const std::vector<std::string> lines = CrLfLines(ReadFile(folder / "dat/my.dat"));
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[3], "3005") << "the first copy's play";
 }

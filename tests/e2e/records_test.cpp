@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTioCp932 = "\x83\x65\x83\x42\x83\x49";
 
-// The lines of a CR LF text file.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 std::string FreshRecords() {
     std::string t;
     for (int line = 1; line <= 24; ++line) t += line == 3 ? "\r\n" : "0\r\n";
@@ -44,7 +34,7 @@ TEST(RecordsEndToEnd, AFreshFileComesBackByteForByte) {
     const RunResult r = RunScript(folder, "tick 3\nclose\n");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(ReadFile(folder / "dat/my.dat"), FreshRecords());
-    const std::vector<std::string> sheet = Lines(ReadFile(folder / "記録.txt"));
+    const std::vector<std::string> sheet = CrLfLines(ReadFile(folder / "記録.txt"));
     ASSERT_EQ(sheet.size(), 5u) << "no title";
     EXPECT_EQ(sheet[0], "\x81\x9a\x83\x4a\x83\x8b\x83\x6c\x83\x41\x87\x59") << "★カルネアⅥ";
 }
@@ -59,11 +49,11 @@ tick 3
 close
 )");
     ASSERT_EQ(r.status, 0) << r.output;
-    const std::vector<std::string> lines = Lines(ReadFile(folder / "dat/my.dat"));
+    const std::vector<std::string> lines = CrLfLines(ReadFile(folder / "dat/my.dat"));
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[2], kTioCp932);
     EXPECT_EQ(lines[3], "1");
-    const std::vector<std::string> sheet = Lines(ReadFile(folder / "記録.txt"));
+    const std::vector<std::string> sheet = CrLfLines(ReadFile(folder / "記録.txt"));
     ASSERT_GE(sheet.size(), 2u);
     // "プレイ回数：1回 / 最高到達ステージ：1面" in CP932.
     EXPECT_EQ(sheet[1],
@@ -103,7 +93,7 @@ close
     EXPECT_EQ((*after)["controls"]["score_l"]["text"].text,
               "前スコア：0pt. / 最高スコア：0pt.\r最高コンボ：0Combo / プレイ回数：0回");
 
-    const std::vector<std::string> lines = Lines(ReadFile(folder / "dat/my.dat"));
+    const std::vector<std::string> lines = CrLfLines(ReadFile(folder / "dat/my.dat"));
     ASSERT_EQ(lines.size(), 24u);
     for (int line = 1; line <= 24; ++line) {
         if (line == 3) continue;
@@ -112,7 +102,7 @@ close
         EXPECT_EQ(lines[line - 1], zeroed ? "0" : std::to_string(1000 + line)) << "line " << line;
     }
     EXPECT_EQ(lines[2], kTioCp932);
-    EXPECT_EQ(Lines(ReadFile(folder / "記録.txt")).size(), 5u) << "no title after the reset";
+    EXPECT_EQ(CrLfLines(ReadFile(folder / "記録.txt")).size(), 5u) << "no title after the reset";
 }
 
 TEST(RecordsEndToEnd, ALineOfWordsIsReportedAndTheLaterValuesAreZero) {
@@ -166,7 +156,7 @@ close
         EXPECT_FALSE((*title)["controls"][page]["visible"].boolean) << page;
     }
     EXPECT_TRUE((*title)["controls"]["start_box"]["visible"].boolean);
-    const std::vector<std::string> lines = Lines(ReadFile(folder / "dat/my.dat"));
+    const std::vector<std::string> lines = CrLfLines(ReadFile(folder / "dat/my.dat"));
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[17], "1");
     EXPECT_EQ(lines[18], "1019");

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace karnea::testing {
@@ -27,28 +26,13 @@ std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
-GameFolder::GameFolder() {
-    std::random_device rd;
-    std::string name = "karnea-e2e-";
-    name += std::to_string(rd());
-    name += std::to_string(rd());
-    path_ = fs::temp_directory_path() / name;
-    fs::create_directories(path_);
-    const fs::path runtime = KARNEA_RUNTIME_DIR;
-    for (const char* dir : {"dat", "cg"}) {
-        fs::copy(runtime / dir, path_ / dir, fs::copy_options::recursive);
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
     }
-}
-
-GameFolder::~GameFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-fs::path GameFolder::Write(const std::string& name, const std::string& text) const {
-    const fs::path p = path_ / name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
+    return lines;
 }
 
 RunResult RunGame(const std::vector<std::string>& args, const std::string& env) {

@@ -8,24 +8,9 @@
 #include <vector>
 
 #include "tests/e2e/json.hpp"
+#include "tests/support/game_folder.hpp"
 
 namespace karnea::testing {
-
-// A scratch game folder with copies of the runtime folder's dat/ and cg/.
-class GameFolder {
-public:
-    GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    // Writes a text file into the folder and returns its path.
-    std::filesystem::path Write(const std::string& name, const std::string& text) const;
-
-private:
-    std::filesystem::path path_;
-};
 
 struct RunResult {
     int status = -1;
@@ -36,6 +21,8 @@ struct RunResult {
 std::string ShellQuote(const std::string& s);
 // Runs a shell command line; its output is what it prints on stdout.
 RunResult RunShell(const std::string& command);
+// The lines of a CR LF text file (the records and the record sheet), blank ones too.
+std::vector<std::string> CrLfLines(const std::string& text);
 // Runs the game with these arguments (an environment prefix may be given, "VAR=x ...").
 RunResult RunGame(const std::vector<std::string>& args, const std::string& env = "");
 // Headless run of a script in the folder with a fixed seed (and an environment prefix).

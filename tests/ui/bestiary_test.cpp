@@ -12,6 +12,7 @@
 #include "records/record_sheet.hpp"
 #include "tests/support/fakes.hpp"
 #include "tests/support/full_disk.hpp"
+#include "tests/support/null_window.hpp"
 #include "ui/front_end.hpp"
 #include "ui/input.hpp"
 #include "ui/layout.hpp"
@@ -348,15 +349,10 @@ protected:
         return texts;
     }
 
-    class NullPort final : public WindowPort {
-    public:
-        void Present(const Canvas&, const FrameDamage&) override {}
-        void Sleep(int) override {}
-    };
     fs::path root;
     RecordingMedia media;
     VirtualClock clock;
-    NullPort port;
+    testing::NullWindow port;
 };
 
 TEST_F(RecordsWindow, ABadRecordsFileIsReportedAndStartUpFinishes) {

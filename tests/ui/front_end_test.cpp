@@ -5,18 +5,12 @@
 
 #include "platform/font.hpp"
 #include "tests/support/fakes.hpp"
+#include "tests/support/null_window.hpp"
 #include "ui/scenario.hpp"
 #include "ui/title.hpp"
 
 namespace karnea {
 namespace {
-
-class NullPort final : public WindowPort {
-public:
-    int presents = 0;
-    void Present(const Canvas&, const FrameDamage&) override { ++presents; }
-    void Sleep(int) override {}
-};
 
 class FrontEndTest : public ::testing::Test {
 protected:
@@ -31,7 +25,7 @@ protected:
     FontLibrary fonts;
     testing::RecordingMedia media;
     VirtualClock clock;
-    NullPort port;
+    testing::NullWindow port;
     FrontEnd fe;
 };
 

@@ -3,25 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/font.hpp"
 #include "tests/support/fakes.hpp"
+#include "tests/support/game_folder.hpp"
+#include "tests/support/null_window.hpp"
 #include "ui/front_end.hpp"
 #include "ui/layout.hpp"
 #include "ui/screen_draw.hpp"
 
 namespace karnea {
 namespace {
-
-namespace fs = std::filesystem;
-
-class NullPort final : public WindowPort {
-public:
-    void Present(const Canvas&, const FrameDamage&) override {}
-    void Sleep(int) override {}
-};
 
 // The first pixel where two canvases differ, or "" when they are the same.
 std::string FirstDifference(const Canvas& a, const Canvas& b) {
@@ -76,48 +69,39 @@ TEST(ScreenPainter, HidingMovingAndRetextingRedrawWhatLayUnder) {
 
 // The title with its strip, the select screen and a run with the shot held, tick by tick.
 TEST(ScreenPainter, FrontEndFramesMatchWholeRedrawsTickByTick) {
-    const fs::path root =
-        fs::temp_directory_path() / ("karnea-painter-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    for (const char* dir : {"dat", "cg"}) {
-        fs::copy(fs::path(KARNEA_RUNTIME_DIR) / dir, root / dir, fs::copy_options::recursive);
-    }
-    {
-        FontLibrary fonts(std::string(KARNEA_FONT_DIR) + "/ipagp.ttf",
-                          std::string(KARNEA_FONT_DIR) + "/ipag.ttf");
-        testing::RecordingMedia media;
-        VirtualClock clock;
-        NullPort port;
-        FrontEnd fe(root.string(), media, clock, &fonts, port);
-        fe.FormCreate(3);
-        while (fe.OpenMessage() != nullptr) fe.Answer(MessageAnswer::kOk);
-        Canvas full = fe.Render();
-        full.SetFontLibrary(&fonts);
-        int frame = 0;
-        const auto ticks = [&](int n, const char* where) {
-            for (int i = 0; i < n; ++i, ++frame) {
-                fe.Tick();
-                fe.Render();
-                Canvas got;
-                got.image() = fe.ModelPicture();
-                DrawScreen(fe.screen(), full);
-                const std::string diff = FirstDifference(got, full);
-                ASSERT_EQ(diff, "") << where << ", frame " << frame;
-            }
-        };
-        ticks(60, "title");
-        fe.KeyDown(kKeyEnter);
-        fe.KeyUp(kKeyEnter);
-        ticks(10, "select screen");
-        fe.KeyDown(kKeyEnter);
-        fe.KeyUp(kKeyEnter);
-        fe.KeyDown(kKeyZ);
-        ticks(80, "run");
-        EXPECT_FALSE(fe.screen().Visible(Ctl::start_box)) << "the run did not start";
-        fe.FormDestroy();
-    }
-    fs::remove_all(root);
+    const testing::GameFolder root;
+    FontLibrary fonts(std::string(KARNEA_FONT_DIR) + "/ipagp.ttf",
+                      std::string(KARNEA_FONT_DIR) + "/ipag.ttf");
+    testing::RecordingMedia media;
+    VirtualClock clock;
+    testing::NullWindow port;
+    FrontEnd fe(root.path().string(), media, clock, &fonts, port);
+    fe.FormCreate(3);
+    while (fe.OpenMessage() != nullptr) fe.Answer(MessageAnswer::kOk);
+    Canvas full = fe.Render();
+    full.SetFontLibrary(&fonts);
+    int frame = 0;
+    const auto ticks = [&](int n, const char* where) {
+        for (int i = 0; i < n; ++i, ++frame) {
+            fe.Tick();
+            fe.Render();
+            Canvas got;
+            got.image() = fe.ModelPicture();
+            DrawScreen(fe.screen(), full);
+            const std::string diff = FirstDifference(got, full);
+            ASSERT_EQ(diff, "") << where << ", frame " << frame;
+        }
+    };
+    ticks(60, "title");
+    fe.KeyDown(kKeyEnter);
+    fe.KeyUp(kKeyEnter);
+    ticks(10, "select screen");
+    fe.KeyDown(kKeyEnter);
+    fe.KeyUp(kKeyEnter);
+    fe.KeyDown(kKeyZ);
+    ticks(80, "run");
+    EXPECT_FALSE(fe.screen().Visible(Ctl::start_box)) << "the run did not start";
+    fe.FormDestroy();
 }
 
 }  // namespace

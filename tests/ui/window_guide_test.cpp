@@ -4,6 +4,7 @@
 
 #include "platform/font.hpp"
 #include "tests/support/fakes.hpp"
+#include "tests/support/null_window.hpp"
 #include "ui/front_end.hpp"
 #include "ui/help_box.hpp"
 #include "ui/layout.hpp"
@@ -107,15 +108,10 @@ protected:
         fe.FormCreate(1);
         while (fe.OpenMessage() != nullptr) fe.Answer(MessageAnswer::kOk);
     }
-    class NullPort final : public WindowPort {
-    public:
-        void Present(const Canvas&, const FrameDamage&) override {}
-        void Sleep(int) override {}
-    };
     FontLibrary fonts;
     testing::RecordingMedia media;
     VirtualClock clock;
-    NullPort port;
+    testing::NullWindow port;
     FrontEnd fe;
 };
 
