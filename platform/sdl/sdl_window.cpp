@@ -1,8 +1,9 @@
-// sdl_window.cpp -- an SDL2 window whose surface the game's picture is scaled into by whole
-// pixels, where it may have changed only.
+// sdl_window.cpp -- an SDL2 window showing the game's picture scaled by whole pixels, where it
+// may have changed only: by the X server where it can, else into the window's surface here.
 #include "platform/sdl/sdl_window.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 
@@ -41,7 +42,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
         error = SDL_GetError();
         return nullptr;
     }
-    if (SDL_GetWindowSurface(win->window_) == nullptr) {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    const char* in_process = SDL_getenv("KARNEA_SCALE_IN_PROCESS");
+    if ((in_process == nullptr || std::string(in_process) != "1") &&
+        SDL_GetWindowWMInfo(win->window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
+        win->x11_ = X11Scaler::Attach(wm.info.x11.display, wm.info.x11.window, w, h);
+    }
+    // Without the server's scaling the window's own surface is made now, so that a window that
+    // cannot show anything says so at once.
+    if (win->x11_ == nullptr && SDL_GetWindowSurface(win->window_) == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
@@ -51,6 +61,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
 
 SdlWindow::~SdlWindow() {
     SDL_DelEventWatch(&SdlWindow::WatchEvent, this);
+    x11_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -85,6 +96,20 @@ int SdlWindow::WatchEvent(void* self, SDL_Event* event) {
     return 1;
 }
 
+bool SdlWindow::ChooseBoxes(const FrameDamage& damage) {
+    boxes_.clear();
+    const PixelBox picture{0, 0, width_, height_};
+    if (whole_ || damage.whole()) {
+        boxes_.push_back(picture);
+        return true;
+    }
+    for (const PixelBox& b : damage.boxes()) {
+        const PixelBox box = Intersect(picture, b);
+        if (!box.empty()) boxes_.push_back(box);
+    }
+    return !boxes_.empty();
+}
+
 void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
     const Bitmap& img = client.image();
     // A picture not shown leaves the damage unknown: the next one is looked at whole.
@@ -92,6 +117,27 @@ void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
         whole_ = true;
         return;
     }
+    if (x11_ == nullptr) {
+        PresentOnSurface(img, damage);
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != surface_w_ || h != surface_h_) {
+        surface_w_ = w;
+        surface_h_ = h;
+        whole_ = true;
+    }
+    // The largest whole scale that fits, centred on black.
+    const int s = std::max(1, std::min(w / width_, h / height_));
+    if (!ChooseBoxes(damage)) return;
+    x11_->Present(img, boxes_, s, std::max(0, (w - width_ * s) / 2),
+                  std::max(0, (h - height_ * s) / 2), w, h, whole_);
+    whole_ = false;
+}
+
+void SdlWindow::PresentOnSurface(const Bitmap& img, const FrameDamage& damage) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         whole_ = true;
@@ -111,17 +157,7 @@ void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
         whole_ = true;
         return;
     }
-    boxes_.clear();
-    const PixelBox picture{0, 0, width_, height_};
-    if (whole_ || damage.whole()) {
-        boxes_.push_back(picture);
-    } else {
-        for (const PixelBox& b : damage.boxes()) {
-            const PixelBox box = Intersect(picture, b);
-            if (!box.empty()) boxes_.push_back(box);
-        }
-        if (boxes_.empty()) return;
-    }
+    if (!ChooseBoxes(damage)) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         whole_ = true;
         return;

@@ -1,6 +1,6 @@
 // sdl_window.hpp -- the game's one fixed-size window, shown at an integer scale: each present
-// scales only the part of the picture that changed into the window's own surface and sends
-// only that part to the display.
+// sends only the part of the picture that changed. On X11 the display server scales it (see
+// x11_scaler.hpp); elsewhere it is scaled here into the window's own surface.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "platform/canvas.hpp"
 #include "platform/scaled_frame.hpp"
+#include "platform/sdl/x11_scaler.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -39,6 +40,10 @@ public:
     // Fullscreen on the desktop's mode: the largest integer scale that fits, centred on black.
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
+    // Whether the display server scales the picture (X11 with RENDER, unless the environment
+    // sets KARNEA_SCALE_IN_PROCESS=1) rather than this process.
+    bool scaled_by_display() const { return x11_ != nullptr; }
+    SDL_Window* handle() const { return window_; }
     // The window's icon: size x size pixels, 0xAARRGGBB, row-major.
     void SetIcon(const std::uint32_t* argb, int size);
 
@@ -46,9 +51,14 @@ private:
     SdlWindow() = default;
     // Marks the whole window for the next present when the desktop lost or resized it.
     static int WatchEvent(void* self, SDL_Event* event);
+    // The boxes of the damage to redraw, in game pixels; false when there are none.
+    bool ChooseBoxes(const FrameDamage& damage);
+    // Scales the boxes into the window's surface and shows them there.
+    void PresentOnSurface(const Bitmap& img, const FrameDamage& damage);
     SDL_Window* window_ = nullptr;
-    bool whole_ = true;  // the next present redraws the whole window
-    int surface_w_ = 0;
+    std::unique_ptr<X11Scaler> x11_;  // null: the surface is scaled into here
+    bool whole_ = true;               // the next present redraws the whole window
+    int surface_w_ = 0;               // the window's size in its pixels at the last present
     int surface_h_ = 0;
     std::vector<std::uint32_t> convert_;  // for a surface of another pixel format
     std::vector<PixelBox> boxes_;         // what to redraw, in game pixels
