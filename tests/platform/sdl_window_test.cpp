@@ -18,6 +18,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// SDL's D-Bus connection (made with its X11 video) keeps a buffer past SDL_Quit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace karnea {
 namespace {
 
@@ -133,6 +136,7 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
             EXPECT_EQ(FirstDifference(x, c.image(), s), "");
         }
     }
+    SDL_Quit();  // and SDL's D-Bus connection with it
 }
 
 }  // namespace
