@@ -60,7 +60,8 @@ struct X11Scaler::Impl {
     XShmSegmentInfo shm{};
     bool use_shm = false;
     std::vector<char> plain;  // the image's pixels without shared memory
-    bool put_pending = false;  // the server may not yet have read the shared image
+    // The request number of the last shared put, while the server may not have read it.
+    unsigned long put_request = 0;
     int transform_scale = 0;
 
     ~Impl() {
@@ -181,11 +182,16 @@ void X11Scaler::Present(const Bitmap& picture, std::span<const PixelBox> boxes, 
                         int oy, int window_w, int window_h, bool black_around) {
     Impl& m = *impl_;
     if (picture.width != m.width || picture.height != m.height || s < 1) return;
-    // The last shared put was read long ago (a tick has passed); one round trip makes sure
-    // before its pixels are overwritten.
-    if (m.put_pending) XSync(m.display, False);
+    // The shared image must not change before the server has read it. The last put asked for
+    // a completion event; once SDL's event pump has read that (or anything later), Xlib knows
+    // the server is past it. Only when it is not known yet does a round trip make sure.
+    if (m.put_request != 0 && LastKnownRequestProcessed(m.display) < m.put_request) {
+        XSync(m.display, False);
+    }
+    m.put_request = 0;
     const auto pitch = static_cast<std::size_t>(m.image->bytes_per_line);
-    for (const PixelBox& b : boxes) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const PixelBox& b = boxes[i];
         const auto row_bytes = static_cast<std::size_t>(b.x2 - b.x1) * sizeof(Color);
         for (int y = b.y1; y < b.y2; ++y) {
             std::memcpy(m.image->data + y * pitch + static_cast<std::size_t>(b.x1) * sizeof(Color),
@@ -195,7 +201,10 @@ void X11Scaler::Present(const Bitmap& picture, std::span<const PixelBox> boxes, 
         const auto w = static_cast<unsigned>(b.x2 - b.x1);
         const auto h = static_cast<unsigned>(b.y2 - b.y1);
         if (m.use_shm) {
-            XShmPutImage(m.display, m.pixmap, m.gc, m.image, b.x1, b.y1, b.x1, b.y1, w, h, False);
+            const bool last = i + 1 == boxes.size();
+            if (last) m.put_request = NextRequest(m.display);
+            XShmPutImage(m.display, m.pixmap, m.gc, m.image, b.x1, b.y1, b.x1, b.y1, w, h,
+                         last ? True : False);
         } else {
             XPutImage(m.display, m.pixmap, m.gc, m.image, b.x1, b.y1, b.x1, b.y1, w, h);
         }
@@ -228,7 +237,6 @@ void X11Scaler::Present(const Bitmap& picture, std::span<const PixelBox> boxes, 
                          static_cast<unsigned>(b.y2 - b.y1) * s);
     }
     XFlush(m.display);
-    m.put_pending = m.use_shm && !boxes.empty();
 }
 
 }  // namespace karnea
