@@ -120,8 +120,9 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
 
             // Boxes inside, at the corners and along the right and bottom edges.
             FrameDamage damage;
-            for (const PixelBox b : {PixelBox{10, 20, 60, 31}, PixelBox{0, 0, 1, 1},
-                                     PixelBox{kW - 7, 100, kW, kH}, PixelBox{200, kH - 1, 333, kH}}) {
+            for (const PixelBox b :
+                 {PixelBox{10, 20, 60, 31}, PixelBox{0, 0, 1, 1}, PixelBox{kW - 7, 100, kW, kH},
+                  PixelBox{200, kH - 1, 333, kH}}) {
                 Scribble(c, b, rng);
                 damage.Add(b);
             }
