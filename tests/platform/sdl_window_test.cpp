@@ -17,6 +17,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 // SDL's D-Bus connection (made with its X11 video) keeps a buffer past SDL_Quit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -89,17 +90,28 @@ void Scribble(Canvas& c, PixelBox box, std::mt19937& rng) {
 
 TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
-    testing::XvfbServer server;
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    for (const bool by_display : {true, false}) {
-        SCOPED_TRACE(by_display ? "scaled by the X server" : "scaled in the process");
-        if (by_display) {
+    struct Case {
+        const char* name;
+        bool shared_memory;  // the server has MIT-SHM (a remote one has not)
+        bool by_display;
+    };
+    const Case cases[] = {{"scaled by the X server, through shared memory", true, true},
+                          {"scaled by the X server, pixels in the requests", false, true},
+                          {"scaled in the process", true, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        testing::XvfbServer server(k.shared_memory
+                                       ? std::vector<std::string>{}
+                                       : std::vector<std::string>{"-extension", "MIT-SHM"});
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server.display().c_str(), 1);
+        if (k.by_display) {
             unsetenv("KARNEA_SCALE_IN_PROCESS");
         } else {
             setenv("KARNEA_SCALE_IN_PROCESS", "1", 1);
         }
+        const bool by_display = k.by_display;
         std::string error;
         auto window = SdlWindow::Open("test", kW, kH, error);
         ASSERT_NE(window, nullptr) << error;
@@ -107,6 +119,7 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
         ASSERT_EQ(window->max_scale(), 4) << "the screen fits every scale up to 4";
         const XWindow x = XOf(*window);
         ASSERT_NE(x.display, nullptr);
+        EXPECT_EQ(XShmQueryExtension(x.display) != 0, k.shared_memory);
         std::mt19937 rng(7);
         Canvas c(kW, kH);
         // 3 is the scale whose transform is not exact in the server's fixed point.

@@ -8,13 +8,17 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace karnea::testing {
 
 class XvfbServer {
 public:
     // Waits up to 10 s for the server to name its display; display() is empty if it did not.
-    explicit XvfbServer(const char* screen = "2048x1920x24") {
+    // `extra` are more of Xvfb's options (say "-extension", "MIT-SHM" to go without one).
+    explicit XvfbServer(std::vector<std::string> extra = {}, const char* screen = "2048x1920x24") {
+        std::vector<std::string> args{"Xvfb", "-screen", "0", screen, "-nolisten", "tcp"};
+        args.insert(args.end(), extra.begin(), extra.end());
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -23,9 +27,12 @@ public:
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, 1);
             dup2(quiet, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+            args.push_back("-displayfd");
+            args.push_back(std::to_string(fds[1]));
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
             _exit(127);
         }
         close(fds[1]);
