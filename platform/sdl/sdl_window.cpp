@@ -121,14 +121,21 @@ void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
         PresentOnSurface(img, damage);
         return;
     }
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    if (w != surface_w_ || h != surface_h_) {
-        surface_w_ = w;
-        surface_h_ = h;
+    // The server is asked for the window's size only when SDL's changes or the window was
+    // exposed or resized: a round trip each tick would cost more than the whole present.
+    int sdl_w = 0;
+    int sdl_h = 0;
+    SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
+    if (whole_ || sdl_w != sdl_w_ || sdl_h != sdl_h_) {
+        sdl_w_ = sdl_w;
+        sdl_h_ = sdl_h;
+        surface_w_ = sdl_w;
+        surface_h_ = sdl_h;
+        x11_->WindowSize(surface_w_, surface_h_);
         whole_ = true;
     }
+    const int w = surface_w_;
+    const int h = surface_h_;
     // The largest whole scale that fits, centred on black.
     const int s = std::max(1, std::min(w / width_, h / height_));
     if (!ChooseBoxes(damage)) return;

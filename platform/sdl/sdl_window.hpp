@@ -60,6 +60,8 @@ private:
     bool whole_ = true;               // the next present redraws the whole window
     int surface_w_ = 0;               // the window's size in its pixels at the last present
     int surface_h_ = 0;
+    int sdl_w_ = 0;  // SDL's idea of it then (the server's scaling asks the server)
+    int sdl_h_ = 0;
     std::vector<std::uint32_t> convert_;  // for a surface of another pixel format
     std::vector<PixelBox> boxes_;         // what to redraw, in game pixels
     std::vector<SDL_Rect> rects_;         // the same on the window

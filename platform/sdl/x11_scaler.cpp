@@ -178,6 +178,13 @@ std::unique_ptr<X11Scaler> X11Scaler::Attach(void* display, unsigned long window
 
 bool X11Scaler::shared_memory() const { return impl_->use_shm; }
 
+void X11Scaler::WindowSize(int& w, int& h) const {
+    XWindowAttributes attrs;
+    if (XGetWindowAttributes(impl_->display, impl_->window, &attrs) == 0) return;
+    w = attrs.width;
+    h = attrs.height;
+}
+
 void X11Scaler::Present(const Bitmap& picture, std::span<const PixelBox> boxes, int s, int ox,
                         int oy, int window_w, int window_h, bool black_around) {
     Impl& m = *impl_;

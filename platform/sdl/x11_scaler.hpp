@@ -28,6 +28,9 @@ public:
     // window of window_w x window_h black (after it was resized or exposed).
     void Present(const Bitmap& picture, std::span<const PixelBox> boxes, int s, int ox, int oy,
                  int window_w, int window_h, bool black_around);
+    // The window's size as the server has it (one round trip): SDL's own idea of it can be
+    // ahead, as in fullscreen without a window manager to make the window fill the screen.
+    void WindowSize(int& w, int& h) const;
     // Whether the pixels travel through shared memory (false: in the protocol's requests).
     bool shared_memory() const;
 

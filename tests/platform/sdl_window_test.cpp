@@ -149,6 +149,19 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
             window->Present(c, rest);
             EXPECT_EQ(FirstDifference(x, c.image(), s), "");
         }
+        // Fullscreen with no window manager to act on it: SDL takes the window to be as large
+        // as the screen, while the server keeps it as it was. The server's scaling fits the
+        // picture to the real window (SDL's own surface follows SDL's idea of it).
+        if (!by_display) continue;
+        window->SetFullscreen(true);
+        ASSERT_TRUE(window->fullscreen());
+        SDL_PumpEvents();
+        XWindowAttributes real;
+        ASSERT_NE(XGetWindowAttributes(x.display, x.window, &real), 0);
+        ASSERT_EQ(real.width, kW * 4) << "a window manager resized the window";
+        Scribble(c, {0, 0, kW, kH}, rng);
+        window->Present(c, FrameDamage{});
+        EXPECT_EQ(FirstDifference(x, c.image(), 4), "");
     }
     SDL_Quit();  // and SDL's D-Bus connection with it
 }
