@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <cstdint>
 #include <vector>
+
+#include "platform/scaled_frame.hpp"
 
 namespace karnea {
 
@@ -176,8 +178,6 @@ std::unique_ptr<X11Scaler> X11Scaler::Attach(void* display, unsigned long window
     return std::unique_ptr<X11Scaler>(new X11Scaler(std::move(impl)));
 }
 
-bool X11Scaler::shared_memory() const { return impl_->use_shm; }
-
 void X11Scaler::WindowSize(int& w, int& h) const {
     XWindowAttributes attrs;
     if (XGetWindowAttributes(impl_->display, impl_->window, &attrs) == 0) return;
@@ -196,15 +196,11 @@ void X11Scaler::Present(const Bitmap& picture, std::span<const PixelBox> boxes, 
         XSync(m.display, False);
     }
     m.put_request = 0;
-    const auto pitch = static_cast<std::size_t>(m.image->bytes_per_line);
+    auto* image = reinterpret_cast<std::uint32_t*>(m.image->data);
+    const auto pitch = static_cast<std::size_t>(m.image->bytes_per_line) / sizeof(std::uint32_t);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const PixelBox& b = boxes[i];
-        const auto row_bytes = static_cast<std::size_t>(b.x2 - b.x1) * sizeof(Color);
-        for (int y = b.y1; y < b.y2; ++y) {
-            std::memcpy(m.image->data + y * pitch + static_cast<std::size_t>(b.x1) * sizeof(Color),
-                        picture.pixels.data() + static_cast<std::size_t>(y) * m.width + b.x1,
-                        row_bytes);
-        }
+        ScaleBox(picture, b, 1, image, pitch);  // at 1x: the box's rows copied
         const auto w = static_cast<unsigned>(b.x2 - b.x1);
         const auto h = static_cast<unsigned>(b.y2 - b.y1);
         if (m.use_shm) {

@@ -31,8 +31,6 @@ public:
     // The window's size as the server has it (one round trip): SDL's own idea of it can be
     // ahead, as in fullscreen without a window manager to make the window fill the screen.
     void WindowSize(int& w, int& h) const;
-    // Whether the pixels travel through shared memory (false: in the protocol's requests).
-    bool shared_memory() const;
 
 private:
     struct Impl;
