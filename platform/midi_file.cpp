@@ -229,6 +229,12 @@ public:
         return true;
     }
     bool Event(int, const MidiEventView& e, std::string& error) override {
+        // The synthesiser's reader knows no escaped sysex and fails the file on it, which its
+        // looping player then retries for good.
+        if (e.status == 0xF7) {
+            error = "an escaped system-exclusive (F7) event";
+            return false;
+        }
         if (e.status == 0xFF && e.meta_type == 0x51) {
             const std::uint32_t usec =
                 e.size == 3 ? std::uint32_t{e.data[0]} << 16 | e.data[1] << 8 | e.data[2] : 0;

@@ -66,9 +66,9 @@ struct MidiSong {
 bool ReadMidi(const std::vector<std::uint8_t>& bytes, MidiSong& song, std::string& error);
 
 // Whether the synthesiser can loop the file in bounded time: WalkMidi accepts it, its format is
-// 0..2 with 1..kMaxMidiTracks tracks, every tempo event holds three bytes of a tempo above zero,
-// and the song lasts at least kMinMidiSeconds (a song of no length makes a looping player
-// restart over and over inside one mixing call).
+// 0..2 with 1..kMaxMidiTracks tracks, it has no escaped sysex (F7) event, every tempo event
+// holds three bytes of a tempo above zero, and the song lasts at least kMinMidiSeconds (a song of
+// no length makes a looping player restart over and over inside one mixing call).
 constexpr int kMaxMidiTracks = 128;
 constexpr double kMinMidiSeconds = 0.05;
 bool PlayableMidi(const std::uint8_t* bytes, std::size_t size, std::string& error);

@@ -224,6 +224,10 @@ TEST_F(SdlAudioTest, UnusableMidiFilesFailSilently) {
          }()},
         {"meter_3_bytes.mid", Smf({{0x00, 0xFF, 0x58, 0x03, 0x04, 0x02, 0x18, 0x00, 0x90, 0x3C,
                                     0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        // An F7 (escaped sysex) event: the synthesiser's reader fails the file on it, and its
+        // looping player retries for good (found by fuzzing).
+        {"sysex_escape.mid", Smf({{0x00, 0xF7, 0x01, 0x43, 0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C,
+                                   0x00, 0x00, 0xFF, 0x2F, 0x00}})},
         // An empty chunk of no known kind before the track (found by fuzzing the synthesiser).
         {"alien_chunk.mid",
          [] {
