@@ -9,13 +9,11 @@ namespace karnea {
 namespace {
 
 constexpr int kBlock = SongSynth::kBlockFrames;
-// The synthesiser renders what the mixer asks for in one call, as many blocks at once as that
-// takes (cheaper than one by one), up to this.
-constexpr std::size_t kMostFramesRendered = 64 * kBlock;
-
-std::size_t WholeBlocks(std::size_t frames) {
-    return std::min(kMostFramesRendered, (frames + kBlock - 1) / kBlock * kBlock);
-}
+// The synthesiser renders this much in each call, ahead of what the mixer asked for (the rest
+// is kept and played by the calls after). Between two calls the other threads take its caches
+// (voices, samples): in calls of one mixer buffer (1024 frames) it spends about a sixth more
+// than in calls of 4096.
+constexpr std::size_t kFramesRendered = 64 * kBlock;
 
 }  // namespace
 
@@ -40,7 +38,7 @@ SongLoopLimits SongLoopLimitsFor(int rate) {
 }
 
 SongLoop::SongLoop(SongSynth& synth, SongLoopLimits limits)
-    : synth_(synth), limits_(limits), rendered_(2 * kMostFramesRendered) {
+    : synth_(synth), limits_(limits), rendered_(2 * kFramesRendered) {
     limits_.max_songs = std::max(limits_.max_songs, 1);
     limits_.max_pass_frames = std::max(limits_.max_pass_frames, kBlock);
     limits_.max_tail_frames = std::max(limits_.max_tail_frames, 0);
@@ -123,7 +121,7 @@ void SongLoop::Mix(std::int16_t* out, int frames) {
         const std::size_t left = static_cast<std::size_t>(frames - done);
         if (state_ == State::kFirstPass) {
             if (pos_ == s.pass_frames()) {  // all kept so far is played: synthesise on
-                RenderPass(left);
+                RenderPass();
                 continue;
             }
             const std::size_t n = std::min(left, s.pass_frames() - pos_);
@@ -139,7 +137,7 @@ void SongLoop::Mix(std::int16_t* out, int frames) {
         const std::size_t n = std::min(left, s.pass_frames() - pos_);
         std::size_t overlap = 0;
         if (with_tail_) {
-            while (tail_live_ && s.tail_frames() < pos_ + n) RenderTail(pos_ + n - s.tail_frames());
+            while (tail_live_ && s.tail_frames() < pos_ + n) RenderTail();
             if (s.tail_frames() > pos_) overlap = std::min(n, s.tail_frames() - pos_);
         }
         Put(out + 2 * done, s.pass.data() + 2 * pos_, s.tail.data() + 2 * pos_,
@@ -151,14 +149,14 @@ void SongLoop::Mix(std::int16_t* out, int frames) {
     }
 }
 
-void SongLoop::RenderPass(std::size_t frames) {
+void SongLoop::RenderPass() {
     Song& s = *current_;
     const std::size_t have = s.pass_frames();
     const std::size_t room =
         (static_cast<std::size_t>(limits_.max_pass_frames) - have) / kBlock * kBlock;
     // A song that never ends is cut: its notes ring out as its tail.
     if (room == 0) synth_.EndSong();
-    const std::size_t count = std::max<std::size_t>(std::min(WholeBlocks(frames), room), kBlock);
+    const std::size_t count = std::max<std::size_t>(std::min(kFramesRendered, room), kBlock);
     synth_.Render(rendered_.data(), static_cast<int>(count));
     const long end = synth_.EndFrame();
     if (end < 0 || static_cast<std::size_t>(end) >= have + count) {
@@ -185,8 +183,8 @@ void SongLoop::RenderPass(std::size_t frames) {
     AddTail(rendered_.data() + 2 * in_pass, count - in_pass);
 }
 
-void SongLoop::RenderTail(std::size_t frames) {
-    const std::size_t count = WholeBlocks(frames);
+void SongLoop::RenderTail() {
+    const std::size_t count = kFramesRendered;
     synth_.Render(rendered_.data(), static_cast<int>(count));
     AddTail(rendered_.data(), count);
 }

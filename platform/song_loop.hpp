@@ -92,8 +92,8 @@ private:
     struct Song;
     enum class State { kStopped, kFirstPass, kFromMemory };
 
-    void RenderPass(std::size_t frames);
-    void RenderTail(std::size_t frames);
+    void RenderPass();
+    void RenderTail();
     void AddTail(std::int16_t* frames, std::size_t count);
     void FinishTail();
     void DropCurrent();

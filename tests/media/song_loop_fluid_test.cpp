@@ -24,10 +24,11 @@ constexpr int kBlock = SongSynth::kBlockFrames;
 const std::string kSoundfont = std::string(KARNEA_RUNTIME_DIR) + "/soundfont/TimGM6mb.sf2";
 const std::string kSong = std::string(KARNEA_RUNTIME_DIR) + "/dat/tio.mid";
 
-constexpr long kDeviceFrames = 1024;  // what the mixer asks for at a time
+constexpr long kDeviceFrames = 1024;        // what the mixer asks for at a time
+constexpr long kSynthFrames = 64 * kBlock;  // what SongLoop asks of the synthesiser at a time
 
-// FluidSynth's looping player on a synthesiser of its own, rendered `chunk` frames at a time
-// (as SDL_mixer did): `frames` frames, and the frame where its second pass starts (the start
+// FluidSynth's looping player on a synthesiser of its own, rendered `chunk` frames at a time:
+// `frames` frames, and the frame where its second pass starts (the start
 // of the chunk in which its clock went back; with 64-frame chunks, the block).
 Samples LoopingPlayer(const std::string& song, long frames, long chunk, long& second_pass) {
     for (int level = 0; level < LAST_LOG_LEVEL; ++level)
@@ -106,7 +107,7 @@ TEST(SongLoopFluid, SecondPassMatchesFluidSynthsLoopingPlayer) {
     long reference_pass = 0, chunked_pass = 0;
     LoopingPlayer(song, 2 * pass + 10 * kRate, kBlock, reference_pass);
     const Samples reference =
-        LoopingPlayer(song, 2 * pass + 10 * kRate, kDeviceFrames, chunked_pass);
+        LoopingPlayer(song, 2 * pass + 10 * kRate, kSynthFrames, chunked_pass);
     ASSERT_GT(pass, 40 * kRate);
     ASSERT_LT(pass, 3 * 60 * kRate / 2);
 

@@ -164,10 +164,12 @@ TEST(SongLoop, FirstPassPlaysLiveThenEveryPassHasTheTailOnItsStart) {
     EXPECT_GE(tail, 700u + 256u);
     EXPECT_LE(tail, 700u + 256u + 2048u);
     EXPECT_EQ(loop.KeptSamples(), 2 * (3200 + tail));
-    // What was rendered past the tail's quiet end in the same call is not kept.
+    // The synthesiser was asked for 64 blocks a call, whatever the mixer asked for; what it
+    // rendered past the tail's quiet end in the last call is not kept.
     const long rendered = synth.rendered;
+    EXPECT_EQ(rendered, synth.renders * 64L * kBlock);
     EXPECT_GE(rendered, static_cast<long>(3200 + tail));
-    EXPECT_LT(rendered, static_cast<long>(3200 + tail + 2048));
+    EXPECT_LT(rendered, static_cast<long>(3200 + tail + 64 * kBlock));
     Samples later = MixFor(loop, 3200 * 2);
     EXPECT_EQ(synth.rendered, rendered);
     const Samples expected = Expected(kSong, 3200 * 6, static_cast<long>(tail));
