@@ -13,6 +13,7 @@
 #include "media/asset_media.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_gamepad.hpp"
+#include "platform/sdl/sdl_window.hpp"
 #include "ui/front_end.hpp"
 
 namespace karnea {
@@ -55,6 +56,7 @@ EventLoop::EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras
     : media_(media),
       window_(window),
       notes_(dynamic_cast<RealWindow*>(&window)),
+      wait_(notes_ != nullptr ? notes_->sdl().handle() : nullptr),
       extras_(extras),
       pads_(pads),
       playback_(playback) {}
@@ -106,7 +108,7 @@ bool EventLoop::Pump(FrontEnd& fe) {
     if (QuitSignalled()) return CloseForSignal(fe);
     const double wait = next_tick_ - NowMs();
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, wait > 0 ? static_cast<int>(wait) + 1 : 0)) return true;
+    if (!wait_.Next(e, wait > 0 ? static_cast<int>(wait) + 1 : 0)) return true;
     do {
         if (!Handle(fe, e)) return false;
     } while (SDL_PollEvent(&e));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/virtual_pad.hpp"
+#include "platform/sdl/event_wait.hpp"
 #include "ui/pad_router.hpp"
 #include "ui/scenario.hpp"
 
@@ -46,6 +47,7 @@ private:
     AssetMedia& media_;
     WindowPort& window_;
     RealWindow* notes_ = nullptr;  // shows the window keys' notes
+    EventWait wait_;
     WindowExtras* extras_ = nullptr;
     SdlGamepads* pads_ = nullptr;
     std::vector<PadKeyEvent> pad_keys_;

@@ -25,6 +25,7 @@ public:
     void Present(const Canvas& c, const FrameDamage& damage) override;
     void Sleep(int ms) override;
     void Note(std::string text);
+    SdlWindow& sdl() const { return window_; }
 
 private:
     SdlWindow& window_;
