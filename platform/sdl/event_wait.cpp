@@ -47,8 +47,8 @@ EventWait::EventWait(SDL_Window* window, PadNodes pads)
 EventWait::~EventWait() { ClosePads(); }
 
 int EventWait::watched_pads() const {
-    return static_cast<int>(std::count_if(pad_fds_.begin(), pad_fds_.end(),
-                                          [](int fd) { return fd >= 0; }));
+    return static_cast<int>(
+        std::count_if(pad_fds_.begin(), pad_fds_.end(), [](int fd) { return fd >= 0; }));
 }
 
 void EventWait::ClosePads() {

@@ -4,10 +4,9 @@
 #include "platform/sdl/event_wait.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -81,8 +80,7 @@ protected:
         pad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
         ASSERT_GE(pad_, 0) << SDL_GetError();
         ASSERT_EQ(SDL_NumJoysticks(), 1);
-        fifo_ = (std::filesystem::path(::testing::TempDir()) /
-                 ("pad" + std::to_string(getpid())))
+        fifo_ = (std::filesystem::path(::testing::TempDir()) / ("pad" + std::to_string(getpid())))
                     .string();
         unlink(fifo_.c_str());
         ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
