@@ -95,12 +95,13 @@ void EventWait::DrainPads(const std::vector<short>& revents) {
 }
 
 bool EventWait::Next(SDL_Event& e, int timeout_ms) {
-    if (SDL_PollEvent(&e) != 0) return true;
-    if (timeout_ms <= 0) return false;
+    // SDL's wait pumps the events first itself: a poll before it would pump twice.
     if (display_ == nullptr || SDL_NumJoysticks() == 0) {
         ClosePads();
-        return SDL_WaitEventTimeout(&e, timeout_ms) != 0;
+        return SDL_WaitEventTimeout(&e, std::max(timeout_ms, 0)) != 0;
     }
+    if (SDL_PollEvent(&e) != 0) return true;
+    if (timeout_ms <= 0) return false;
     auto* display = static_cast<Display*>(display_);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
