@@ -49,7 +49,7 @@ FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fo
     client_.Resize(kWindowWidth, kWindowHeight);
     client_.SetFontLibrary(fonts_);
     screen_[Ctl::cg].picture = &game_->sf.cg.image();
-    screen_[Ctl::title_cg].picture = &title_strip_.canvas.image();
+    screen_[Ctl::title_cg].picture = title_strip_.shown;
     AttachPortraits(screen_, portraits_);
     AttachBestiaryPictures(screen_, bestiary_);
 }
@@ -145,7 +145,10 @@ void FrontEnd::Tick() {
     }
     over_ticks_ = st.game_over ? over_ticks_ + 1 : 0;
     practice_.BeforeTick(*game_);
-    if (screen_.Visible(Ctl::start_box)) StepTitle(st, title_strip_, title_bak_);
+    if (screen_.Visible(Ctl::start_box)) {
+        StepTitle(st, title_strip_, title_bak_);
+        screen_[Ctl::title_cg].picture = title_strip_.shown;
+    }
     if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
     if (screen_.Visible(Ctl::start_box)) RefreshUnlocks(*game_);

@@ -39,12 +39,18 @@ void StepTitle(GameState& st, TitleStrip& strip, const std::array<Bitmap, 4>& im
     const Bitmap* picture = image >= 0 ? &images[static_cast<std::size_t>(image)] : nullptr;
     const bool covers = picture != nullptr && !picture->transparent &&
                         picture->width >= c.width() && picture->height >= c.height();
-    if (!strip.black && !covers) {
+    strip.black = picture == nullptr || picture->empty();
+    if (covers) {  // shown without a copy: the canvas keeps what it had
+        strip.shown = picture;
+        return;
+    }
+    if (!strip.canvas_black) {
         c.SetBrushColor(0x000000);
         c.FillRect(-1, -1, 154, 456);
     }
     if (picture != nullptr) c.Draw(0, 0, *picture);
-    strip.black = picture == nullptr || picture->empty();
+    strip.canvas_black = strip.black;
+    strip.shown = &c.image();
 }
 
 }  // namespace karnea

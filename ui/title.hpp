@@ -8,14 +8,21 @@
 
 namespace karnea {
 
-// The strip's picture, and whether it is all black (as it starts).
+// What the strip shows, and whether that is all black (as it starts). An image that covers the
+// strip wholly is shown as it is; anything else is drawn on the strip's own canvas.
 struct TitleStrip {
+    TitleStrip() = default;
+    TitleStrip(const TitleStrip&) = delete;
+    TitleStrip& operator=(const TitleStrip&) = delete;
+
     Canvas canvas{153, 453};
+    const Bitmap* shown = &canvas.image();
     bool black = true;
+    bool canvas_black = true;
 };
 
 // One tick of the title animation: advance title_tick and show its image on a black strip.
-// The strip is cleared only when something is on it that the image does not cover wholly.
+// The canvas is cleared only when something is on it that the image does not cover wholly.
 void StepTitle(GameState& st, TitleStrip& strip, const std::array<Bitmap, 4>& images);
 // Which title image (0..3) shows at a tick, or -1 for none.
 int TitleImageAt(i32 tick);

@@ -104,6 +104,8 @@ TEST_F(FrontEndTest, HitTestFindsTheTopmostShowingControl) {
     EXPECT_EQ(fe.HitTest(480, 0), Ctl::None);
 }
 
+Color Shown(const TitleStrip& strip, int x, int y) { return strip.shown->at(x, y); }
+
 TEST(TitleStrip, ImagesFlashAtTheirTicksAndThePatternRestartsAt54) {
     EXPECT_EQ(TitleImageAt(1), -1);
     EXPECT_EQ(TitleImageAt(2), 2);
@@ -117,15 +119,15 @@ TEST(TitleStrip, ImagesFlashAtTheirTicksAndThePatternRestartsAt54) {
     for (auto& b : images) b.Resize(153, 453, 0x00FF00);
     st.title_tick = 1;
     StepTitle(st, strip, images);  // tick 2 shows the third image
-    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0x00FF00u);
+    EXPECT_EQ(Shown(strip, 10, 10), 0x00FF00u);
     StepTitle(st, strip, images);  // tick 3 the fourth
     st.title_tick = 4;
     StepTitle(st, strip, images);  // tick 5: black
-    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0u);
+    EXPECT_EQ(Shown(strip, 10, 10), 0u);
     st.title_tick = 53;
     StepTitle(st, strip, images);
     EXPECT_EQ(st.title_tick, 0);
-    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0u);
+    EXPECT_EQ(Shown(strip, 10, 10), 0u);
     // An image with a see-through colour, or one smaller than the strip, shows on black, not
     // on the image before it.
     images[0].transparent = true;
@@ -136,14 +138,14 @@ TEST(TitleStrip, ImagesFlashAtTheirTicksAndThePatternRestartsAt54) {
     StepTitle(st, strip, images);  // tick 3: the fourth, whole
     st.title_tick = 6;
     StepTitle(st, strip, images);  // tick 7: the first image, green see-through
-    EXPECT_EQ(strip.canvas.Pixel(0, 0), 0x0000FFu);
-    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0u);
+    EXPECT_EQ(Shown(strip, 0, 0), 0x0000FFu);
+    EXPECT_EQ(Shown(strip, 10, 10), 0u);
     st.title_tick = 2;
     StepTitle(st, strip, images);
     st.title_tick = 3;
     StepTitle(st, strip, images);  // tick 4 after tick 3: the second, 20 x 20
-    EXPECT_EQ(strip.canvas.Pixel(10, 10), 0x00FF00u);
-    EXPECT_EQ(strip.canvas.Pixel(100, 100), 0u);
+    EXPECT_EQ(Shown(strip, 10, 10), 0x00FF00u);
+    EXPECT_EQ(Shown(strip, 100, 100), 0u);
 }
 
 TEST_F(FrontEndTest, SetPathsCheckTheirTypesAndRanges) {
