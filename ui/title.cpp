@@ -39,7 +39,6 @@ void StepTitle(GameState& st, TitleStrip& strip, const std::array<Bitmap, 4>& im
     const Bitmap* picture = image >= 0 ? &images[static_cast<std::size_t>(image)] : nullptr;
     const bool covers = picture != nullptr && !picture->transparent &&
                         picture->width >= c.width() && picture->height >= c.height();
-    strip.black = picture == nullptr || picture->empty();
     if (covers) {  // shown without a copy: the canvas keeps what it had
         strip.shown = picture;
         return;
@@ -49,7 +48,7 @@ void StepTitle(GameState& st, TitleStrip& strip, const std::array<Bitmap, 4>& im
         c.FillRect(-1, -1, 154, 456);
     }
     if (picture != nullptr) c.Draw(0, 0, *picture);
-    strip.canvas_black = strip.black;
+    strip.canvas_black = picture == nullptr || picture->empty();
     strip.shown = &c.image();
 }
 

@@ -8,8 +8,8 @@
 
 namespace karnea {
 
-// What the strip shows, and whether that is all black (as it starts). An image that covers the
-// strip wholly is shown as it is; anything else is drawn on the strip's own canvas.
+// What the strip shows: an image that covers the strip wholly as it is, anything else drawn on
+// the strip's own canvas, which knows whether it is all black (as it starts).
 struct TitleStrip {
     TitleStrip() = default;
     TitleStrip(const TitleStrip&) = delete;
@@ -17,7 +17,6 @@ struct TitleStrip {
 
     Canvas canvas{153, 453};
     const Bitmap* shown = &canvas.image();
-    bool black = true;
     bool canvas_black = true;
 };
 

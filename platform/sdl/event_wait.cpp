@@ -73,13 +73,14 @@ void EventWait::WatchPads() {
     pad_paths_ = std::move(paths);
 }
 
-void EventWait::DrainPads(const std::vector<short>& revents) {
+void EventWait::DrainPads(std::span<const pollfd> polled) {
     // Whole input events (24 bytes each) fit; a longer HID report is cut, which is no matter.
     char buffer[24 * 170];
     for (std::size_t i = 0; i < pad_fds_.size(); ++i) {
         int& fd = pad_fds_[i];
-        if (fd < 0 || revents[i] == 0) continue;
-        bool gone = (revents[i] & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+        const short revents = polled[i].revents;
+        if (fd < 0 || revents == 0) continue;
+        bool gone = (revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
         while (!gone) {
             const ssize_t n = read(fd, buffer, sizeof buffer);
             if (n > 0 || (n < 0 && errno == EINTR)) continue;
@@ -105,8 +106,6 @@ bool EventWait::Next(SDL_Event& e, int timeout_ms) {
     auto* display = static_cast<Display*>(display_);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    std::vector<pollfd> fds;
-    std::vector<short> pad_revents;
     for (;;) {
         WatchPads();
         const auto left =
@@ -117,13 +116,10 @@ bool EventWait::Next(SDL_Event& e, int timeout_ms) {
         XFlush(display);
         // Events Xlib has read already would not stir the connection.
         if (XEventsQueued(display, QueuedAlready) == 0) {
-            fds.assign(1, pollfd{ConnectionNumber(display), POLLIN, 0});
-            for (int fd : pad_fds_) fds.push_back(pollfd{fd, POLLIN, 0});
-            if (poll(fds.data(), fds.size(), wait) > 0) {
-                pad_revents.clear();
-                for (std::size_t i = 1; i < fds.size(); ++i) pad_revents.push_back(fds[i].revents);
-                DrainPads(pad_revents);
-            }
+            polled_.assign(1, pollfd{ConnectionNumber(display), POLLIN, 0});
+            for (int fd : pad_fds_) polled_.push_back(pollfd{fd, POLLIN, 0});
+            if (poll(polled_.data(), polled_.size(), wait) > 0)
+                DrainPads(std::span<const pollfd>(polled_).subspan(1));
         }
         if (SDL_PollEvent(&e) != 0) return true;
     }

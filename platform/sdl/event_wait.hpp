@@ -8,7 +8,10 @@
 // takes nothing from SDL's), and lets SDL pump when one of them stirs or the time is up.
 #pragma once
 
+#include <poll.h>
+
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,13 +42,15 @@ public:
 private:
     void WatchPads();
     void ClosePads();
-    // Reads what the pads sent; a pad that went away is no longer watched.
-    void DrainPads(const std::vector<short>& revents);
+    // Reads what the pads sent (`polled`: their entries of the last poll, in pad_fds_'s
+    // order); a pad that went away is no longer watched.
+    void DrainPads(std::span<const pollfd> polled);
 
     void* display_ = nullptr;  // the X11 display SDL opened; null: SDL's own wait
     PadNodes pad_nodes_;
     std::vector<std::string> pad_paths_;  // as last read from pad_nodes_
     std::vector<int> pad_fds_;            // -1: not watched
+    std::vector<pollfd> polled_;          // the display's connection, then the pads
     bool unwatched_pad_ = false;          // a pad with a node that could not be watched
 };
 
