@@ -13,6 +13,7 @@
 #include "app/exit_report.hpp"
 #include "app/replay.hpp"
 #include "app/session.hpp"
+#include "app/signals.hpp"
 #include "app/ticks.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
@@ -104,6 +105,10 @@ int RunHeadless(const Options& opt, const RunFolders& folders, const std::string
     s->StartRecording();
     VirtualTicks ticks(clock);
     int status = ReportScenario(opt.script, RunScenario(*s->fe, ticks, script));
+    if (QuitSignalled()) {
+        std::fprintf(stderr, "karnea6: %s closed the game before the end of %s\n", QuitSignalName(),
+                     opt.script.c_str());
+    }
     status = ReportCloseError(s->fe->close_error(), status);
     return s->Leave(s->FinishRecording(status));
 }

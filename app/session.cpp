@@ -25,16 +25,16 @@ constexpr int kMixerChannels = 5;
 std::unique_ptr<Session> Session::Open(const Options& opt, const RunFolders& folders, Clock& clock,
                                        std::uint64_t seed) {
     if (opt.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // A window closes on SIGTERM or SIGINT through the game's own handler (see signals.hpp),
-    // within 2 s whatever the audio thread does.
-    if (!opt.headless) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Every mode closes on SIGTERM, SIGINT or SIGHUP through the game's own handler (see
+    // signals.hpp), whatever the audio thread does; SDL's would only queue an event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallQuitSignals(1800);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "karnea6: SDL could not start: %s\n", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlWindow> sdl_window;
     if (!opt.headless) {
-        InstallQuitSignals(1800);
         std::string error;
         sdl_window = SdlWindow::Open(kCaption, kWindowWidth, kWindowHeight, error);
         if (!sdl_window) {
@@ -96,6 +96,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
 }
 
 int Session::Leave(int status) {
+    CloseSaved(status);
     if (audio.Stalled()) {
         // Closing the device would wait for an audio thread that holds its lock for good.
         std::fflush(nullptr);

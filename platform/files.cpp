@@ -12,6 +12,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/save_watch.hpp"
+
 namespace karnea {
 
 namespace {
@@ -200,6 +202,8 @@ FileOps& SystemFileOps() {
 }
 
 bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, std::string& error) {
+    // A quit signal's watchdog ends the process only between two saves.
+    SaveUnderWay save(path);
     const std::string target = io.Resolve(path);
     const std::string temp = TempNameBeside(target);
     if (!io.CreateNew(temp, error)) return false;
@@ -213,6 +217,7 @@ bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, s
         io.Remove(temp);
         return false;
     }
+    save.Succeeded();
     return true;
 }
 

@@ -93,8 +93,14 @@ void FrontEnd::LoadPortraits() {
     }
 }
 
+// The records and the record sheet go first: on a full or slow disk what comes after them
+// (the replays, the table) may be lost, never the records.
 void FrontEnd::FormClose() {
+    SaveAtClose();
     if (observer_ != nullptr) observer_->OnClose();
+}
+
+void FrontEnd::SaveAtClose() {
     close_error_.clear();
     if (!save_records_) return;
     if (!records_may_save_) {

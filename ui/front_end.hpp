@@ -84,7 +84,8 @@ public:
     // FormClose: the user closes the window; writes the records and the record sheet. A
     // failed write leaves its error in a message box (OpenMessage) and in close_error(), and
     // the window closes. A my.dat that start-up could not read is not saved over: the box says
-    // where the records are and what to do.
+    // where the records are and what to do. Then the observer hears of the close (it keeps the
+    // run's replay and the table after the records).
     void FormClose();
     // Why the last close did not save the records; empty when it saved them (or was not to).
     const std::string& close_error() const { return close_error_; }
@@ -155,6 +156,8 @@ public:
     void SetPictureFolder(std::string folder) { pictures_ = std::move(folder); }
 
 private:
+    // The records and the record sheet, as the close saves them.
+    void SaveAtClose();
     void LoadTitleImages();
     void KeyDownInner(int key);
     void MouseDownInner(int x, int y);

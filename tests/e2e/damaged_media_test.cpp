@@ -105,11 +105,14 @@ TEST(DamagedMedia, AFolderInPlaceOfATitlePictureOpensItsBox) {
 // milliseconds from the signal to the exit.
 TEST(DamagedMedia, SigtermSavesAndClosesAWindowWithin2Seconds) {
     if (!HaveX()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    for (const char* signal : {"TERM", "INT"}) {
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
         SCOPED_TRACE(signal);
         GameFolder folder;
         ASSERT_FALSE(fs::exists(folder / "記録.txt"));
-        const fs::path driver = folder.Write("drive.sh", std::string(R"sh(#!/bin/sh
+        // Job control: a background command of a plain script starts with SIGINT ignored, and
+        // the game leaves an ignored signal ignored.
+        const fs::path driver = folder.Write("drive.sh", std::string(R"sh(#!/bin/bash
+set -m
 "$1" --root "$2" &
 game=$!
 for i in $(seq 1 100); do
