@@ -75,6 +75,8 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
     // One writer of the records: a second copy of the game plays on but saves nothing. A replay
     // saves nothing anyway and leaves the lock to the game.
     if (opt.replay.empty()) lock.emplace(root);
+    // A playback starts from the replay, not from the records files of today.
+    if (!opt.replay.empty()) fe->PlayBack();
     const bool second = lock && lock->state() == RecordsLock::State::kBusy;
     if (second) fe->KeepRecordsUnsaved();
     fe->SetPictureFolder(folders.assets);
