@@ -148,9 +148,8 @@ TEST(Playback, ARunRecordedUnderStartUpBoxesPlaysInStepWithTheSameBoxes) {
     fs::remove(recorded / "cg/r2.jpg");
     recorded.Write("dat/my.dat", "12\r\n34\r\nTio\r\n5\r\nmany\r\n");
     const fs::path replay = recorded / "run.rpy";
-    ASSERT_NO_FATAL_FAILURE(
-        Record(recorded, std::string("tick 2\npress Enter\ntick 1\npress Enter\n") + kShortRun,
-               replay));
+    ASSERT_NO_FATAL_FAILURE(Record(
+        recorded, std::string("tick 2\npress Enter\ntick 1\npress Enter\n") + kShortRun, replay));
     const std::string text = ReadFile(replay);
     EXPECT_NE(text.find("\nstartup-box \"dat/my.dat: I/O error: line 5"), std::string::npos)
         << text.substr(0, 2000);
@@ -187,8 +186,8 @@ TEST(Playback, TheTheatreWatchesAKeptRunInStepOverDamagedFilesAndWritesNothing) 
         const char* name;
         const char* damage;
     };
-    for (const Case& c : {Case{"my.dat", "dump dat/my.dat"},
-                          Case{"cg/r2.jpg", "screenshot cg/r2.jpg"}}) {
+    for (const Case& c :
+         {Case{"my.dat", "dump dat/my.dat"}, Case{"cg/r2.jpg", "screenshot cg/r2.jpg"}}) {
         SCOPED_TRACE(c.name);
         GameFolder folder;
         RunResult r = RunScript(folder, R"(tick 5
