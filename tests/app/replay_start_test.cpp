@@ -17,8 +17,9 @@ TEST(ReplayStart, StartUpBoxesReadBackInOrderAndTheRunsHeaderIgnoresThem) {
     Replay r;
     std::string error;
     ASSERT_TRUE(ParseReplay(text, r, error)) << error;
-    EXPECT_EQ(r.startup_boxes, (std::vector<std::string>{"dat/my.dat: I/O error: line 5: \"x\"\r(kept)",
-                                                         "cg/r2.jpg: cannot open"}));
+    EXPECT_EQ(r.startup_boxes,
+              (std::vector<std::string>{"dat/my.dat: I/O error: line 5: \"x\"\r(kept)",
+                                        "cg/r2.jpg: cannot open"}));
     ASSERT_TRUE(ParseReplay(kHead + kEvents, r, error)) << error;
     EXPECT_TRUE(r.startup_boxes.empty()) << "a replay without the lines began under none";
     ReplayInfo info;
