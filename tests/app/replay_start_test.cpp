@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/replay.hpp"
+#include "app/ticks.hpp"
+#include "platform/font.hpp"
+#include "tests/support/fakes.hpp"
+#include "tests/support/null_window.hpp"
 
 namespace karnea {
 namespace {
@@ -24,6 +28,50 @@ TEST(ReplayStart, StartUpBoxesReadBackInOrderAndTheRunsHeaderIgnoresThem) {
     EXPECT_TRUE(r.startup_boxes.empty()) << "a replay without the lines began under none";
     ReplayInfo info;
     EXPECT_TRUE(ReadReplayInfo(text, info, error)) << error;
+}
+
+// Every box open when the recording begins is kept, start-up's and one shown after it (as the
+// second copy's note is), and a played-back front end opens them again for the keys to answer.
+TEST(ReplayStart, TheBoxesOpenAtTheRecordingsStartAreKeptAndAnsweredAgain) {
+    FontLibrary fonts(std::string(KARNEA_FONT_DIR) + "/ipagp.ttf",
+                      std::string(KARNEA_FONT_DIR) + "/ipag.ttf");
+    testing::RecordingMedia media;
+    testing::NullWindow port;
+    VirtualClock clock;
+    FrontEnd fe("/nonexistent", media, clock, &fonts, port);
+    fe.FormCreate(5);
+    fe.ShowMessage("Another copy", MessageButtons::kOk, nullptr);
+    ReplayRecorder recorder(fe, false);
+    recorder.Start(5);
+    fe.SetObserver(&recorder);
+    VirtualTicks ticks(clock);
+    // A key for each box (the records, four pictures, the note), then the game's Enter twice.
+    for (int i = 0; i < 8; ++i) {
+        fe.KeyDown(kKeyEnter);
+        fe.KeyUp(kKeyEnter);
+        ticks.RunTicks(fe, 3);
+    }
+    ticks.RunTicks(fe, 40);
+    recorder.Finish();
+    ASSERT_FALSE(fe.screen().Visible(Ctl::start_box)) << "the run began";
+
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(recorder.text(), replay, error)) << error;
+    ASSERT_EQ(replay.startup_boxes.size(), 6u);
+    EXPECT_NE(replay.startup_boxes[0].find("dat/my.dat"), std::string::npos);
+    EXPECT_NE(replay.startup_boxes[1].find("cg/r1.jpg"), std::string::npos);
+    EXPECT_EQ(replay.startup_boxes[5], "Another copy");
+
+    ReplayClock replay_clock(replay);
+    FrontEnd played("/nonexistent", media, replay_clock, &fonts, port);
+    played.PlayBack();
+    played.FormCreate(replay.seed);
+    EXPECT_EQ(played.OpenMessage(), nullptr) << "none of today's";
+    BareTicks bare;
+    const PlaybackResult result = PlayReplay(played, replay_clock, bare, replay);
+    EXPECT_EQ(result.status, PlaybackResult::Status::kMatched) << "at tick " << result.tick;
+    EXPECT_EQ(result.tick, recorder.tick());
 }
 
 TEST(ReplayStart, AStartUpBoxUnquotedOrAmongTheEventsIsRefused) {
