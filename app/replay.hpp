@@ -154,9 +154,8 @@ struct PlaybackResult {
 
 // Plays a replay into a freshly created front end (set to PlayBack, then FormCreate called with
 // its seed): sets the recorded records, opens the recorded start-up boxes, feeds each event at
-// its tick and compares every check. One tick
-// at a time through `ticks`; the clock is advanced by a tick period before each. The close
-// is not played (playback never writes the records).
+// its tick and compares every check. One tick at a time through `ticks`; the clock is advanced
+// by a tick period before each. The close is not played (playback never writes the records).
 PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, const Replay& r);
 
 // The same playback one tick at a time, for a viewer that sets its own pace.
