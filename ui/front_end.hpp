@@ -98,7 +98,6 @@ public:
         playback_ = true;
         save_records_ = false;
     }
-    bool playing_back() const { return playback_; }
     // The file operations the records go through (the real file system unless a test says).
     void UseFileOps(FileOps& io) { io_ = &io; }
     // FormDestroy: frees the sprites.
