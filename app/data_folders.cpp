@@ -105,7 +105,8 @@ fs::path FindDataFolder(const fs::path& exe_dir, const fs::path& data_from_bin,
     return {};
 }
 
-bool PlayerFolders(const fs::path& data, bool installed, Folders& out, std::string& error) {
+bool PlayerFolders(const fs::path& data, bool installed, Folders& out, std::string& error,
+                   bool set_up) {
     out.data = data;
     out.installed = installed;
     if (!installed) {
@@ -121,6 +122,7 @@ bool PlayerFolders(const fs::path& data, bool installed, Folders& out, std::stri
     }
     out.player = data_home / "karnea6";
     out.settings = config_home / "karnea6" / "settings.txt";
+    if (!set_up) return true;
     std::error_code ec;
     fs::create_directories(out.player / "dat", ec);
     if (ec) {
@@ -178,7 +180,7 @@ fs::path FindSoundfont(const fs::path& data, bool installed) {
 }
 
 bool SetUpFolders(const fs::path& exe_dir, const fs::path& root, Folders& folders, GameFonts& fonts,
-                  std::string& error) {
+                  std::string& error, bool set_up) {
     const fs::path data = FindDataFolder(exe_dir, InstalledDataFromBin(), error);
     if (data.empty() && root.empty()) return false;
     error.clear();
@@ -191,7 +193,7 @@ bool SetUpFolders(const fs::path& exe_dir, const fs::path& root, Folders& folder
         folders.installed = false;
         return true;
     }
-    if (!PlayerFolders(data, data != exe_dir, folders, error)) {
+    if (!PlayerFolders(data, data != exe_dir, folders, error, set_up)) {
         error = "no folder for the records: " + error;
         return false;
     }

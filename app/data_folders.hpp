@@ -35,9 +35,10 @@ std::filesystem::path InstalledDataFromBin();
 // An installed game uses $XDG_DATA_HOME/karnea6/ (by default ~/.local/share/karnea6/), set up
 // with the first records when new, and $XDG_CONFIG_HOME/karnea6/settings.txt (by default
 // ~/.config/karnea6/), taking over a settings.txt left in the player's data folder. False with
-// the reason when the player's folder cannot be made.
+// the reason when the player's folder cannot be made. With set_up false only the paths are
+// found: nothing is made, copied or taken over (a playback writes nothing).
 bool PlayerFolders(const std::filesystem::path& data, bool installed, Folders& out,
-                   std::string& error);
+                   std::string& error, bool set_up = true);
 
 struct GameFonts {
     std::filesystem::path proportional;  // IPA P Gothic
@@ -63,8 +64,9 @@ struct RunFolders {
 // All of the above for a program in exe_dir, before anything opens. root: the folder given with
 // --root, used as it is for the player's files (empty: none given); the data folder is then
 // looked for as always, and the root stands for it when there is none. False with one sentence
-// naming what is missing (or what could not be made) and where it looked.
+// naming what is missing (or what could not be made) and where it looked. set_up: as for
+// PlayerFolders.
 bool SetUpFolders(const std::filesystem::path& exe_dir, const std::filesystem::path& root,
-                  Folders& folders, GameFonts& fonts, std::string& error);
+                  Folders& folders, GameFonts& fonts, std::string& error, bool set_up = true);
 
 }  // namespace karnea

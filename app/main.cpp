@@ -56,10 +56,11 @@ std::filesystem::path ExecutableDir() {
 // The game's data, its fonts and the player's folders, before anything opens: the build's
 // runtime folder keeps everything beside the program, an installed game reads its data in place
 // and keeps the player's files in the XDG folders. A folder given by --root is used as it is.
+// A playback sets up none of the player's folders: it writes nothing.
 std::optional<RunFolders> FindFolders(const Options& opt) {
     RunFolders f;
     std::string error;
-    if (!SetUpFolders(ExecutableDir(), opt.root, f.found, f.fonts, error)) {
+    if (!SetUpFolders(ExecutableDir(), opt.root, f.found, f.fonts, error, opt.replay.empty())) {
         std::fprintf(stderr, "karnea6: cannot start: %s.\n", error.c_str());
         return std::nullopt;
     }

@@ -247,6 +247,8 @@ void ReplayRecorder::Start(std::uint64_t seed) {
             f.type == NamedField::Type::kText ? Quote(f.as_text()) : std::to_string(f.as_int());
         text_ += '\n';
     }
+    for (const std::string& box : fe_.OpenMessageTexts())
+        text_ += "startup-box " + Quote(box) + "\n";
     Line("check " + Hex(StateCheck(fe_.game().st)));
 }
 
@@ -324,6 +326,10 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
             const std::string_view name = NextWord(rest);
             if (name.empty() || rest.empty()) why = "expected my FIELD VALUE";
             out.my.emplace_back(std::string(name), std::string(rest));
+        } else if (first == "startup-box" && out.lines.empty()) {
+            std::string box;
+            if (!Unquote(rest, box)) why = "expected startup-box \"TEXT\"";
+            out.startup_boxes.push_back(std::move(box));
         } else if (ParseNumber(first, tick)) {
             if (tick < last_tick) {
                 why = "ticks out of order";
@@ -440,6 +446,15 @@ bool ApplyRecords(FrontEnd& fe, const Replay& r, std::string& error) {
     return true;
 }
 
+// The run's start as it was recorded: its records, and the boxes start-up left open, which the
+// first keys of the run answer.
+bool StartAsRecorded(FrontEnd& fe, const Replay& r, std::string& error) {
+    if (!ApplyRecords(fe, r, error)) return false;
+    for (const std::string& box : r.startup_boxes)
+        fe.ShowMessage(box, MessageButtons::kOk, nullptr);
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -491,7 +506,7 @@ bool FeedLine(FrontEnd& fe, const ReplayLine& line, long long tick, bool& closed
 PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, const Replay& r) {
     PlaybackResult result;
     std::string error;
-    if (!ApplyRecords(fe, r, error)) {
+    if (!StartAsRecorded(fe, r, error)) {
         result.status = PlaybackResult::Status::kBadRecords;
         result.error = error;
         return result;
@@ -516,7 +531,7 @@ PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, c
 
 bool ReplayPlayer::Start() {
     std::string error;
-    if (ApplyRecords(fe_, replay_, error)) return true;
+    if (StartAsRecorded(fe_, replay_, error)) return true;
     result_.status = PlaybackResult::Status::kBadRecords;
     result_.error = error;
     done_ = true;

@@ -13,8 +13,9 @@
 namespace karnea {
 
 // A run is everything from start-up to the end of the program: the title and select screens,
-// the plays, the close. Its replay holds the seed, the records as they were loaded, every input
-// event with the tick it arrived on, and a check value of the state every kCheckTicks ticks.
+// the plays, the close. Its replay holds the seed, the records as they were loaded, the boxes
+// start-up left open, every input event with the tick it arrived on, and a check value of the
+// state every kCheckTicks ticks.
 constexpr int kReplayVersion = 1;
 // Far beyond a long session's replay, and small enough to refuse a wrong file at once.
 constexpr std::size_t kMaxReplayBytes = std::size_t{256} << 20;
@@ -69,8 +70,11 @@ struct Replay {
     ReplayInfo info;
     bool recorded_clock = false;  // the window's clock readings are in `clock`
     std::vector<std::pair<std::string, std::string>> my;  // field name, value text
-    std::vector<ReplayLine> lines;                        // in the order they happened
-    std::vector<double> clock;                            // every reading of the gate's clock
+    // The texts of the boxes open when the recording began, the oldest first: start-up's, each
+    // with one OK button. "startup-box TEXT" lines; a replay without them had none open.
+    std::vector<std::string> startup_boxes;
+    std::vector<ReplayLine> lines;  // in the order they happened
+    std::vector<double> clock;      // every reading of the gate's clock
 };
 
 // Parses a replay's text; false with the line and the reason.
@@ -148,10 +152,10 @@ struct PlaybackResult {
     std::string error;  // kBadRecords: what was wrong
 };
 
-// Plays a replay into a freshly created front end (FormCreate already called with its seed):
-// sets the recorded records, feeds each event at its tick and compares every check. One tick
-// at a time through `ticks`; the clock is advanced by a tick period before each. The close
-// is not played (playback never writes the records).
+// Plays a replay into a freshly created front end (set to PlayBack, then FormCreate called with
+// its seed): sets the recorded records, opens the recorded start-up boxes, feeds each event at
+// its tick and compares every check. One tick at a time through `ticks`; the clock is advanced
+// by a tick period before each. The close is not played (playback never writes the records).
 PlaybackResult PlayReplay(FrontEnd& fe, ReplayClock& clock, TickSource& ticks, const Replay& r);
 
 // The same playback one tick at a time, for a viewer that sets its own pace.
@@ -159,7 +163,8 @@ class ReplayPlayer {
 public:
     ReplayPlayer(FrontEnd& fe, ReplayClock& clock, const Replay& r)
         : fe_(fe), clock_(clock), replay_(r) {}
-    // Sets the recorded records; false (result() says why) when they do not fit.
+    // Sets the recorded records and opens the recorded start-up boxes; false (result() says
+    // why) when the records do not fit.
     bool Start();
     // Feeds the events due now and compares their checks, then runs one tick. False once the
     // replay is over: at its end, or where it went out of step (result() tells which).

@@ -82,6 +82,7 @@ public:
 
     bool Begin(std::string& error) {
         media_.SetQuiet(Skipping());
+        fe_.PlayBack();
         fe_.FormCreate(replay_.seed);
         if (player_.Start()) return true;
         error = player_.result().error;

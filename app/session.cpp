@@ -73,8 +73,13 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
         std::fprintf(stderr, "karnea6: no sound device could be opened; playing without sound\n");
     }
     // One writer of the records: a second copy of the game plays on but saves nothing. A replay
-    // saves nothing anyway and leaves the lock to the game.
-    if (opt.replay.empty()) lock.emplace(root);
+    // saves nothing anyway and leaves the lock to the game; it starts from what the replay
+    // holds, not from the records files of today.
+    if (opt.replay.empty()) {
+        lock.emplace(root);
+    } else {
+        fe->PlayBack();
+    }
     const bool second = lock && lock->state() == RecordsLock::State::kBusy;
     if (second) fe->KeepRecordsUnsaved();
     fe->SetPictureFolder(folders.assets);

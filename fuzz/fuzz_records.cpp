@@ -68,9 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NameTable names;
     std::string error;
     const bool ok = LoadRecords(my, names, "/r", io, error);
-    // A failed load says why and keeps the damaged file beside for the player to mend.
+    // A failed load says why and keeps the damaged file beside for the player to mend; a file
+    // that loads (a short one too) is no damage and gets no copy.
     Require(ok == error.empty());
     if (!ok) Require(io.files["/r/dat/my.dat.bad"] == bytes);
+    if (ok) Require(io.files.count("/r/dat/my.dat.bad") == 0);
 
     // Whatever loaded writes back as 24 lines that load again to the same records.
     const std::string text = FormatRecords(my);

@@ -164,8 +164,7 @@ std::string KeepCopy(FileOps& io, const std::string& root, const std::string& na
 
 }  // namespace
 
-bool ParseRecords(std::string_view cp932, tmy& my, std::string& error, bool* complete) {
-    if (complete != nullptr) *complete = true;
+bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {
     if (const char* encoding = Utf16Name(cp932, true)) {
         error = Utf16Error(encoding);
         return false;
@@ -180,10 +179,7 @@ bool ParseRecords(std::string_view cp932, tmy& my, std::string& error, bool* com
         i32 value = 0;
         std::string_view token;
         switch (in.ReadInteger(value, token)) {
-            case LineReader::Got::kEnd:
-                my.*field = 0;
-                if (complete != nullptr) *complete = false;
-                break;
+            case LineReader::Got::kEnd: my.*field = 0; break;
             case LineReader::Got::kBad:
                 if (const char* encoding = Utf16Name(cp932, false)) {
                     error = Utf16Error(encoding);
@@ -257,33 +253,25 @@ RecordsLoad ReadRecordsFiles(tmy& my, NameTable& names, const std::string& root,
         }
         return load;
     }
-    bool complete = true;
-    const bool parsed = ParseRecords(bytes, my, why, &complete);
-    if (!parsed || !complete) {
-        if (parsed && bytes.empty()) {
-            why = "the file is empty (the records start from zero)";
-        } else if (parsed) {
-            why = "the file is cut short: it does not hold all of its " +
-                  std::to_string(kRecordLines) + " lines";
-        }
-        load.message = std::string(kRecordsFile) + (parsed ? ": " : ": I/O error: ") + why;
+    // A file of fewer lines is whole as it is (the values after its end are 0): only a token
+    // that is no number where one is due is damage.
+    if (!ParseRecords(bytes, my, why)) {
+        load.message = std::string(kRecordsFile) + ": I/O error: " + why;
         // The close writes zeros over every value not read: keep the file as it was, so that
         // the player can still mend it by hand. If no copy can be kept, the close keeps the
         // file itself.
-        if (!bytes.empty()) {
-            const std::string copy = KeepCopy(io, root, kRecordsFile, bytes, kMaxRecordsBytes);
-            if (!copy.empty()) {
-                load.message += "\r(the file is kept as " + copy + ")";
-            } else {
-                load.may_save = false;
-                load.why_unreadable = why + ", and no copy of it could be kept";
-                load.message += std::string(
-                                    "\r(no copy of it could be kept, so this run will "
-                                    "not save over ") +
-                                kRecordsFile + ")";
-            }
+        const std::string copy = KeepCopy(io, root, kRecordsFile, bytes, kMaxRecordsBytes);
+        if (!copy.empty()) {
+            load.message += "\r(the file is kept as " + copy + ")";
+        } else {
+            load.may_save = false;
+            load.why_unreadable = why + ", and no copy of it could be kept";
+            load.message += std::string(
+                                "\r(no copy of it could be kept, so this run will "
+                                "not save over ") +
+                            kRecordsFile + ")";
         }
-        if (!parsed) return load;
+        return load;
     }
     if (!io.ReadAll(root + "/" + kNamesFile, kMaxNamesBytes, bytes, why)) {
         if (!load.message.empty()) load.message += "\r";

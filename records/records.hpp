@@ -18,8 +18,8 @@ constexpr int kNameLines = 255;
 // what was read, that one and the rest are untouched, and `error` says where. Fields after
 // the end of the text become 0 (the name empty), which is no error.
 // A UTF-8 byte order mark at the start is skipped; UTF-16 text is refused with a message that
-// names it. `complete`, when given, says whether all 24 values were in the text.
-bool ParseRecords(std::string_view cp932, tmy& my, std::string& error, bool* complete = nullptr);
+// names it.
+bool ParseRecords(std::string_view cp932, tmy& my, std::string& error);
 // Reads name.dat's text (CP932) into entries 0..254; missing lines give empty texts.
 void ParseNames(std::string_view cp932, NameTable& names);
 // The 24 lines of my.dat in CP932, each ended by CR LF.
@@ -38,9 +38,10 @@ struct RecordsLoad {
     std::string message;  // for the player: why the load failed, or what was kept; may be empty
 };
 
-// Start-up: my.dat, then name.dat, from root/dat. A my.dat that holds a bad token or is cut
-// short is copied byte for byte to dat/my.dat.bad (or .bad2 ... when an older, different copy is
-// there) before the close can replace it; the message names the copy.
+// Start-up: my.dat, then name.dat, from root/dat. A my.dat of fewer lines than 24 is read as it
+// is, without a message. One that holds a bad token (or is UTF-16 text) is copied byte for byte
+// to dat/my.dat.bad (or .bad2 ... when an older, different copy is there) before the close can
+// replace it; the message names the copy.
 RecordsLoad ReadRecordsFiles(tmy& my, NameTable& names, const std::string& root, FileOps& io);
 // The same, false with an input/output error message when a file cannot be read or my.dat
 // holds a bad token.

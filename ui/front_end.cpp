@@ -60,10 +60,12 @@ void FrontEnd::FormCreate(std::uint64_t seed) {
     GameState& st = game_->st;
     media_.PreloadSound("1.wav");
     st.rng.Seed(seed);
-    const RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, root_, *io_);
-    records_may_save_ = load.may_save;
-    records_unreadable_why_ = load.why_unreadable;
-    if (!load.message.empty()) ShowMessage(load.message, MessageButtons::kOk, nullptr);
+    if (!playback_) {
+        const RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, root_, *io_);
+        records_may_save_ = load.may_save;
+        records_unreadable_why_ = load.why_unreadable;
+        if (!load.message.empty()) ShowMessage(load.message, MessageButtons::kOk, nullptr);
+    }
     media_.PlayMusic("tio.mid");
     PlaceStars(st);
     LoadPortraits();
@@ -79,7 +81,7 @@ void FrontEnd::LoadTitleImages() {
         std::string error;
         const std::string& folder = pictures_.empty() ? root_ : pictures_;
         const std::string path = folder + "/cg/" + name;
-        if (!LoadJpeg(path, title_bak_[static_cast<std::size_t>(i)], error)) {
+        if (!LoadJpeg(path, title_bak_[static_cast<std::size_t>(i)], error) && !playback_) {
             ShowMessage("cg/" + name + ": " + WithoutPath(error, path), MessageButtons::kOk,
                         nullptr);
         }
@@ -296,6 +298,12 @@ FrontEnd& FrontEnd::Shown() {
 
 const MessageBox* FrontEnd::OpenMessage() const {
     return messages_.empty() ? nullptr : &messages_.back();
+}
+
+std::vector<std::string> FrontEnd::OpenMessageTexts() const {
+    std::vector<std::string> texts;
+    for (const MessageBox& box : messages_) texts.push_back(box.text);
+    return texts;
 }
 
 bool FrontEnd::Answer(MessageAnswer answer) {

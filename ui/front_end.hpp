@@ -91,6 +91,14 @@ public:
     const std::string& close_error() const { return close_error_; }
     // Another copy of the game keeps the records: the close saves nothing.
     void KeepRecordsUnsaved() { save_records_ = false; }
+    // Before FormCreate: this front end plays a recorded run back. Its start-up reads neither
+    // records file (the records come from the replay, the name table stays empty) and opens no
+    // box for what today's files hold (the player opens the recorded ones); its close saves
+    // nothing. The title pictures are still read, for the eye only.
+    void PlayBack() {
+        playback_ = true;
+        save_records_ = false;
+    }
     // The file operations the records go through (the real file system unless a test says).
     void UseFileOps(FileOps& io) { io_ = &io; }
     // FormDestroy: frees the sprites.
@@ -113,6 +121,8 @@ public:
 
     // Message boxes: the newest one takes input; answering it runs its continuation.
     const MessageBox* OpenMessage() const;
+    // The texts of the boxes open now, the oldest first.
+    std::vector<std::string> OpenMessageTexts() const;
     // False when no box is open or the answer does not fit its buttons.
     bool Answer(MessageAnswer answer);
 
@@ -189,6 +199,7 @@ private:
     InputObserver* observer_ = nullptr;
     FileOps* io_ = &SystemFileOps();
     bool save_records_ = true;
+    bool playback_ = false;
     bool records_may_save_ = true;  // false: my.dat is there but could not be read
     std::string records_unreadable_why_;
     std::string close_error_;

@@ -130,6 +130,29 @@ dump after.json
     EXPECT_EQ(ReadFile(folder / "dat/my.dat.bad"), text);
 }
 
+// A my.dat of fewer lines than 24 (here cut inside line 12's number) is valid: start-up opens no
+// box and keeps no copy, and the close writes all 24 lines, those after the end as 0.
+TEST(RecordsEndToEnd, AFileOfFewerLinesLoadsWithoutABoxAndTheCloseWritesAllItsLines) {
+    GameFolder folder;
+    const std::string whole = NumberedRecords(555);
+    folder.Write("dat/my.dat", whole.substr(0, whole.find("1012\r\n") + 3));
+    const RunResult r = RunScript(folder, "tick 1\ndump start.json\nclose\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto start = ReadJson(folder / "start.json");
+    ASSERT_TRUE(start);
+    EXPECT_TRUE((*start)["dialog"].is_null()) << (*start)["dialog"]["text"].text;
+    EXPECT_EQ((*start)["my"]["kept_5"].number, 1011);
+    EXPECT_EQ((*start)["my"]["kept_6"].number, 101) << "the digits left of 1012";
+    EXPECT_EQ((*start)["my"]["hi_score"].number, 0);
+    EXPECT_FALSE(fs::exists(folder / "dat/my.dat.bad"));
+    const std::vector<std::string> lines = CrLfLines(ReadFile(folder / "dat/my.dat"));
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[10], "1011");
+    EXPECT_EQ(lines[11], "101");
+    EXPECT_EQ(lines[12], "0");
+    EXPECT_EQ(lines[23], "0");
+}
+
 TEST(RecordsEndToEnd, AwakeningTioIsWrittenAtClose) {
     GameFolder folder;
     folder.Write("dat/my.dat", NumberedRecords(700001));

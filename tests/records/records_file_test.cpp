@@ -283,23 +283,20 @@ TEST(RecordsFile, AnUnreadableFileIsKeptBesideBeforeTheCloseOverwritesIt) {
     EXPECT_NE(dir.Read("dat/my.dat"), original);
 }
 
-// What start-up makes of a my.dat that is not whole: the values it holds are read as ever, the
-// box says what was wrong, a copy of the bytes is kept when there are any, and the close may
-// save only when those bytes are safe.
-TEST(RecordsFile, ADamagedOrCutShortFileIsCopiedBesideAndNamedInTheBox) {
-    const std::string whole = Join(NumberedLines());
+// What start-up makes of a my.dat that is damaged: the values before the damage are read as
+// ever, the box says what was wrong, a copy of the bytes is kept, and the close may save since
+// those bytes are safe.
+TEST(RecordsFile, ADamagedFileIsCopiedBesideAndNamedInTheBox) {
     struct Case {
         std::string bytes;
         std::string says;
-        bool copied;
     };
     // clang-format off
     const Case cases[] = {
-        {"", "the file is empty", false},
-        {whole.substr(0, whole.size() / 2), "the file is cut short", true},
-        {"\xFF\xFE" + std::string("1\0\r\0\n\0", 6), "UTF-16 (little-endian)", true},
-        {std::string("\0" "1\0\r", 4), "UTF-16 (big-endian)", true},
-        {"12\r\nx\r\n", "line 2", true},
+        {"\xFF\xFE" + std::string("1\0\r\0\n\0", 6), "UTF-16 (little-endian)"},
+        {std::string("\0" "1\0\r", 4), "UTF-16 (big-endian)"},
+        {"12\r\nx\r\n", "line 2"},
+        {"12\r\n-", "line 2"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -313,10 +310,52 @@ TEST(RecordsFile, ADamagedOrCutShortFileIsCopiedBesideAndNamedInTheBox) {
         EXPECT_NE(load.message.find("dat/my.dat: "), std::string::npos) << load.message;
         EXPECT_NE(load.message.find(c.says), std::string::npos) << load.message;
         EXPECT_TRUE(load.may_save) << "the bytes are safe beside";
-        EXPECT_EQ(fs::exists(dir / "dat/my.dat.bad"), c.copied);
-        if (c.copied) {
-            EXPECT_EQ(dir.Read("dat/my.dat.bad"), c.bytes);
-            EXPECT_NE(load.message.find("kept as dat/my.dat.bad"), std::string::npos);
+        EXPECT_EQ(dir.Read("dat/my.dat.bad"), c.bytes);
+        EXPECT_NE(load.message.find("kept as dat/my.dat.bad"), std::string::npos);
+    }
+}
+
+// A my.dat with fewer lines than 24 is whole as it is: the values it holds are read, every one
+// after its end is 0 and the name empty, and start-up says nothing and keeps no copy. A file
+// that ends inside a line ends there: the number cut off is read as the digits that are left.
+TEST(RecordsFile, AFileWithFewerLinesLoadsSilentlyWithTheMissingValuesZero) {
+    const std::string whole = Join(NumberedLines());
+    const std::size_t line12 = whole.find("112\r\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int lines_read;  // integer lines 1..n hold 100 + line, the rest 0
+        std::string name_read;
+        i32 last_value;  // the value of line lines_read
+    };
+    const Case cases[] = {
+        {"empty", "", 0, "", 0},
+        {"one number without a line break", "101", 1, "", 101},
+        {"twelve whole lines", whole.substr(0, line12 + 5), 12, "ティオ", 112},
+        {"cut inside line 12's number", whole.substr(0, line12 + 2), 12, "ティオ", 11},
+        {"cut between CR and LF", whole.substr(0, line12 + 4), 12, "ティオ", 112},
+        {"cut inside the name", whole.substr(0, whole.find(*Utf8ToCp932("オ"))), 2, "ティ", 102},
+        {"24 lines, the last without CR LF", whole.substr(0, whole.size() - 2), 24, "ティオ", 124},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchRoot dir;
+        dir.Write("dat/my.dat", c.bytes);
+        dir.Write("dat/name.dat", "");
+        GameState st;
+        st.my.hi_score = 77;
+        const RecordsLoad load =
+            ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
+        EXPECT_TRUE(load.read);
+        EXPECT_TRUE(load.may_save);
+        EXPECT_EQ(load.message, "") << "no box";
+        EXPECT_FALSE(fs::exists(dir / "dat/my.dat.bad")) << "nothing is damaged";
+        EXPECT_EQ(st.my.name, c.name_read);
+        for (const Field& f : kFields) {
+            const i32 expected = f.line == c.lines_read  ? c.last_value
+                                 : f.line < c.lines_read ? 100 + f.line
+                                                         : 0;
+            EXPECT_EQ(st.my.*f.field, expected) << "line " << f.line;
         }
     }
 }
@@ -324,13 +363,13 @@ TEST(RecordsFile, ADamagedOrCutShortFileIsCopiedBesideAndNamedInTheBox) {
 TEST(RecordsFile, AnOlderDifferentCopyIsNotOverwrittenByTheNext) {
     ScratchRoot dir;
     dir.Write("dat/my.dat.bad", "an older copy");
-    dir.Write("dat/my.dat", "7\r\n");
+    dir.Write("dat/my.dat", "7\r\nx\r\n");
     dir.Write("dat/name.dat", "");
     GameState st;
     const RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
     EXPECT_NE(load.message.find("kept as dat/my.dat.bad2"), std::string::npos) << load.message;
     EXPECT_EQ(dir.Read("dat/my.dat.bad"), "an older copy");
-    EXPECT_EQ(dir.Read("dat/my.dat.bad2"), "7\r\n");
+    EXPECT_EQ(dir.Read("dat/my.dat.bad2"), "7\r\nx\r\n");
     // The same damage again finds its copy and makes no third.
     const RecordsLoad again = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
     EXPECT_NE(again.message.find("kept as dat/my.dat.bad2"), std::string::npos);

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "platform/font.hpp"
 #include "tests/support/fakes.hpp"
+#include "tests/support/game_folder.hpp"
 #include "tests/support/null_window.hpp"
 #include "ui/scenario.hpp"
 #include "ui/title.hpp"
@@ -48,6 +54,40 @@ TEST_F(FrontEndTest, EachMissingTitleImageIsReported) {
     }
     EXPECT_EQ(images, 4);
     EXPECT_EQ(records, 1) << "the missing records file is reported too";
+}
+
+std::set<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        names.insert(e.path().string());
+    }
+    return names;
+}
+
+// A played-back front end takes nothing from today's records files and keeps nothing: no box
+// for a damaged my.dat or a missing picture, no copy of the damaged file, and its close writes
+// neither the records nor the sheet.
+TEST_F(FrontEndTest, APlayedBackFrontEndReadsNoRecordsOpensNoStartUpBoxAndSavesNothing) {
+    testing::GameFolder folder;
+    const std::string damaged = "1\r\n2\r\nTio\r\nmany\r\n";
+    folder.Write("dat/my.dat", damaged);
+    std::filesystem::remove(folder / "cg/r2.jpg");
+    const std::set<std::string> before = FilesIn(folder.path());
+    FrontEnd played(folder.path().string(), media, clock, &fonts, port);
+    played.PlayBack();
+    played.FormCreate(1);
+    EXPECT_EQ(played.OpenMessage(), nullptr);
+    EXPECT_EQ(played.game().st.my.kept_1, 0) << "the records are the replay's to set";
+    EXPECT_EQ(played.game().st.name_table[0], "");
+    played.game().st.my.hi_score = 5000;
+    played.game().st.my.awake_cat0 = 1;
+    played.FormClose();
+    EXPECT_EQ(played.close_error(), "");
+    EXPECT_EQ(played.OpenMessage(), nullptr);
+    std::ostringstream now;
+    now << std::ifstream(folder / "dat/my.dat", std::ios::binary).rdbuf();
+    EXPECT_EQ(now.str(), damaged);
+    EXPECT_EQ(FilesIn(folder.path()), before) << "no copy, no sheet, nothing new";
 }
 
 TEST_F(FrontEndTest, AnOpenBoxTakesKeysAndTicksGoOnUnderIt) {
