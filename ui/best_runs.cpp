@@ -66,6 +66,7 @@ constexpr ExtraBox kBackButton{316, 396, 452, 414};
 
 BestRunsText ParseBestRuns(std::string_view text) {
     BestRunsText out;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int number = 0;
     TextLines lines(text);
     std::string_view line;
@@ -120,26 +121,65 @@ std::vector<BestRun> RowsOfCat(const std::vector<BestRun>& rows, int cat) {
     return out;
 }
 
-std::vector<BestRun> LoadBestRuns(const std::string& path, std::string& report) {
-    report.clear();
-    std::string text;
+BestRunsLoad ReadBestRuns(FileOps& io, const std::string& path) {
+    BestRunsLoad load;
     std::string error;
-    if (!ReadWholeFile(path, kMaxFileBytes, text, error)) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) report = std::string(kBestRunsFile) + ": " + error;
-        return {};
+    if (!io.ReadAll(path, kMaxFileBytes, load.bytes, error)) {
+        load.bytes.clear();
+        if (io.Exists(path)) {
+            load.may_save = false;
+            load.report = std::string(kBestRunsFile) + ": " + error +
+                          "; it is left as it is, and no run is added to it";
+        }
+        return load;
     }
-    BestRunsText parsed = ParseBestRuns(text);
+    BestRunsText parsed = ParseBestRuns(load.bytes);
+    load.damaged = parsed.damaged;
     if (parsed.damaged > 0) {
-        report = std::string(kBestRunsFile) + ": " + std::to_string(parsed.damaged) +
-                 " damaged line(s) skipped (the first is line " + std::to_string(parsed.first_bad) +
-                 ")";
+        load.report = std::string(kBestRunsFile) + ": " + std::to_string(parsed.damaged) +
+                      " damaged line(s) skipped (the first is line " +
+                      std::to_string(parsed.first_bad) + ")";
     }
-    return std::move(parsed.rows);
+    load.rows = std::move(parsed.rows);
+    return load;
+}
+
+std::vector<BestRun> LoadBestRuns(const std::string& path, std::string& report) {
+    BestRunsLoad load = ReadBestRuns(SystemFileOps(), path);
+    report = std::move(load.report);
+    return std::move(load.rows);
 }
 
 bool SaveBestRuns(const std::string& path, const std::vector<BestRun>& rows, std::string& error) {
     return ReplaceWholeFile(path, FormatBestRuns(rows), error);
+}
+
+bool AddBestRunToFile(FileOps& io, const std::string& folder, const BestRun& run,
+                      std::string& note) {
+    note.clear();
+    const std::string path = folder + "/" + kBestRunsFile;
+    BestRunsLoad load = ReadBestRuns(io, path);
+    if (!load.may_save) {
+        note = load.report;
+        return false;
+    }
+    if (load.damaged > 0) {
+        const std::string copy = KeepCopy(io, folder, kBestRunsFile, load.bytes, kMaxFileBytes);
+        if (copy.empty()) {
+            note = load.report + "; no copy of it could be kept, so it is left as it is and " +
+                   "the run is not added to it";
+            return false;
+        }
+        note = load.report + "; the file as it was is kept in " + copy;
+    }
+    InsertBestRun(load.rows, run);
+    std::string error;
+    if (!ReplaceFile(io, path, FormatBestRuns(load.rows), error)) {
+        note += (note.empty() ? "" : "; ") + std::string("cannot write ") + kBestRunsFile + ": " +
+                error;
+        return false;
+    }
+    return true;
 }
 
 void BestRunsScreen::Open(std::vector<BestRun> rows, int cat, std::string report,
