@@ -86,9 +86,9 @@ constexpr const char* kAsNobody = "cd / && setpriv --reuid nobody --regid nogrou
 RunResult RunAsNobody(const GameFolder& folder, const std::string& script) {
     const fs::path file = folder.Write("scenario.txt", script);
     EXPECT_EQ(std::system(("chown -R nobody " + ShellQuote(folder.path().string())).c_str()), 0);
-    return RunGame({"--headless", "--root", folder.path().string(), "--seed", "7", "--script",
-                    file.string()},
-                   kAsNobody);
+    return RunGame(
+        {"--headless", "--root", folder.path().string(), "--seed", "7", "--script", file.string()},
+        kAsNobody);
 }
 
 // A table the game cannot read is left exactly as it is, and the run's end says why it is not
@@ -216,8 +216,8 @@ TEST(KeptRunsSafety, ASecondCopyKeepsNoReplayAndNoRowAndSaysSo) {
     while (!fs::exists(mark) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(mark)) << "the first copy never reached its save";
-    const RunResult second = RunGame({"--headless", "--seed", "8", "--root",
-                                      folder.path().string(), "--script", second_script.string()});
+    const RunResult second = RunGame({"--headless", "--seed", "8", "--root", folder.path().string(),
+                                      "--script", second_script.string()});
     std::string first_output;
     char buf[4096];
     for (std::size_t n; (n = fread(buf, 1, sizeof buf, first)) > 0;) first_output.append(buf, n);
@@ -303,14 +303,14 @@ TEST(KeptRunsSafety, StartUpRemovesTheGamesOwnStaleTemporaryFilesOnly) {
         "replays/20240501-123456-2.rpy." + dead + "-5-7.tmp",
     };
     const std::vector<std::string> stay = {
-        "dat/my.dat." + alive + "-0-9f3a.tmp",       // its writer runs
-        "dat/notes.txt." + dead + "-0-9f3a.tmp",     // beside no file of the game's
-        "replays/my.rpy." + dead + "-0-9f3a.tmp",    // beside a player's replay
-        "dat/my.dat." + dead + "-0-9F3A.tmp",        // not as the game prints it
-        "dat/my.dat." + dead + "-0-9f3a.tmp.keep",   //
-        "dat/my.dat." + dead + "-00-9f3a.tmp",       //
-        "highscores.txt." + dead + "-0-abc.TMP",     //
-        "dat/my.dat.tmp",                            //
+        "dat/my.dat." + alive + "-0-9f3a.tmp",      // its writer runs
+        "dat/notes.txt." + dead + "-0-9f3a.tmp",    // beside no file of the game's
+        "replays/my.rpy." + dead + "-0-9f3a.tmp",   // beside a player's replay
+        "dat/my.dat." + dead + "-0-9F3A.tmp",       // not as the game prints it
+        "dat/my.dat." + dead + "-0-9f3a.tmp.keep",  //
+        "dat/my.dat." + dead + "-00-9f3a.tmp",      //
+        "highscores.txt." + dead + "-0-abc.TMP",    //
+        "dat/my.dat.tmp",                           //
     };
     for (const std::string& name : gone) folder.Write(name, "half a save");
     for (const std::string& name : stay) folder.Write(name, "someone's");
@@ -325,6 +325,34 @@ TEST(KeptRunsSafety, StartUpRemovesTheGamesOwnStaleTemporaryFilesOnly) {
     for (const std::string& name : stay) EXPECT_EQ(ReadFile(folder / name), "someone's") << name;
     EXPECT_TRUE(fs::is_symlink(folder / link));
     EXPECT_TRUE(fs::is_directory(folder / dir));
+}
+
+// The theatre's list with one kept run: a score far wider than its column leaves the date and
+// the cat's name as they are with a short one.
+TEST(TheatreList, AScoreWiderThanItsColumnDoesNotOverprintTheDateOrTheName) {
+    std::vector<Picture> shots;
+    for (const long long score : {5LL, 999999999999999999LL}) {
+        GameFolder folder;
+        fs::create_directories(folder / "replays");
+        folder.Write("replays/20240501-120000.rpy", KeptText(1, score));
+        const RunResult r =
+            RunScript(folder, "tick 2\npress R\ntick 1\nscreenshot list.png\nclose\n");
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::optional<Picture> shot = ReadPng(folder / "list.png");
+        ASSERT_TRUE(shot);
+        shots.push_back(*shot);
+    }
+    ASSERT_EQ(shots[0].width, shots[1].width);
+    ASSERT_EQ(shots[0].height, shots[1].height);
+    int left = 0;  // pixels that differ left of the score's column, and in it
+    int right = 0;
+    for (int y = 0; y < shots[0].height; ++y) {
+        for (int x = 0; x < shots[0].width; ++x) {
+            (x < 200 ? left : right) += shots[0].at(x, y) != shots[1].at(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(right, 0) << "the scores are drawn";
+    EXPECT_EQ(left, 0) << "pixels of the date or the name changed";
 }
 
 }  // namespace
