@@ -107,6 +107,10 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
     keeps_runs = lock && lock->state() == RecordsLock::State::kHeld;
     if (!keeps_runs) keeper.KeepNothing();
     if (keeps_runs) RemoveStaleSaves(root);
+    if (lock && lock->state() == RecordsLock::State::kUnavailable) {
+        std::fprintf(stderr, "karnea6: %s; this run keeps no replays and adds no row to %s\n",
+                     lock->error().c_str(), kBestRunsFile);
+    }
     fe->SetPictureFolder(folders.assets);
     title_extras.SetPictureFolder(folders.assets);
     fe->FormCreate(seed);
