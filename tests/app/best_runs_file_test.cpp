@@ -35,7 +35,9 @@ TEST(BestRunsFileWrite, ADamagedTableIsLeftWholeWhenNoCopyOfItCanBeKept) {
 }
 
 TEST(BestRunsFileWrite, AByteOrderMarkIsNoLineOfItsOwn) {
-    const BestRunsText t = ParseBestRuns("\xEF\xBB\xBF" "0\t900\t3\t1\t2024-01-01 00:00:00\t-\n");
+    const BestRunsText t = ParseBestRuns(
+        "\xEF\xBB\xBF"
+        "0\t900\t3\t1\t2024-01-01 00:00:00\t-\n");
     EXPECT_EQ(t.damaged, 0);
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_EQ(t.rows[0].score, 900);
