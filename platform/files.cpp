@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace karnea {
@@ -317,7 +318,7 @@ bool ReadTempName(std::string_view file, std::string& base, long& pid) {
     if (!AllOf(salt, "0123456789abcdef") || salt.size() > 16 || (salt.size() > 1 && salt[0] == '0'))
         return false;
     pid = std::stol(std::string(p));
-    if (pid <= 0) return false;
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
     base = std::string(file.substr(0, dot));
     return true;
 }
