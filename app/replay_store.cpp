@@ -51,6 +51,9 @@ bool Newer(const KeptReplay& a, const KeptReplay& b) {
 }
 
 constexpr std::string_view kOrderLine = "# kept ";
+// More runs than anyone keeps; a larger N is no order of this game's (and one more than it
+// always fits).
+constexpr long long kMaxOrder = 1'000'000'000'000;
 
 // The "# kept N" line of a header, or 0.
 long long ReadOrder(std::string_view head) {
@@ -63,7 +66,7 @@ long long ReadOrder(std::string_view head) {
         if (!line.empty() && line[0] >= '0' && line[0] <= '9') break;  // the events begin
         long long order = 0;
         if (line.starts_with(kOrderLine) && ParseNumber(line.substr(kOrderLine.size()), order) &&
-            order > 0) {
+            order > 0 && order <= kMaxOrder) {
             return order;
         }
     }

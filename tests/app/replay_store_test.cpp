@@ -302,6 +302,9 @@ TEST(ReplayFolder, ARunKeptAfterTheClockWentBackIsTheLatestAndStays) {
     EXPECT_EQ(list[0].order, 42);
     Replay r;
     EXPECT_TRUE(ParseReplay(Slurp(dir / next), r, error)) << "the order line plays: " << error;
+    // A planted order at the end of the numbers is none.
+    std::ofstream(dir / "my.rpy") << "karnea6-replay 1\n# kept 9223372036854775807\n";
+    EXPECT_EQ(NextKeptOrder(ListKeptReplays(dir)), 43);
 }
 
 }  // namespace
