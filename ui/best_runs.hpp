@@ -64,6 +64,9 @@ bool SaveBestRuns(const std::string& path, const std::vector<BestRun>& rows, std
 // Call only while holding the records lock: it is a read-modify-write.
 bool AddBestRunToFile(FileOps& io, const std::string& folder, const BestRun& run,
                       std::string& note);
+// The note of the last AddBestRunToFile that had one, until the table's screen has shown it:
+// the window's player learns of a copy kept or a run left out the next time the table opens.
+std::string TakeUnseenBestRunsNote();
 
 // The screen of the table: Left/Right change the cat, Up/Down the row, Enter (or Z) watches
 // the row's replay, Escape (or X) goes back.
