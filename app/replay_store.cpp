@@ -1,11 +1,15 @@
 // replay_store.cpp -- dated replays saved, listed and pruned; a run's end noticed and kept.
 #include "app/replay_store.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
 #include "platform/files.hpp"
+#include "ui/text_scan.hpp"
 
 namespace karnea {
 
@@ -18,30 +22,79 @@ bool Digits(std::string_view s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "YYYYMMDD-HHMMSS" or "YYYYMMDD-HHMMSS-N" and ".rpy": the stamp and N (1 without it).
-bool ReadName(const std::string& name, std::string& stamp, int& number) {
+// "YYYYMMDD-HHMMSS.rpy" or "YYYYMMDD-HHMMSS-N.rpy" (N from 2, as KeepReplay numbers them): the
+// stamp and N (1 without it).
+bool ReadName(std::string_view name, std::string& stamp, int& number) {
     if (name.size() < 19 || !name.ends_with(".rpy")) return false;
-    const std::string base = name.substr(0, name.size() - 4);
-    if (!Digits(base.substr(0, 8)) || base[8] != '-' || !Digits(base.substr(9, 6))) return false;
-    stamp = base.substr(0, 15);
+    const std::string_view base = name.substr(0, name.size() - 4);
+    if (!Digits(base.substr(0, 8)) || base[8] != '-' || base.size() < 15 ||
+        !Digits(base.substr(9, 6))) {
+        return false;
+    }
     number = 1;
-    if (base.size() == 15) return true;
-    if (base[15] != '-' || !Digits(base.substr(16)) || base.size() > 20) return false;
-    number = std::stoi(base.substr(16));
+    if (base.size() != 15) {
+        const std::string_view n = base.substr(16);
+        if (base[15] != '-' || !Digits(n) || n.size() > 3 || n[0] == '0') return false;
+        number = std::stoi(std::string(n));
+        if (number < 2) return false;
+    }
+    stamp = std::string(base.substr(0, 15));
     return true;
 }
 
-// Newer first.
+// Newer first: the later kept, then the later stamp and number.
 bool Newer(const KeptReplay& a, const KeptReplay& b) {
+    if (a.order != b.order) return a.order > b.order;
     if (a.stamp != b.stamp) return a.stamp > b.stamp;
     if (a.number != b.number) return a.number > b.number;
     return a.file > b.file;
 }
 
+constexpr std::string_view kOrderLine = "# kept ";
+// More runs than anyone keeps; a larger N is no order of this game's (and one more than it
+// always fits).
+constexpr long long kMaxOrder = 1'000'000'000'000;
+
+// The "# kept N" line of a header, or 0.
+long long ReadOrder(std::string_view head) {
+    for (std::size_t at = 0; at < head.size();) {
+        std::size_t end = head.find('\n', at);
+        if (end == std::string_view::npos) end = head.size();
+        std::string_view line = head.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9') break;  // the events begin
+        long long order = 0;
+        if (line.starts_with(kOrderLine) && ParseNumber(line.substr(kOrderLine.size()), order) &&
+            order > 0 && order <= kMaxOrder) {
+            return order;
+        }
+    }
+    return 0;
+}
+
+// Reads what the list shows of one kept replay from the top of its text.
+void ReadHead(std::string_view head, KeptReplay& k) {
+    std::string error;
+    k.order = ReadOrder(head);
+    if (ReadReplayInfo(head, k.info, error)) {
+        k.readable = true;
+    } else {
+        k.problem = error;
+    }
+}
+
 }  // namespace
 
-// Beyond the header, the records and the name table that come before a replay's first event.
-constexpr std::size_t kReplayHeadBytes = std::size_t{1} << 20;
+// The version line, the run's lines and the order come first: everything the list shows is in
+// the first few hundred bytes (the records and the name table follow).
+constexpr std::size_t kReplayHeadBytes = 4096;
+
+bool IsKeptReplayName(std::string_view name) {
+    std::string stamp;
+    int number = 0;
+    return ReadName(name, stamp, number);
+}
 
 std::vector<KeptReplay> ListKeptReplays(const fs::path& dir) {
     std::vector<KeptReplay> out;
@@ -51,16 +104,18 @@ std::vector<KeptReplay> ListKeptReplays(const fs::path& dir) {
         if (!name.ends_with(".rpy") || name == "last.rpy") continue;
         KeptReplay k;
         k.file = name;
-        if (!ReadName(name, k.stamp, k.number)) k.stamp.clear();
+        struct stat st {};
+        const bool plain = ::lstat((dir / name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        if (plain) k.inode = st.st_ino;
+        k.ours = ReadName(name, k.stamp, k.number) && plain;
         std::string text;
         std::string error;
-        // The header sits at the top, before the first event: the rest is not read.
         if (!ReadFileStart((dir / name).string(), kReplayHeadBytes, text, error)) {
             k.problem = error;
-        } else if (ReadReplayInfo(text, k.info, error)) {
-            k.readable = true;
         } else {
-            k.problem = error;
+            // A line cut by the end of what was read is not read.
+            if (text.size() == kReplayHeadBytes) text.erase(text.rfind('\n') + 1);
+            ReadHead(text, k);
         }
         out.push_back(std::move(k));
     }
@@ -68,28 +123,36 @@ std::vector<KeptReplay> ListKeptReplays(const fs::path& dir) {
     return out;
 }
 
-std::vector<std::string> PruneList(const std::vector<KeptReplay>& kept, int best, int latest) {
+std::vector<std::string> PruneList(const std::vector<KeptReplay>& kept, int best, int latest,
+                                   const std::string& keep) {
     std::vector<const KeptReplay*> by_date;
-    for (const KeptReplay& k : kept) by_date.push_back(&k);
+    for (const KeptReplay& k : kept) {
+        if (k.ours && k.readable) by_date.push_back(&k);
+    }
     std::sort(by_date.begin(), by_date.end(),
               [](const KeptReplay* a, const KeptReplay* b) { return Newer(*a, *b); });
     std::vector<const KeptReplay*> by_score = by_date;
-    const auto score = [](const KeptReplay* k) { return k->readable ? k->info.score : -1; };
     std::stable_sort(by_score.begin(), by_score.end(),
                      [&](const KeptReplay* a, const KeptReplay* b) {
-                         if (score(a) != score(b)) return score(a) > score(b);
+                         if (a->info.score != b->info.score) return a->info.score > b->info.score;
                          return Newer(*b, *a);  // an equal score: the earlier first
                      });
-    std::set<const KeptReplay*> keep;
+    std::set<const KeptReplay*> stay;
     for (int i = 0; i < best && i < static_cast<int>(by_score.size()); ++i)
-        keep.insert(by_score[i]);
+        stay.insert(by_score[i]);
     for (int i = 0; i < latest && i < static_cast<int>(by_date.size()); ++i)
-        keep.insert(by_date[i]);
+        stay.insert(by_date[i]);
     std::vector<std::string> drop;
     for (auto it = by_date.rbegin(); it != by_date.rend(); ++it) {
-        if (!keep.contains(*it)) drop.push_back((*it)->file);
+        if (!stay.contains(*it) && (*it)->file != keep) drop.push_back((*it)->file);
     }
     return drop;
+}
+
+long long NextKeptOrder(const std::vector<KeptReplay>& kept) {
+    long long top = 0;
+    for (const KeptReplay& k : kept) top = std::max(top, k.order);
+    return top + 1;
 }
 
 std::string FileStamp(const std::tm& t) {
@@ -108,15 +171,39 @@ std::string KeepReplay(const fs::path& dir, const std::string& stamp, const std:
                        std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::string name = stamp + ".rpy";
-    for (int n = 2; fs::exists(dir / name, ec) && n < 1000; ++n) {
-        name = stamp + "-" + std::to_string(n) + ".rpy";
+    std::vector<KeptReplay> kept = ListKeptReplays(dir);
+    // The order goes in a comment line, which every reader of replays passes over.
+    KeptReplay made;
+    made.order = NextKeptOrder(kept);
+    std::string with_order = text;
+    const std::string version = "karnea6-replay " + std::to_string(kReplayVersion) + "\n";
+    const std::size_t at = with_order.find(version);
+    with_order.insert(at == std::string::npos ? 0 : at + version.size(),
+                      std::string(kOrderLine) + std::to_string(made.order) + "\n");
+    made.file = WriteNewFile(
+        SystemFileOps(),
+        [&](int attempt) -> std::string {
+            if (attempt >= 999) return "";
+            const std::string number = attempt == 0 ? "" : "-" + std::to_string(attempt + 1);
+            return (dir / (stamp + number + ".rpy")).string();
+        },
+        with_order, error);
+    if (made.file.empty()) return {};
+    made.file = fs::path(made.file).filename().string();
+    made.ours = true;
+    ReadHead(with_order, made);
+    kept.push_back(made);
+    for (const std::string& old : PruneList(kept, kKeepBest, kKeepLatest, made.file)) {
+        // Only the file listed: a name that is something else by now stays.
+        const auto it = std::find_if(kept.begin(), kept.end(),
+                                     [&](const KeptReplay& k) { return k.file == old; });
+        struct stat st {};
+        const std::string path = (dir / old).string();
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == it->inode) {
+            ::unlink(path.c_str());
+        }
     }
-    if (!ReplaceWholeFile((dir / name).string(), text, error)) return {};
-    for (const std::string& old : PruneList(ListKeptReplays(dir), kKeepBest, kKeepLatest)) {
-        fs::remove(dir / old, ec);
-    }
-    return name;
+    return made.file;
 }
 
 bool WriteReplay(const fs::path& path, const std::string& text, std::string& error) {
@@ -161,6 +248,7 @@ void RunKeeper::OnClose() {
 void RunKeeper::EndRun() {
     if (!in_run_) return;
     in_run_ = false;
+    if (!keep_) return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -173,14 +261,13 @@ void RunKeeper::EndRun() {
         std::fprintf(stderr, "karnea6: cannot keep the run's replay: %s\n", error.c_str());
     }
     if (run_.practice) return;
-    const std::string path = (data_dir_ / kBestRunsFile).string();
-    std::string report;
-    std::vector<BestRun> rows = LoadBestRuns(path, report);
-    BestRun row{run_.cat,       run_.score, run_.stage,
-                run_.max_combo, run_.date,  file.empty() ? "-" : file};
-    InsertBestRun(rows, row);
-    if (!SaveBestRuns(path, rows, error)) {
-        std::fprintf(stderr, "karnea6: cannot write %s: %s\n", path.c_str(), error.c_str());
+    const BestRun row{run_.cat,       run_.score, run_.stage,
+                      run_.max_combo, run_.date,  file.empty() ? "-" : file};
+    std::string note;
+    AddBestRunToFile(SystemFileOps(), data_dir_.string(), row, note);
+    if (!note.empty() && note != told_table_) {
+        told_table_ = note;
+        std::fprintf(stderr, "karnea6: %s\n", note.c_str());
     }
 }
 

@@ -404,9 +404,22 @@ void TitleExtras::DrawList(Canvas& c) const {
             ExtraText(c, 160, y + 4, "(記録なし)", kExtraDim, 12);
             continue;
         }
-        ExtraText(c, 166, y + 3, CatTable[static_cast<std::size_t>(k.info.cat)].name, colour, 13);
+        const std::string_view cat = CatTable[static_cast<std::size_t>(k.info.cat)].name;
+        ExtraText(c, 166, y + 3, cat, colour, 13);
+        // The score ends at the stage's column and starts after the cat's name: a wider one is
+        // drawn smaller, and one too wide even so (only a foreign header has such a score) is
+        // not drawn over the name or the date.
+        const int left = 166 + ExtraTextWidth(c, cat, 13) + 8;
         const std::string score = std::to_string(k.info.score) + "pt.";
-        ExtraText(c, 340 - ExtraTextWidth(c, score, 13), y + 3, score, colour, 13);
+        int px = 13;
+        while (px > 10 && 340 - ExtraTextWidth(c, score, px) < left) --px;
+        if (340 - ExtraTextWidth(c, score, px) >= left) {
+            ExtraText(c, 340 - ExtraTextWidth(c, score, px), y + 3 + (13 - px) / 2, score, colour,
+                      px);
+        } else {
+            const std::string_view over = "(桁あふれ)";
+            ExtraText(c, 340 - ExtraTextWidth(c, over, 12), y + 4, over, kExtraDim, 12);
+        }
         ExtraText(c, 352, y + 3, StageText(k.info.stage), colour, 13);
         if (k.info.practice) ExtraText(c, 404, y + 3, "練習", kExtraYellow, 13);
     }

@@ -12,6 +12,7 @@
 #include "app/icon.hpp"
 #include "app/signals.hpp"
 #include "app/startup_report.hpp"
+#include "platform/files.hpp"
 #include "platform/sdl/sdl_bmp.hpp"
 
 namespace karnea {
@@ -19,6 +20,30 @@ namespace {
 
 constexpr const char* kCaption = "カルネア6 ver1.2";
 constexpr int kMixerChannels = 5;
+
+// NAME.bad, NAME.bad2 ... NAME.bad9: the copies of a damaged NAME.
+bool CopyOf(std::string_view name, std::string_view of) {
+    if (!name.starts_with(of) || !name.substr(of.size()).starts_with(".bad")) return false;
+    const std::string_view n = name.substr(of.size() + 4);
+    return n.empty() || (n.size() == 1 && n[0] >= '2' && n[0] <= '9');
+}
+
+// The game's own files in the folders it writes, whose temporary files a kill can leave.
+bool RecordsFolderFile(std::string_view name) {
+    return name == "my.dat" || name == "name.dat" || CopyOf(name, "my.dat");
+}
+bool SheetFolderFile(std::string_view name) {
+    return name == "記録.txt" || name == kBestRunsFile || CopyOf(name, kBestRunsFile);
+}
+bool ReplaysFolderFile(std::string_view name) {
+    return name == "last.rpy" || IsKeptReplayName(name);
+}
+
+void RemoveStaleSaves(const std::string& root) {
+    RemoveStaleTemps(root + "/dat", RecordsFolderFile);
+    RemoveStaleTemps(root, SheetFolderFile);
+    RemoveStaleTemps(root + "/replays", ReplaysFolderFile);
+}
 
 }  // namespace
 
@@ -82,12 +107,23 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
     }
     const bool second = lock && lock->state() == RecordsLock::State::kBusy;
     if (second) fe->KeepRecordsUnsaved();
+    // Only the lock's holder keeps runs (replays/, highscores.txt): they are read, changed and
+    // written under it. It also clears what saves cut short by a kill left behind.
+    keeps_runs = lock && lock->state() == RecordsLock::State::kHeld;
+    if (!keeps_runs) keeper.KeepNothing();
+    if (keeps_runs) RemoveStaleSaves(root);
+    if (lock && lock->state() == RecordsLock::State::kUnavailable) {
+        std::fprintf(stderr, "karnea6: %s; this run keeps no replays and adds no row to %s\n",
+                     lock->error().c_str(), kBestRunsFile);
+    }
     fe->SetPictureFolder(folders.assets);
     title_extras.SetPictureFolder(folders.assets);
     fe->FormCreate(seed);
     if (second) {
         const std::string why = "Another copy of the game is running with the records in " + root +
-                                "/dat, so this one will not save them.";
+                                "/dat, so this one will not save them, and keeps none of its "
+                                "runs: no replays in replays/ (nor last.rpy), no rows in "
+                                "highscores.txt.";
         if (opt.headless) {
             std::fprintf(stderr, "karnea6: %s\n", why.c_str());
         } else {
@@ -141,9 +177,9 @@ int Session::FinishRecording(int status) {
     // The last run's replay stays beside the records; failing to keep it is not an error.
     const std::filesystem::path replays = std::filesystem::path(root) / "replays";
     std::error_code ec;
-    std::filesystem::create_directories(replays, ec);
+    if (keeps_runs) std::filesystem::create_directories(replays, ec);
     std::string error;
-    WriteReplay(replays / "last.rpy", recorder.text(), error);
+    if (keeps_runs) WriteReplay(replays / "last.rpy", recorder.text(), error);
     if (!record.empty() && !WriteReplay(record, recorder.text(), error)) {
         std::fprintf(stderr, "karnea6: cannot write the replay %s: %s\n", record.c_str(),
                      error.c_str());

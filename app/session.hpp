@@ -66,6 +66,7 @@ struct Session {
     TrackedMedia game_media;
     std::unique_ptr<FrontEnd> fe;
     std::optional<RecordsLock> lock;
+    bool keeps_runs = false;  // this copy holds the records lock and keeps its runs
     std::unique_ptr<WindowExtras> extras;
     std::unique_ptr<SdlGamepads> pads;
     ReplayRecorder recorder;

@@ -1,7 +1,10 @@
 // files.cpp -- POSIX file access and the write-beside-then-rename replacement.
 #include "platform/files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "platform/save_watch.hpp"
@@ -148,6 +152,27 @@ public:
         return true;
     }
 
+    bool RenameNew(const std::string& from, const std::string& to, bool& taken,
+                   std::string& error) override {
+        taken = false;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolderOf(to);
+            return true;
+        }
+        // A file system without the exclusive rename: a hard link is made only where the name
+        // is free, then the temporary name goes.
+        if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+            if (::link(from.c_str(), to.c_str()) == 0) {
+                ::unlink(from.c_str());
+                SyncFolderOf(to);
+                return true;
+            }
+        }
+        taken = errno == EEXIST;
+        error = ErrnoText();
+        return false;
+    }
+
     void Remove(const std::string& path) override { ::unlink(path.c_str()); }
 
     bool Exists(const std::string& path) override {
@@ -219,6 +244,108 @@ bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, s
     }
     save.Succeeded();
     return true;
+}
+
+std::string WriteNewFile(FileOps& io, const std::function<std::string(int)>& name,
+                         std::string_view bytes, std::string& error) {
+    const std::string first = name(0);
+    if (first.empty()) return error = "no name to write to", "";
+    const std::string temp = TempNameBeside(first);
+    if (!io.CreateNew(temp, error)) return "";
+    if (!io.Write(bytes, error) || !io.Flush(error)) {
+        std::string ignored;
+        io.Close(ignored);
+        io.Remove(temp);
+        return "";
+    }
+    if (!io.Close(error)) {
+        io.Remove(temp);
+        return "";
+    }
+    for (int attempt = 0;; ++attempt) {
+        const std::string to = attempt == 0 ? first : name(attempt);
+        if (to.empty()) {
+            error = "every name for it is taken";
+            break;
+        }
+        bool taken = false;
+        if (io.RenameNew(temp, to, taken, error)) return to;
+        if (!taken) break;
+    }
+    io.Remove(temp);
+    return "";
+}
+
+std::string KeepCopy(FileOps& io, const std::string& root, const std::string& name,
+                     std::string_view bytes, std::size_t max_bytes) {
+    for (int n = 1; n <= 9; ++n) {
+        const std::string copy = name + ".bad" + (n == 1 ? "" : std::to_string(n));
+        const std::string path = root + "/" + copy;
+        if (io.Exists(path)) {
+            std::string there;
+            std::string ignored;
+            if (!io.ReadAll(path, max_bytes, there, ignored)) continue;
+            if (there == bytes) return copy;
+            continue;
+        }
+        std::string ignored;
+        if (ReplaceFile(io, path, bytes, ignored)) return copy;
+        return "";
+    }
+    return "";
+}
+
+namespace {
+
+bool AllOf(std::string_view s, std::string_view chars) {
+    return !s.empty() && s.find_first_not_of(chars) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool ReadTempName(std::string_view file, std::string& base, long& pid) {
+    constexpr std::string_view kDigits = "0123456789";
+    if (!file.ends_with(".tmp")) return false;
+    file.remove_suffix(4);
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    std::string_view tail = file.substr(dot + 1);
+    const std::size_t dash1 = tail.find('-');
+    const std::size_t dash2 = dash1 == std::string_view::npos ? dash1 : tail.find('-', dash1 + 1);
+    if (dash2 == std::string_view::npos) return false;
+    const std::string_view p = tail.substr(0, dash1);
+    const std::string_view count = tail.substr(dash1 + 1, dash2 - dash1 - 1);
+    const std::string_view salt = tail.substr(dash2 + 1);
+    // As TempNameBeside prints them: %ld, %u and %llx.
+    if (!AllOf(p, kDigits) || p.size() > 10 || (p.size() > 1 && p[0] == '0')) return false;
+    if (!AllOf(count, kDigits) || count.size() > 10 || (count.size() > 1 && count[0] == '0'))
+        return false;
+    if (!AllOf(salt, "0123456789abcdef") || salt.size() > 16 || (salt.size() > 1 && salt[0] == '0'))
+        return false;
+    pid = std::stol(std::string(p));
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    base = std::string(file.substr(0, dot));
+    return true;
+}
+
+int RemoveStaleTemps(const std::string& folder, const std::function<bool(std::string_view)>& ours) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    int removed = 0;
+    const long self = static_cast<long>(::getpid());
+    while (const dirent* e = ::readdir(dir)) {
+        std::string base;
+        long pid = 0;
+        if (!ReadTempName(e->d_name, base, pid) || pid == self || !ours(base)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode)) continue;
+        // Gone: no process of that id. One that cannot be signalled (another user's) is there.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        if (::unlinkat(::dirfd(dir), e->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string& bytes,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,17 @@ public:
     // Replaces `to` by `from` in one step.
     virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
     virtual void Remove(const std::string& path) = 0;
+    // Gives `from` the name `to` only when nothing at all has that name (no file, no link, not
+    // even a link to nothing): false with `taken` set when something has it, and with the reason
+    // for any other failure. Never replaces, never follows a link.
+    virtual bool RenameNew(const std::string& from, const std::string& to, bool& taken,
+                           std::string& error) {
+        (void)from;
+        (void)to;
+        taken = false;
+        error = "cannot create a file exclusively here";
+        return false;
+    }
     // The file that writing to `path` should replace: `path` itself, or the file its chain of
     // symbolic links ends at.
     virtual std::string Resolve(const std::string& path) { return path; }
@@ -43,6 +55,28 @@ FileOps& SystemFileOps();
 // target when `path` is a symbolic link, which stays a link), flushes and closes it, then renames
 // it over the target: whatever step fails, the target holds either its old or its new text, whole.
 bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, std::string& error);
+
+// Writes `bytes` to a new file under the first free name that `name(0)`, `name(1)`, ... gives (an
+// empty name ends the tries): through a temporary file, flushed, then given its final name only if
+// nothing has that name, so that no file, link or other writer's new file is ever replaced or
+// written through. The name taken, or empty with the reason.
+std::string WriteNewFile(FileOps& io, const std::function<std::string(int)>& name,
+                         std::string_view bytes, std::string& error);
+
+// Keeps a byte-exact copy of a damaged file: root/name.bad, or .bad2 to .bad9 when an older copy
+// with other bytes is in the way (one with the same bytes is the copy already). The copy's name
+// relative to root, or empty when none could be kept.
+std::string KeepCopy(FileOps& io, const std::string& root, const std::string& name,
+                     std::string_view bytes, std::size_t max_bytes);
+
+// The temporary files the game writes beside a file it replaces are named
+// NAME.PID-COUNT-HEX.tmp. True when `file` is one: `base` is NAME, `pid` the writer's process.
+bool ReadTempName(std::string_view file, std::string& base, long& pid);
+// Removes from `folder` the game's own temporary files that an interrupted save left: regular
+// files (never links or anything else) named as ReadTempName reads whose NAME `ours` accepts
+// and whose writing process is gone. Call only while holding the records lock, which every
+// writer of those names holds. The number removed.
+int RemoveStaleTemps(const std::string& folder, const std::function<bool(std::string_view)>& ours);
 
 // The same two operations on the real file system.
 bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string& bytes,

@@ -140,28 +140,6 @@ std::string Utf16Error(const char* encoding) {
            " text; save it as Shift-JIS (CP932) text for the game to read it";
 }
 
-// Keeps a byte-exact copy of a damaged file beside it: `path`.bad, or .bad2 to .bad9 when an
-// older copy with other bytes is in the way. The copy's name relative to root, or empty when
-// none could be kept.
-std::string KeepCopy(FileOps& io, const std::string& root, const std::string& name,
-                     std::string_view bytes, std::size_t max_bytes) {
-    for (int n = 1; n <= 9; ++n) {
-        const std::string copy = name + ".bad" + (n == 1 ? "" : std::to_string(n));
-        const std::string path = root + "/" + copy;
-        if (io.Exists(path)) {
-            std::string there;
-            std::string ignored;
-            if (!io.ReadAll(path, max_bytes, there, ignored)) continue;
-            if (there == bytes) return copy;
-            continue;
-        }
-        std::string ignored;
-        if (ReplaceFile(io, path, bytes, ignored)) return copy;
-        return "";
-    }
-    return "";
-}
-
 }  // namespace
 
 bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {

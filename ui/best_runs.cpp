@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <utility>
 
 #include "core/cat_table.hpp"
 #include "platform/files.hpp"
@@ -66,6 +67,7 @@ constexpr ExtraBox kBackButton{316, 396, 452, 414};
 
 BestRunsText ParseBestRuns(std::string_view text) {
     BestRunsText out;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int number = 0;
     TextLines lines(text);
     std::string_view line;
@@ -120,26 +122,87 @@ std::vector<BestRun> RowsOfCat(const std::vector<BestRun>& rows, int cat) {
     return out;
 }
 
-std::vector<BestRun> LoadBestRuns(const std::string& path, std::string& report) {
-    report.clear();
-    std::string text;
+BestRunsLoad ReadBestRuns(FileOps& io, const std::string& path) {
+    BestRunsLoad load;
     std::string error;
-    if (!ReadWholeFile(path, kMaxFileBytes, text, error)) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) report = std::string(kBestRunsFile) + ": " + error;
-        return {};
+    if (!io.ReadAll(path, kMaxFileBytes, load.bytes, error)) {
+        load.bytes.clear();
+        if (io.Exists(path)) {
+            load.may_save = false;
+            load.report = std::string(kBestRunsFile) + ": " + error +
+                          "; it is left as it is, and no run is added to it";
+        }
+        return load;
     }
-    BestRunsText parsed = ParseBestRuns(text);
+    BestRunsText parsed = ParseBestRuns(load.bytes);
+    load.damaged = parsed.damaged;
     if (parsed.damaged > 0) {
-        report = std::string(kBestRunsFile) + ": " + std::to_string(parsed.damaged) +
-                 " damaged line(s) skipped (the first is line " + std::to_string(parsed.first_bad) +
-                 ")";
+        load.report = std::string(kBestRunsFile) + ": " + std::to_string(parsed.damaged) +
+                      " damaged line(s) skipped (the first is line " +
+                      std::to_string(parsed.first_bad) + ")";
     }
-    return std::move(parsed.rows);
+    load.rows = std::move(parsed.rows);
+    return load;
+}
+
+std::vector<BestRun> LoadBestRuns(const std::string& path, std::string& report) {
+    BestRunsLoad load = ReadBestRuns(SystemFileOps(), path);
+    report = std::move(load.report);
+    return std::move(load.rows);
 }
 
 bool SaveBestRuns(const std::string& path, const std::vector<BestRun>& rows, std::string& error) {
     return ReplaceWholeFile(path, FormatBestRuns(rows), error);
+}
+
+namespace {
+
+// Set by a run's end, taken by the table's screen: both on the main thread.
+std::string unseen_note;
+
+// AddBestRunToFile; `screen` is the note made short for the table's screen.
+bool AddRun(FileOps& io, const std::string& folder, const BestRun& run, std::string& note,
+            std::string& screen) {
+    note.clear();
+    const std::string path = folder + "/" + kBestRunsFile;
+    BestRunsLoad load = ReadBestRuns(io, path);
+    if (!load.may_save) {
+        note = load.report;
+        screen = std::string(kBestRunsFile) + " cannot be read: no run is added to it";
+        return false;
+    }
+    if (load.damaged > 0) {
+        const std::string copy = KeepCopy(io, folder, kBestRunsFile, load.bytes, kMaxFileBytes);
+        if (copy.empty()) {
+            note = load.report + "; no copy of it could be kept, so it is left as it is and " +
+                   "the run is not added to it";
+            screen = "damaged table left as it is: no copy of it could be kept";
+            return false;
+        }
+        note = load.report + "; the file as it was is kept in " + copy;
+        screen = "damaged lines dropped; a copy is in " + copy;
+    }
+    InsertBestRun(load.rows, run);
+    std::string error;
+    if (!ReplaceFile(io, path, FormatBestRuns(load.rows), error)) {
+        const std::string why = std::string("cannot write ") + kBestRunsFile + ": " + error;
+        note += (note.empty() ? "" : "; ") + why;
+        screen = why;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string TakeUnseenBestRunsNote() { return std::exchange(unseen_note, std::string()); }
+
+bool AddBestRunToFile(FileOps& io, const std::string& folder, const BestRun& run,
+                      std::string& note) {
+    std::string screen;
+    const bool added = AddRun(io, folder, run, note, screen);
+    if (!screen.empty()) unseen_note = screen;
+    return added;
 }
 
 void BestRunsScreen::Open(std::vector<BestRun> rows, int cat, std::string report,
@@ -147,6 +210,8 @@ void BestRunsScreen::Open(std::vector<BestRun> rows, int cat, std::string report
                           std::function<bool(int)> shown) {
     rows_ = std::move(rows);
     note_ = std::move(report);
+    // What the last run's end had to say about the file is newer than what its reading says.
+    if (std::string unseen = TakeUnseenBestRunsNote(); !unseen.empty()) note_ = std::move(unseen);
     has_replay_ = std::move(has_replay);
     shown_ = std::move(shown);
     SelectCat(std::clamp(cat, 0, kCats - 1));
