@@ -226,31 +226,13 @@ FileOps& SystemFileOps() {
     return ops;
 }
 
-bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, std::string& error) {
-    // A quit signal's watchdog ends the process only between two saves.
-    SaveUnderWay save(path);
-    const std::string target = io.Resolve(path);
-    const std::string temp = TempNameBeside(target);
-    if (!io.CreateNew(temp, error)) return false;
-    if (!io.Write(bytes, error) || !io.Flush(error)) {
-        std::string ignored;
-        io.Close(ignored);
-        io.Remove(temp);
-        return false;
-    }
-    if (!io.Close(error) || !io.Rename(temp, target, error)) {
-        io.Remove(temp);
-        return false;
-    }
-    save.Succeeded();
-    return true;
-}
+namespace {
 
-std::string WriteNewFile(FileOps& io, const std::function<std::string(int)>& name,
-                         std::string_view bytes, std::string& error) {
-    const std::string first = name(0);
-    if (first.empty()) return error = "no name to write to", "";
-    const std::string temp = TempNameBeside(first);
+// Writes `bytes` to a new temporary file beside `target`, synced and closed: its name, or empty
+// (with nothing left behind) when a step fails.
+std::string WriteTempBeside(FileOps& io, const std::string& target, std::string_view bytes,
+                            std::string& error) {
+    const std::string temp = TempNameBeside(target);
     if (!io.CreateNew(temp, error)) return "";
     if (!io.Write(bytes, error) || !io.Flush(error)) {
         std::string ignored;
@@ -262,6 +244,32 @@ std::string WriteNewFile(FileOps& io, const std::function<std::string(int)>& nam
         io.Remove(temp);
         return "";
     }
+    return temp;
+}
+
+}  // namespace
+
+bool ReplaceFile(FileOps& io, const std::string& path, std::string_view bytes, std::string& error) {
+    // A quit signal's watchdog ends the process only between two saves.
+    SaveUnderWay save(path);
+    const std::string target = io.Resolve(path);
+    const std::string temp = WriteTempBeside(io, target, bytes, error);
+    if (temp.empty()) return false;
+    if (!io.Rename(temp, target, error)) {
+        io.Remove(temp);
+        return false;
+    }
+    save.Succeeded();
+    return true;
+}
+
+std::string WriteNewFile(FileOps& io, const std::function<std::string(int)>& name,
+                         std::string_view bytes, std::string& error) {
+    const std::string first = name(0);
+    if (first.empty()) return error = "no name to write to", "";
+    SaveUnderWay save(first);
+    const std::string temp = WriteTempBeside(io, first, bytes, error);
+    if (temp.empty()) return "";
     for (int attempt = 0;; ++attempt) {
         const std::string to = attempt == 0 ? first : name(attempt);
         if (to.empty()) {
@@ -269,7 +277,10 @@ std::string WriteNewFile(FileOps& io, const std::function<std::string(int)>& nam
             break;
         }
         bool taken = false;
-        if (io.RenameNew(temp, to, taken, error)) return to;
+        if (io.RenameNew(temp, to, taken, error)) {
+            save.Succeeded();
+            return to;
+        }
         if (!taken) break;
     }
     io.Remove(temp);

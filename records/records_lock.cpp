@@ -17,11 +17,14 @@ RecordsLock::RecordsLock(const std::string& root) {
     // or blocking on a FIFO; read-only when the folder or the file cannot be written.
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
-    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    int why = errno;
+    if (fd_ < 0 && (why == EACCES || why == EROFS || why == EPERM)) {
         fd_ = ::open(path.c_str(), O_RDONLY | kFlags);
+        // No file to open read-only: the reason is the one it could not be made for.
+        if (fd_ < 0 && errno != ENOENT) why = errno;
     }
     if (fd_ < 0) {
-        error_ = path + ": " + std::strerror(errno);
+        error_ = path + ": " + std::strerror(why);
         return;
     }
     struct stat st {};

@@ -164,9 +164,9 @@ struct BadLoad {
     std::string box;
     std::optional<Json> after;
 };
-BadLoad LoadBroken(const GameFolder& folder) {
+BadLoad LoadBroken(const GameFolder& folder, const std::string& env = "") {
     const RunResult r =
-        RunScript(folder, "tick 1\ndump boxed.json\nanswer ok\ntick 1\ndump after.json\n");
+        RunScript(folder, "tick 1\ndump boxed.json\nanswer ok\ntick 1\ndump after.json\n", 7, env);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
     BadLoad b;
@@ -191,13 +191,13 @@ TEST(Faults, AMissingOrUnopenableRecordsFileIsReportedAndTheTitleRuns) {
 }
 
 TEST(Faults, AnUnreadableRecordsFileIsReported) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "running as root: a mode of 000 does not stop reads (a folder in place "
-                        "of the file is tested instead)";
+    if (geteuid() == 0 && !CanPlayAsAnotherUser()) {
+        GTEST_SKIP() << "running as root without setpriv: a mode of 000 does not stop reads";
     }
     GameFolder folder;
+    const std::string as = geteuid() == 0 ? AsAnotherUser(folder) : "";
     fs::permissions(folder / "dat/my.dat", fs::perms::none);
-    const BadLoad b = LoadBroken(folder);
+    const BadLoad b = LoadBroken(folder, as);
     EXPECT_NE(b.box.find("Permission denied"), std::string::npos) << b.box;
 }
 
@@ -259,14 +259,21 @@ TEST(Faults, ASaveThatCannotWriteKeepsTheOldFileWhole) {
 }
 
 TEST(Faults, AReadOnlyFolderKeepsTheOldFileWhole) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only mode does not stop writes";
+    if (geteuid() == 0 && !CanPlayAsAnotherUser()) {
+        GTEST_SKIP() << "running as root without setpriv: a read-only mode does not stop writes";
+    }
     GameFolder folder;
     const std::string old = Records();
     folder.Write("dat/my.dat", old);
+    const std::string as = geteuid() == 0 ? AsAnotherUser(folder) : "";
     fs::permissions(folder / "dat", fs::perms::owner_read | fs::perms::owner_exec);
-    const RunResult r = RunScript(folder, "tick 1\npress Enter\npress Enter\ntick 20\nclose\n");
+    const RunResult r =
+        RunScript(folder, "tick 1\npress Enter\npress Enter\ntick 20\nclose\n", 7, as);
     fs::permissions(folder / "dat", fs::perms::owner_all);
-    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.status, 1) << "a close that could not save says so: " << r.output;
+    EXPECT_NE(r.output.find("dat/my.dat: I/O error: Permission denied"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("records.lock: Permission denied"), std::string::npos) << r.output;
     EXPECT_EQ(ReadFile(folder / "dat/my.dat"), old);
 }
 

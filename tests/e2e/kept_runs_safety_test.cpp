@@ -78,17 +78,12 @@ long DeadPid() {
     return child;
 }
 
-bool CanSwitchUser() {
-    return geteuid() == 0 && std::system("command -v setpriv >/dev/null 2>&1") == 0;
-}
-constexpr const char* kAsNobody = "cd / && setpriv --reuid nobody --regid nogroup --clear-groups";
-
-RunResult RunAsNobody(const GameFolder& folder, const std::string& script) {
+// The folder is handed to nobody before the test takes some of its files back for root.
+RunResult RunAsNobody(const GameFolder& folder, const std::string& script, const std::string& as) {
     const fs::path file = folder.Write("scenario.txt", script);
-    EXPECT_EQ(std::system(("chown -R nobody " + ShellQuote(folder.path().string())).c_str()), 0);
     return RunGame(
         {"--headless", "--root", folder.path().string(), "--seed", "7", "--script", file.string()},
-        kAsNobody);
+        "cd / && " + as);
 }
 
 // A table the game cannot read is left exactly as it is, and the run's end says why it is not
@@ -130,18 +125,18 @@ TEST(BestRunsFile, ATableThatCannotBeReadIsNeverWrittenOver) {
 // The table of a run under sudo (root's, mode 000) in the player's folder: the player's game
 // cannot read it, so it neither replaces it with a one-row table nor changes its mode.
 TEST(BestRunsFile, ATableOfAnotherUserIsNeverWrittenOverNorItsModeChanged) {
-    if (!CanSwitchUser()) GTEST_SKIP() << "needs root and setpriv to play as another user";
+    if (!CanPlayAsAnotherUser()) GTEST_SKIP() << "needs root and setpriv to play as another user";
     GameFolder folder;
     std::string ten;
     for (int i = 0; i < 10; ++i) ten += Row(0, 9000 - i, "-");
     const fs::path table = folder.Write("highscores.txt", ten);
     folder.Write("scenario.txt", kOneRun);
-    ASSERT_EQ(std::system(("chown -R nobody " + ShellQuote(folder.path().string())).c_str()), 0);
+    const std::string as = AsAnotherUser(folder);
     ASSERT_EQ(chown(table.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(table.c_str(), 0), 0);
     const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--seed", "7",
                                  "--script", (folder / "scenario.txt").string()},
-                                kAsNobody);
+                                "cd / && " + as);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("highscores.txt: Permission denied"), std::string::npos) << r.output;
     EXPECT_EQ(ReadFile(table), ten);
@@ -266,7 +261,7 @@ TEST(KeptRunsSafety, ARunKeptAfterAMoveWestIsNotPruned) {
 // A kept replay the game cannot read (another user's, mode 000; another format version with a
 // huge score) is never pruned, however old its name.
 TEST(KeptRunsSafety, AKeptReplayTheGameCannotReadIsNeverPruned) {
-    if (!CanSwitchUser()) GTEST_SKIP() << "needs root and setpriv to play as another user";
+    if (!CanPlayAsAnotherUser()) GTEST_SKIP() << "needs root and setpriv to play as another user";
     GameFolder folder;
     fs::create_directories(folder / "replays");
     for (int i = 1; i <= 40; ++i) {
@@ -276,10 +271,10 @@ TEST(KeptRunsSafety, AKeptReplayTheGameCannotReadIsNeverPruned) {
     const fs::path locked = folder.Write("replays/19990101-000000.rpy", KeptText(1, 5));
     const std::string other = "karnea6-replay 2\nscore 999999999\n";
     folder.Write("replays/19990101-000001.rpy", other);
-    ASSERT_EQ(std::system(("chown -R nobody " + ShellQuote(folder.path().string())).c_str()), 0);
+    const std::string as = AsAnotherUser(folder);
     ASSERT_EQ(chown(locked.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-    const RunResult r = RunAsNobody(folder, kOneRun);
+    const RunResult r = RunAsNobody(folder, kOneRun, as);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(Dated(folder).size(), 42u) << "one of the forty made room, nothing else went";
     EXPECT_TRUE(fs::exists(locked));

@@ -44,18 +44,17 @@ std::string BoxText(const GameFolder& folder) {
 // A good my.dat this user cannot read (root's, mode 0600, in the player's own writable folder:
 // what one run under sudo leaves) is left as it is; the close says where the records are.
 TEST(RecordsSafety, AGoodRecordsFileThatCannotBeReadIsNeverSavedOver) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the folder to another user";
-    if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv";
+    if (!CanPlayAsAnotherUser()) GTEST_SKIP() << "needs root and setpriv to play as another user";
     GameFolder folder;
     const std::string good = GoodRecords();
     folder.Write("dat/my.dat", good);
     const fs::path script = folder.Write("scenario.txt", kPlayAndClose);
-    ASSERT_EQ(std::system(("chown -R nobody " + ShellQuote(folder.path().string())).c_str()), 0);
+    const std::string as = AsAnotherUser(folder);
     ASSERT_EQ(chown((folder / "dat/my.dat").c_str(), 0, 0), 0);
     fs::permissions(folder / "dat/my.dat", fs::perms::owner_read | fs::perms::owner_write);
     const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--seed", "7",
                                  "--script", script.string()},
-                                "cd / && setpriv --reuid nobody --regid nogroup --clear-groups");
+                                "cd / && " + as);
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("The records were not saved"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(folder.path().string() + "/dat/my.dat"), std::string::npos)

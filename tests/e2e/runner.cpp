@@ -1,8 +1,10 @@
 // runner.cpp -- scratch folders, running the game program, and reading what it wrote.
 #include "tests/e2e/runner.hpp"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -66,6 +68,16 @@ RunResult RunScript(const GameFolder& folder, const std::string& script, int see
         {"--headless", "--root", folder.path().string(), "--seed", std::to_string(seed), "--script",
          file.string()},
         "cd " + ShellQuote(folder.path().string()) + " &&" + (env.empty() ? "" : " " + env));
+}
+
+bool CanPlayAsAnotherUser() {
+    return geteuid() == 0 && std::system("command -v setpriv >/dev/null 2>&1") == 0;
+}
+
+std::string AsAnotherUser(const GameFolder& folder) {
+    const std::string chown = "chown -R nobody " + ShellQuote(folder.path().string());
+    EXPECT_EQ(std::system(chown.c_str()), 0);
+    return "setpriv --reuid nobody --regid nogroup --clear-groups";
 }
 
 std::string FaultEnv(const std::string& mode, const fs::path& folder, const std::string& extra) {

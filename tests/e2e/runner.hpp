@@ -29,6 +29,13 @@ RunResult RunGame(const std::vector<std::string>& args, const std::string& env =
 RunResult RunScript(const GameFolder& folder, const std::string& script, int seed = 7,
                     const std::string& env = "");
 
+// Root reads every file whatever its mode, so what a mode of 000 does to a player is tried as
+// the user nobody (setpriv) on a folder handed to that user: whether this process can.
+bool CanPlayAsAnotherUser();
+// Hands the folder to the user nobody and returns the prefix that plays the game as nobody
+// (for RunGame's and RunScript's `env`).
+std::string AsAnotherUser(const GameFolder& folder);
+
 // The environment prefix that preloads the fault shim (fault_shim.c) with `mode` for the files
 // below `folder`; `extra` adds more variables ("KARNEA_FAULT_MS=500 ...").
 std::string FaultEnv(const std::string& mode, const std::filesystem::path& folder,
