@@ -559,9 +559,11 @@ std::string FormatReplayInfo(const ReplayInfo& info) {
     std::string t;
     t += "game-version " + info.game_version + "\n";
     t += "date " + info.date + "\n";
-    t += "cat " + std::to_string(info.cat) + "\n";
+    // A cat or stage that is not known (no such line was read) is left out, not written as a
+    // value the reader refuses.
+    if (info.cat >= 0) t += "cat " + std::to_string(info.cat) + "\n";
     t += "score " + std::to_string(info.score) + "\n";
-    t += "stage " + std::to_string(info.stage) + "\n";
+    if (info.stage >= 1) t += "stage " + std::to_string(info.stage) + "\n";
     t += "max-combo " + std::to_string(info.max_combo) + "\n";
     t += "frames " + std::to_string(info.frames) + "\n";
     t += std::string("practice ") + (info.practice ? "yes" : "no") + "\n";

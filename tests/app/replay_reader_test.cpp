@@ -81,6 +81,24 @@ TEST(ReplayReader, HeaderLinesAfterTheEventsOrTwiceOrOfNoFieldAreRefused) {
     });
 }
 
+// A header read from a replay that lacks some of its lines (cat and stage have no "none"
+// value of their own) is written back as one that reads to the same.
+TEST(ReplayReader, AHeaderWithLinesMissingIsWrittenBackAsOneThatReadsTheSame) {
+    for (const std::string lines : {"score 5\n", "cat 2\n", "stage 3\nrun-start 4\n", ""}) {
+        SCOPED_TRACE(lines);
+        ReplayInfo read;
+        std::string error;
+        ASSERT_TRUE(ReadReplayInfo("karnea6-replay 1\n" + lines, read, error)) << error;
+        ReplayInfo back;
+        ASSERT_TRUE(ReadReplayInfo("karnea6-replay 1\n" + FormatReplayInfo(read), back, error))
+            << error;
+        EXPECT_EQ(back.cat, read.cat);
+        EXPECT_EQ(back.stage, read.stage);
+        EXPECT_EQ(back.score, read.score);
+        EXPECT_EQ(back.run_start, read.run_start);
+    }
+}
+
 TEST(ReplayReader, TheReferenceReplayReadsWithEveryLineAndReading) {
     std::ifstream in(std::string(KARNEA_SOURCE_DIR) + "/tests/e2e/data/stage1.rpy",
                      std::ios::binary);
@@ -144,8 +162,8 @@ std::string LongReplay() {
         std::snprintf(line, sizeof line, "%d clock %.17g%s", tick, 46000.0 + tick / 1e6,
                       tick % 7 == 0 ? "\r\n" : "\n");
         t += line;
-        if (tick % 50 == 0) t += std::to_string(tick) + " mouse move " + std::to_string(tick % 640) +
-                                 " 17\n";
+        if (tick % 50 == 0)
+            t += std::to_string(tick) + " mouse move " + std::to_string(tick % 640) + " 17\n";
     }
     return t + "20000 end 00000000000000ff";
 }
@@ -169,8 +187,7 @@ TEST(ReplayReader, AFileReadInPiecesGivesWhatItsTextGives) {
     Replay from_file;
     std::string error;
     ASSERT_TRUE(ParseReplay(text, from_text, error)) << error;
-    ASSERT_EQ(LoadReplay(dir.Write("long.rpy", text).string(), from_file, error),
-              ReplayFile::kRead)
+    ASSERT_EQ(LoadReplay(dir.Write("long.rpy", text).string(), from_file, error), ReplayFile::kRead)
         << error;
     ExpectSame(from_file, from_text);
     EXPECT_EQ(from_file.lines.size(), 20000u / 16 + 20000 / 50 + 1);
@@ -195,9 +212,7 @@ TEST(ReplayReader, AFileThatCannotBeReadIsToldApartFromABadReplay) {
     std::filesystem::create_directory(dir / "folder");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
     // Over the cap, sparse: refused by its size before a byte is read.
-    {
-        std::ofstream(dir / "huge.rpy");
-    }
+    { std::ofstream(dir / "huge.rpy"); }
     ASSERT_EQ(truncate((dir / "huge.rpy").c_str(), static_cast<off_t>(kMaxReplayBytes) + 1), 0);
     struct Case {
         std::string file;
