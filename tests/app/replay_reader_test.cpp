@@ -26,12 +26,12 @@ struct Case {
     std::string says;  // empty: the replay reads
 };
 
-void Expect(const std::vector<Case>& cases, const std::string& head = kHead) {
+void Expect(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         Replay r;
         std::string error;
-        const bool ok = ParseReplay(head + c.body, r, error);
+        const bool ok = ParseReplay(kHead + c.body, r, error);
         if (c.says.empty()) {
             EXPECT_TRUE(ok) << error;
         } else {
@@ -214,12 +214,12 @@ TEST(ReplayReader, AFileThatCannotBeReadIsToldApartFromABadReplay) {
     // Over the cap, sparse: refused by its size before a byte is read.
     { std::ofstream(dir / "huge.rpy"); }
     ASSERT_EQ(truncate((dir / "huge.rpy").c_str(), static_cast<off_t>(kMaxReplayBytes) + 1), 0);
-    struct Case {
+    struct FileCase {
         std::string file;
         ReplayFile result;
         std::string says;
     };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"folder", ReplayFile::kUnreadable, "is a folder"},
         {"fifo", ReplayFile::kUnreadable, "not a regular file"},
         {"none.rpy", ReplayFile::kUnreadable, "No such file"},
@@ -227,7 +227,7 @@ TEST(ReplayReader, AFileThatCannotBeReadIsToldApartFromABadReplay) {
         {"empty.rpy", ReplayFile::kBad, "no replay header"},
     };
     dir.Write("empty.rpy", "");
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         SCOPED_TRACE(c.file);
         Replay r;
         std::string error;
