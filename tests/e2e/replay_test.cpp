@@ -78,14 +78,14 @@ TEST(Replay, ACutShortOrForeignFileIsRefused) {
     EXPECT_NE(r.output.find("not a replay"), std::string::npos) << r.output;
 }
 
-// The recorder writes a line at least every 16 ticks. A line far after the one before would
-// have playback step through hours of ticks nobody recorded: such a replay is refused at once.
-TEST(Replay, ALineFarAfterTheOneBeforeIsRefusedBeforeATickIsPlayed) {
+// The recorder checks the state every 16 ticks. A line far after the last check would have
+// playback step through ticks nothing checks: such a replay is refused at once.
+TEST(Replay, ALineFarFromTheLastCheckIsRefusedBeforeATickIsPlayed) {
     GameFolder folder;
     const std::string text = ReadFile(kData / "stage1.rpy");
     const std::size_t events = text.find("\n0 check ") + 1;
     const fs::path far = folder.Write("far.rpy", text.substr(0, events) + "100000000 end 0\n");
-    // Without the bound this steps 10^8 ticks (hours): the timeout makes that a failure.
+    // Without the bound, playback steps all 10^8 ticks before the end line's check fails.
     const RunResult r = RunShell("timeout 60 " + ShellQuote(KARNEA_EXECUTABLE) +
                                  " --headless --root " + ShellQuote(folder.path().string()) +
                                  " --replay " + ShellQuote(far.string()) + " 2>&1");
