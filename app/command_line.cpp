@@ -93,8 +93,16 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         const char* word = argv[optind > 1 ? optind - 1 : 1];
         switch (c) {
             case kHeadless: o.headless = true; break;
-            case kScript: o.script = optarg; break;
-            case kReplay: o.replay = optarg; break;
+            // An empty value is an error, never the option left out: "--script=" would
+            // otherwise open the window.
+            case kScript:
+                if (*optarg == '\0') return fail("--script needs a file name");
+                o.script = optarg;
+                break;
+            case kReplay:
+                if (*optarg == '\0') return fail("--replay needs a file name");
+                o.replay = optarg;
+                break;
             case kRecord:
                 if (*optarg == '\0') return fail("--record needs a file name");
                 o.record = optarg;

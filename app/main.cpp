@@ -33,18 +33,17 @@ bool ReadScript(const std::string& file, std::string& script) {
 }
 
 bool ReadReplay(const std::string& file, Replay& replay) {
-    std::string text;
     std::string error;
-    if (!ReadWholeFile(file, kMaxReplayBytes, text, error)) {
-        std::fprintf(stderr, "karnea6: cannot read the replay %s: %s\n", file.c_str(),
-                     error.c_str());
-        return false;
+    switch (LoadReplay(file, replay, error)) {
+        case ReplayFile::kRead: return true;
+        case ReplayFile::kUnreadable:
+            std::fprintf(stderr, "karnea6: cannot read the replay %s: %s\n", file.c_str(),
+                         error.c_str());
+            return false;
+        case ReplayFile::kBad: break;
     }
-    if (!ParseReplay(text, replay, error)) {
-        std::fprintf(stderr, "karnea6: %s: %s\n", file.c_str(), error.c_str());
-        return false;
-    }
-    return true;
+    std::fprintf(stderr, "karnea6: %s: %s\n", file.c_str(), error.c_str());
+    return false;
 }
 
 std::filesystem::path ExecutableDir() {

@@ -1,10 +1,16 @@
 // replay.cpp -- recorded runs: writing and reading the text format, the check value, playback.
 #include "app/replay.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/state_fields.hpp"
 #include "ui/text_scan.hpp"
@@ -131,13 +137,21 @@ bool ParseEvent(std::string_view rest, ReplayLine& line, Replay& r, std::string&
         line.kind = K::kClose;
     } else if (verb == "check" || verb == "end") {
         line.kind = verb == "check" ? K::kCheck : K::kEnd;
-        if (!ParseNumber(NextWord(rest), line.check, 16))
-            return error = "expected a check value", false;
+        std::uint64_t check = 0;
+        if (!ParseNumber(NextWord(rest), check, 16)) return error = "expected a check value", false;
+        line.set_check(check);
     } else if (verb == "clock") {
-        const std::string text(NextWord(rest));
+        // strtod wants a terminated text: a reading is copied onto the stack.
+        const std::string_view word = NextWord(rest);
+        char text[64];
+        if (word.empty() || word.size() >= sizeof text || !rest.empty()) {
+            return error = "expected a clock reading", false;
+        }
+        word.copy(text, word.size());
+        text[word.size()] = '\0';
         char* end = nullptr;
-        const double d = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0') return error = "expected a clock reading", false;
+        const double d = std::strtod(text, &end);
+        if (*end != '\0') return error = "expected a clock reading", false;
         r.clock.push_back(d);
         return true;
     } else {
@@ -288,22 +302,58 @@ void ReplayRecorder::AfterTick() {
     if (tick_ % kCheckTicks == 0) Line("check " + Hex(StateCheck(fe_.game().st)));
 }
 
-bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
-    out = Replay();
-    int number = 0;
-    bool have_version = false;
-    bool have_seed = false;
-    bool have_end = false;
-    long long last_tick = 0;
-    TextLines lines(text);
-    std::string_view line;
-    while (lines.Next(line)) {
-        number = lines.number();
+namespace {
+
+// The names of the records' fields, as a replay's "my" lines give them.
+const std::vector<std::string_view>& RecordFieldNames() {
+    static const std::vector<std::string_view> names = [] {
+        static tmy my;
+        std::vector<std::string_view> out;
+        for (const NamedField& f : PlayerFields(my)) out.push_back(f.name);
+        return out;
+    }();
+    return names;
+}
+
+// Reads a replay one line at a time, so that a file can be read in pieces: what it keeps is
+// the parsed replay only.
+class ReplayParser {
+public:
+    explicit ReplayParser(Replay& out) : out_(out), my_seen_(RecordFieldNames().size(), false) {
+        out_ = Replay();
+    }
+
+    // One line as it is in the text, without its LF; false with the line's number and why.
+    bool Line(std::string_view line, std::string& error) {
+        ++number_;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') return true;
         std::string why;
+        Read(line, why);
+        if (why.empty()) return true;
+        error = "line " + std::to_string(number_) + ": " + why;
+        return false;
+    }
+
+    // After the last line: false when the replay is incomplete.
+    bool Finish(std::string& error) {
+        if (!have_version_ || !have_seed_) return error = "no replay header", false;
+        if (!have_end_) return error = "the replay has no end line (cut short?)", false;
+        if (out_.info.run_start > last_tick_) {
+            error = "line " + std::to_string(run_start_line_) + ": run-start " +
+                    std::to_string(out_.info.run_start) + " is past the replay's end (tick " +
+                    std::to_string(last_tick_) + ")";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void Read(std::string_view line, std::string& why) {
         std::string_view rest = line;
         const std::string_view first = NextWord(rest);
         long long tick = 0;
-        if (have_end) {
+        if (have_end_) {
             why = "text after the end line";
         } else if (first == "karnea6-replay") {
             int version = 0;
@@ -311,51 +361,173 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
                 why = "not a replay of format version " + std::to_string(kReplayVersion) + " (" +
                       VersionError(rest) + ")";
             }
-            have_version = true;
-        } else if (!have_version) {
+            have_version_ = true;
+        } else if (!have_version_) {
             why = "not a replay file";
-        } else if (out.lines.empty() && InfoLine(first, rest, out.info, why)) {
-            // the run's header: nothing to play
+        } else if (ParseNumber(first, tick)) {
+            Event(tick, rest, why);
+        } else if (events_) {
+            // Only events follow the first of them: the header's lines come before.
+            ReplayInfo ignored;
+            std::string unused;
+            why = first == "seed" || first == "clock" || first == "my" ||
+                          InfoLine(first, rest, ignored, unused)
+                      ? "a header line after the events began"
+                      : "unknown line";
+        } else if (InfoLine(first, rest, out_.info, why)) {
+            if (first == "run-start") run_start_line_ = number_;
         } else if (first == "seed") {
-            if (!ParseNumber(rest, out.seed)) why = "expected seed N";
-            have_seed = true;
+            if (!ParseNumber(rest, out_.seed)) why = "expected seed N";
+            have_seed_ = true;
         } else if (first == "clock") {
             if (rest != "virtual" && rest != "recorded") why = "expected clock virtual or recorded";
-            out.recorded_clock = rest == "recorded";
+            out_.recorded_clock = rest == "recorded";
         } else if (first == "my") {
-            const std::string_view name = NextWord(rest);
-            if (name.empty() || rest.empty()) why = "expected my FIELD VALUE";
-            out.my.emplace_back(std::string(name), std::string(rest));
-        } else if (first == "startup-box" && out.lines.empty()) {
+            MyLine(rest, why);
+        } else if (first == "startup-box") {
             std::string box;
             if (!Unquote(rest, box)) why = "expected startup-box \"TEXT\"";
-            out.startup_boxes.push_back(std::move(box));
-        } else if (ParseNumber(first, tick)) {
-            if (tick < last_tick) {
-                why = "ticks out of order";
-            } else if (tick > kMaxReplayTick) {
-                why = "tick " + std::to_string(tick) + " is past the last one a replay may have (" +
-                      std::to_string(kMaxReplayTick) + ")";
-            } else {
-                last_tick = tick;
-                ReplayLine l;
-                l.tick = tick;
-                if (ParseEvent(rest, l, out, why)) {
-                    have_end =
-                        !out.lines.empty() && out.lines.back().kind == ReplayLine::Kind::kEnd;
-                }
-            }
+            out_.startup_boxes.push_back(std::move(box));
         } else {
             why = "unknown line";
         }
-        if (!why.empty()) {
-            error = "line " + std::to_string(number) + ": " + why;
-            return false;
+    }
+
+    void Event(long long tick, std::string_view rest, std::string& why) {
+        events_ = true;
+        if (tick < last_tick_) {
+            why = "ticks out of order";
+        } else if (tick > kMaxReplayTick) {
+            why = "tick " + std::to_string(tick) + " is past the last one a replay may have (" +
+                  std::to_string(kMaxReplayTick) + ")";
+        } else if (tick - last_check_ > kCheckTicks) {
+            // The recorder checks the state at tick 0 and every kCheckTicks ticks after: no line
+            // lies further from a check, and playback never runs longer unchecked.
+            why = "tick " + std::to_string(tick) + " is " + std::to_string(tick - last_check_) +
+                  " ticks after " + (checked_ ? "the last check" : "the start") + " (tick " +
+                  std::to_string(last_check_) + "); the recorder writes a check every " +
+                  std::to_string(kCheckTicks) + " ticks";
+        } else {
+            last_tick_ = tick;
+            ReplayLine l;
+            l.tick = static_cast<std::int32_t>(tick);
+            const std::size_t lines = out_.lines.size();
+            if (ParseEvent(rest, l, out_, why) && out_.lines.size() > lines) {
+                const ReplayLine::Kind kind = out_.lines.back().kind;
+                have_end_ = kind == ReplayLine::Kind::kEnd;
+                if (kind == ReplayLine::Kind::kCheck || have_end_) {
+                    last_check_ = tick;
+                    checked_ = true;
+                }
+            }
         }
     }
-    if (!have_version || !have_seed) return error = "no replay header", false;
-    if (!have_end) return error = "the replay has no end line (cut short?)", false;
-    return true;
+
+    void MyLine(std::string_view rest, std::string& why) {
+        const std::string_view name = NextWord(rest);
+        if (name.empty() || rest.empty()) {
+            why = "expected my FIELD VALUE";
+            return;
+        }
+        const std::vector<std::string_view>& names = RecordFieldNames();
+        std::size_t i = 0;
+        while (i < names.size() && names[i] != name) ++i;
+        if (i == names.size()) {
+            why = "no field my." + std::string(name);
+        } else if (my_seen_[i]) {
+            why = "my " + std::string(name) + " a second time";
+        } else {
+            my_seen_[i] = true;
+            out_.my.emplace_back(std::string(name), std::string(rest));
+        }
+    }
+
+    Replay& out_;
+    std::vector<bool> my_seen_;
+    int number_ = 0;
+    int run_start_line_ = 0;
+    long long last_tick_ = 0;
+    long long last_check_ = 0;  // the tick of the last check line (0: the start)
+    bool checked_ = false;
+    bool have_version_ = false;
+    bool have_seed_ = false;
+    bool have_end_ = false;
+    bool events_ = false;
+};
+
+}  // namespace
+
+bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
+    ReplayParser parser(out);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (!parser.Line(text.substr(0, end), error)) return false;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return parser.Finish(error);
+}
+
+ReplayFile LoadReplay(const std::string& path, Replay& out, std::string& error) {
+    // Without blocking, so that a FIFO or a device is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return ReplayFile::kUnreadable;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        return ReplayFile::kUnreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file";
+        return ReplayFile::kUnreadable;
+    }
+    const std::string too_large =
+        "too large for a replay (more than " + std::to_string(kMaxReplayBytes) + " bytes)";
+    if (static_cast<unsigned long long>(st.st_size) > kMaxReplayBytes) {
+        error = too_large;
+        return ReplayFile::kUnreadable;
+    }
+    ReplayParser parser(out);
+    std::string pending;  // the start of a line whose end is not read yet
+    std::vector<char> buffer(std::size_t{1} << 16);
+    std::size_t total = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            error = std::strerror(errno);
+            return ReplayFile::kUnreadable;
+        }
+        total += static_cast<std::size_t>(n);
+        if (total > kMaxReplayBytes) {  // grew while read
+            error = too_large;
+            return ReplayFile::kUnreadable;
+        }
+        std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+        for (std::size_t end = piece.find('\n'); end != std::string_view::npos;
+             end = piece.find('\n')) {
+            bool ok = false;
+            if (pending.empty()) {
+                ok = parser.Line(piece.substr(0, end), error);
+            } else {
+                pending.append(piece.substr(0, end));
+                ok = parser.Line(pending, error);
+                pending.clear();
+            }
+            if (!ok) return ReplayFile::kBad;
+            piece.remove_prefix(end + 1);
+        }
+        pending.append(piece);
+    }
+    if (!pending.empty() && !parser.Line(pending, error)) return ReplayFile::kBad;
+    return parser.Finish(error) ? ReplayFile::kRead : ReplayFile::kBad;
 }
 
 bool ReadReplayInfo(std::string_view text, ReplayInfo& info, std::string& error) {
@@ -393,9 +565,11 @@ std::string FormatReplayInfo(const ReplayInfo& info) {
     std::string t;
     t += "game-version " + info.game_version + "\n";
     t += "date " + info.date + "\n";
-    t += "cat " + std::to_string(info.cat) + "\n";
+    // A cat or stage that is not known (no such line was read) is left out, not written as a
+    // value the reader refuses.
+    if (info.cat >= 0) t += "cat " + std::to_string(info.cat) + "\n";
     t += "score " + std::to_string(info.score) + "\n";
-    t += "stage " + std::to_string(info.stage) + "\n";
+    if (info.stage >= 1) t += "stage " + std::to_string(info.stage) + "\n";
     t += "max-combo " + std::to_string(info.max_combo) + "\n";
     t += "frames " + std::to_string(info.frames) + "\n";
     t += std::string("practice ") + (info.practice ? "yes" : "no") + "\n";
@@ -488,10 +662,10 @@ bool FeedLine(FrontEnd& fe, const ReplayLine& line, long long tick, bool& closed
         case K::kCheck:
         case K::kEnd: {
             const std::uint64_t now = StateCheck(fe.game().st);
-            if (now != line.check) {
+            if (now != line.check()) {
                 result.status = PlaybackResult::Status::kDiffers;
                 result.tick = tick;
-                result.recorded = line.check;
+                result.recorded = line.check();
                 result.replayed = now;
                 return false;
             }

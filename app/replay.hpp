@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,11 @@ namespace karnea {
 // start-up left open, every input event with the tick it arrived on, and a check value of the
 // state every kCheckTicks ticks.
 constexpr int kReplayVersion = 1;
-// Far beyond a long session's replay, and small enough to refuse a wrong file at once.
-constexpr std::size_t kMaxReplayBytes = std::size_t{256} << 20;
+// A window session writes some 68 bytes a tick (two clock readings, a check every 16 ticks):
+// about 94 MB a day at 16 ticks a second. The cap keeps some 34 hours of a session.
+constexpr std::size_t kMaxReplayBytes = std::size_t{128} << 20;
+// The recorder writes a check line every kCheckTicks ticks, so no two lines of a replay (nor
+// the start and its first line) are further apart: a reader refuses a replay whose are.
 constexpr int kCheckTicks = 16;
 constexpr double kReplayTickMs = 62.5;
 // The last tick a replay may name: a script's limit too (some 72 days of play).
@@ -28,8 +32,9 @@ constexpr long long kMaxReplayTick = 100000000;
 // the stars, the items and the random state.
 std::uint64_t StateCheck(GameState& st);
 
+// 16 bytes: a long session has millions of lines.
 struct ReplayLine {
-    enum class Kind {
+    enum class Kind : std::uint8_t {
         kKeyDown,
         kKeyUp,
         kMouseDown,
@@ -40,11 +45,19 @@ struct ReplayLine {
         kCheck,
         kEnd
     };
-    long long tick = 0;
+    std::int32_t tick = 0;  // at most kMaxReplayTick
     Kind kind = Kind::kCheck;
-    int a = 0;  // key code, mouse x, or the answer
-    int b = 0;  // mouse y
-    std::uint64_t check = 0;
+    std::int32_t a = 0;  // key code, mouse x, or the answer
+    std::int32_t b = 0;  // mouse y
+    // A check or end line's value, held in a (high half) and b.
+    std::uint64_t check() const {
+        return std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b);
+    }
+    void set_check(std::uint64_t v) {
+        a = static_cast<std::int32_t>(static_cast<std::uint32_t>(v >> 32));
+        b = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+    }
+    bool operator==(const ReplayLine&) const = default;
 };
 
 // What a kept run's replay says about the run in its header, readable without playing it.
@@ -73,12 +86,22 @@ struct Replay {
     // The texts of the boxes open when the recording began, the oldest first: start-up's, each
     // with one OK button. "startup-box TEXT" lines; a replay without them had none open.
     std::vector<std::string> startup_boxes;
-    std::vector<ReplayLine> lines;  // in the order they happened
-    std::vector<double> clock;      // every reading of the gate's clock
+    // Deques grow without copying what they hold: a parse's peak is what it keeps.
+    std::deque<ReplayLine> lines;  // in the order they happened
+    std::deque<double> clock;      // every reading of the gate's clock
 };
 
-// Parses a replay's text; false with the line and the reason.
+// Parses a replay's text; false with the line and the reason. Refused besides a bad line: a
+// line more than kCheckTicks ticks after the one before, a run-start past the end line, a
+// header line (seed, clock, my, the run's) after the events began, a my line twice or of no
+// field of the records.
 bool ParseReplay(std::string_view text, Replay& out, std::string& error);
+
+enum class ReplayFile { kRead, kUnreadable, kBad };
+// Reads a replay file a piece at a time, never holding its whole text, and parses it as
+// ParseReplay does: only a regular file of at most kMaxReplayBytes. kUnreadable when the file
+// could not be read (error: why), kBad when it is no good replay (error: the line and why).
+ReplayFile LoadReplay(const std::string& path, Replay& out, std::string& error);
 
 // Reads only the header (up to the first event): the format version and the run's lines. False
 // with the reason when the text is no replay, of another format version, or its header is bad.

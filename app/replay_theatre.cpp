@@ -265,12 +265,10 @@ void TitleExtras::OpenTable(FrontEnd& fe) {
 
 void TitleExtras::Watch(const std::string& file) {
     const Mode from = mode_ == Mode::kTable ? Mode::kTable : Mode::kList;
-    std::string text;
     std::string error;
     Replay replay;
     bool ok =
-        ReadWholeFile((data_dir_ / "replays" / file).string(), kMaxReplayBytes, text, error) &&
-        ParseReplay(text, replay, error);
+        LoadReplay((data_dir_ / "replays" / file).string(), replay, error) == ReplayFile::kRead;
     std::unique_ptr<ReplayWatch> watch;
     if (ok) {
         watch = std::make_unique<ReplayWatch>(std::move(replay), root_, pictures_, media_.inner(),

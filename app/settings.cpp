@@ -18,15 +18,18 @@ bool ReadText(const std::filesystem::path& file, std::string& text) {
     return ReadWholeFile(file.string(), kMaxSettingsBytes, text, error);
 }
 
-Settings Parse(const std::string& text) {
+}  // namespace
+
+Settings ParseSettings(std::string_view text) {
     Settings s;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::size_t space = line.find(' ');
-        if (space == std::string::npos) continue;
-        const std::string name = line.substr(0, space);
+        if (space == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, space);
         long long v = 0;
         const char* first = line.data() + space + 1;
         const char* last = line.data() + line.size();
@@ -50,11 +53,9 @@ Settings Parse(const std::string& text) {
     return s;
 }
 
-}  // namespace
-
 Settings LoadSettings(const std::filesystem::path& file) {
     std::string text;
-    return ReadText(file, text) ? Parse(text) : Settings{};
+    return ReadText(file, text) ? ParseSettings(text) : Settings{};
 }
 
 std::string SettingsText(const Settings& s) {
@@ -78,7 +79,7 @@ bool LoadAndTidySettings(const std::filesystem::path& file, Settings& out, std::
         out = Settings{};
         return true;
     }
-    out = Parse(text);
+    out = ParseSettings(text);
     return text == SettingsText(out) || SaveSettings(file, out, error);
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace karnea {
 
@@ -12,13 +13,16 @@ struct Settings {
     bool muted = false;
     int scale = 0;  // the window's integer scale; 0: the largest that fits
     bool fullscreen = false;
+    bool operator==(const Settings&) const = default;
 };
 
 constexpr int kVolumeStep = 10;
 constexpr int kMaxSavedScale = 16;
 
-// Reads "NAME VALUE" lines; a missing file or line keeps the default, a bad value is skipped and
-// a value out of range is clamped (volumes 0..100, scale 0..kMaxSavedScale).
+// Reads "NAME VALUE" lines; a missing line keeps the default, a bad value is skipped and a value
+// out of range is clamped (volumes 0..100, scale 0..kMaxSavedScale).
+Settings ParseSettings(std::string_view text);
+// ParseSettings of the file's text; a missing or unreadable file gives the defaults.
 Settings LoadSettings(const std::filesystem::path& file);
 // The file's text for these settings.
 std::string SettingsText(const Settings& s);

@@ -42,6 +42,12 @@ bool ReadRun(std::string_view line, BestRun& run) {
     if (!Number(f[2], run.stage) || run.stage < 1 || run.stage > 8) return false;
     if (!Number(f[3], run.max_combo) || run.max_combo < 0) return false;
     if (f[4].empty() || f[5].empty()) return false;
+    // A date or a file name holds no control character (a CR would be lost on writing).
+    for (const std::string_view text : {f[4], f[5]}) {
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+        }
+    }
     run.date = std::string(f[4]);
     run.replay = std::string(f[5]);
     return true;

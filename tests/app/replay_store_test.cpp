@@ -33,7 +33,7 @@ TEST(ReplayHeader, TheRunsLinesReadBackAndPlayingIgnoresThem) {
     info.max_combo = 88;
     info.frames = 4000;
     info.practice = true;
-    info.run_start = 17;
+    info.run_start = 5;
     const std::string text = kHead + FormatReplayInfo(info) + kBody;
     ReplayInfo back;
     std::string error;
@@ -47,7 +47,7 @@ TEST(ReplayHeader, TheRunsLinesReadBackAndPlayingIgnoresThem) {
     EXPECT_EQ(back.max_combo, 88);
     EXPECT_EQ(back.frames, 4000);
     EXPECT_TRUE(back.practice);
-    EXPECT_EQ(back.run_start, 17);
+    EXPECT_EQ(back.run_start, 5);
 
     Replay with;
     Replay without;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/runner.hpp"
@@ -75,6 +76,95 @@ TEST(Replay, ACutShortOrForeignFileIsRefused) {
     r = Play(folder, folder.Write("foreign.rpy", "tick 5\npress Enter\n"));
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("not a replay"), std::string::npos) << r.output;
+}
+
+// The recorder checks the state every 16 ticks. A line far after the last check would have
+// playback step through ticks nothing checks: such a replay is refused at once.
+TEST(Replay, ALineFarFromTheLastCheckIsRefusedBeforeATickIsPlayed) {
+    GameFolder folder;
+    const std::string text = ReadFile(kData / "stage1.rpy");
+    const std::size_t events = text.find("\n0 check ") + 1;
+    const fs::path far = folder.Write("far.rpy", text.substr(0, events) + "100000000 end 0\n");
+    // Without the bound, playback steps all 10^8 ticks before the end line's check fails.
+    const RunResult r = RunShell("timeout 60 " + ShellQuote(KARNEA_EXECUTABLE) +
+                                 " --headless --root " + ShellQuote(folder.path().string()) +
+                                 " --replay " + ShellQuote(far.string()) + " 2>&1");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("far.rpy: line 48: tick 100000000 is 100000000 ticks after"),
+              std::string::npos)
+        << r.output;
+}
+
+// The theatre reads a kept replay through the same reader: a far line, or a run-start (where
+// watching begins, fast-forwarded to) past the replay's end, is refused with the reason.
+TEST(Replay, TheTheatreRefusesAFarLineOrARunStartPastTheEnd) {
+    const std::string text = ReadFile(kData / "stage1.rpy");
+    const std::string version = "karnea6-replay 1\n";
+    struct Case {
+        std::string replay;
+        std::string says;
+    };
+    const Case cases[] = {
+        {Replace(text, version, version + "run-start 100000000\n"),
+         "line 3: run-start 100000000 is past the replay's end (tick 1945)"},
+        {Replace(Replace(text, "\n1945 close\n", "\n100000000 close\n"), "\n1945 end ",
+                 "\n100000000 end "),
+         "line 418: tick 100000000 is 99998064 ticks after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        GameFolder folder;
+        fs::create_directory(folder / "replays");
+        folder.Write("replays/29990101-000000.rpy", c.replay);
+        const RunResult r = RunScript(folder, R"(press R
+tick 1
+press Enter
+tick 30
+dump watching.json
+press Escape
+press Escape
+tick 1
+close
+)");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("29990101-000000.rpy cannot be watched: " + c.says),
+                  std::string::npos)
+            << r.output;
+        const std::optional<Json> watching = ReadJson(folder / "watching.json");
+        ASSERT_TRUE(watching);
+        EXPECT_TRUE((*watching)["controls"]["start_box"]["visible"].boolean)
+            << "nothing is watched: the title shows";
+    }
+}
+
+// An option's value given empty ("--script=", "--replay ''") is a usage error: before, an
+// empty --script or --replay was as none, and the game opened its window.
+TEST(Replay, AnEmptyValueOfAnyOptionIsAUsageErrorNotAWindow) {
+    GameFolder folder;
+    const std::string root = ShellQuote(folder.path().string());
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--script=", "--script needs a file name"},
+        {"--script ''", "--script needs a file name"},
+        {"--headless --script=", "--script needs a file name"},
+        {"--replay=", "--replay needs a file name"},
+        {"--headless --replay ''", "--replay needs a file name"},
+        {"--record=", "--record needs a file name"},
+        {"--root=", "--root needs a folder name"},
+        {"--seed=", "--seed : not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // A window, had one opened, would wait for the player: the timeout ends it.
+        const RunResult r =
+            RunShell("cd " + root + " && SDL_VIDEODRIVER=dummy timeout 20 " +
+                     ShellQuote(KARNEA_EXECUTABLE) + " --root " + root + " " + c.args + " 2>&1");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("karnea6: " + c.says), std::string::npos) << r.output;
+    }
 }
 
 TEST(Replay, EveryRunKeepsItsReplayAsLastAndItPlaysBack) {
