@@ -21,16 +21,13 @@ namespace {
 
 // The English names the documents use for the table's Japanese section titles and keys.
 const std::map<std::string_view, std::string_view> kEnglish = {
-    {"ゲーム", "Game"},
-    {"ウィンドウ", "Window"},
-    {"ゲームパッド", "Game controller"},
-    {"←↑↓→", "Arrow keys"},
-    {"十字キー", "D-pad"},
-    {"スティック", "Left stick"},
+    {"ゲーム", "Game"},     {"ウィンドウ", "Window"}, {"ゲームパッド", "Game controller"},
+    {"←↑↓→", "Arrow keys"}, {"十字キー", "D-pad"},    {"スティック", "Left stick"},
 };
 
 bool IsAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
 std::string Trim(std::string_view s) {
@@ -253,15 +250,15 @@ void ExpectAgrees(const KeyList& doc, const char* name) {
         }
     }
     for (const auto& [section, entries] : doc) {
-        EXPECT_TRUE(rows.contains(section)) << name << ": the section " << section
-                                            << " is not in the table";
+        EXPECT_TRUE(rows.contains(section))
+            << name << ": the section " << section << " is not in the table";
     }
 }
 
 TEST(KeyLists, TheManualPageListsEveryKeyOfTheHelpBoxTable) {
-    const std::string page = ReadSource("data/karnea6.6");
+    const std::string page = ReadSource("data/karnea6.6.in");
     ASSERT_FALSE(page.empty());
-    ExpectAgrees(ManPageKeys(page), "karnea6.6");
+    ExpectAgrees(ManPageKeys(page), "karnea6.6.in");
 }
 
 TEST(KeyLists, TheReadmeListsEveryKeyOfTheHelpBoxTable) {
