@@ -143,5 +143,36 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
         << "the second start read the first's records";
 }
 
+// Every screenshot the metainfo names is one the build took, at the size the metainfo gives.
+TEST(Install, TheMetainfosScreenshotsAreTheOnesTheBuildTookAtTheirSizes) {
+    const fs::path build = fs::path(KARNEA_RUNTIME_DIR).parent_path();
+    if (!fs::is_directory(build / "screenshots")) {
+        GTEST_SKIP() << "a build without KARNEA_SCREENSHOTS takes no screenshots";
+    }
+    const std::string metainfo = ReadFile(build / "io.github.karnea6.karnea6.metainfo.xml");
+    ASSERT_FALSE(metainfo.empty());
+    int images = 0;
+    for (std::size_t at = metainfo.find("<image "); at != std::string::npos;
+         at = metainfo.find("<image ", at + 1)) {
+        int width = 0;
+        int height = 0;
+        char url[256] = {};
+        ASSERT_EQ(std::sscanf(metainfo.c_str() + at,
+                              "<image type=\"source\" width=\"%d\" height=\"%d\">%255[^<]", &width,
+                              &height, url),
+                  3)
+            << metainfo.substr(at, 120);
+        const std::string address = url;
+        EXPECT_TRUE(address.starts_with(std::string(KARNEA_HOMEPAGE) + "/")) << address;
+        const fs::path shot = build / "screenshots" / address.substr(address.rfind('/') + 1);
+        const auto picture = ReadPng(shot);
+        ASSERT_TRUE(picture.has_value()) << shot;
+        EXPECT_EQ(picture->width, width) << shot;
+        EXPECT_EQ(picture->height, height) << shot;
+        ++images;
+    }
+    EXPECT_GE(images, 1);
+}
+
 }  // namespace
 }  // namespace karnea::testing
