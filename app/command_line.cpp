@@ -180,9 +180,20 @@ std::string UsageText() {
            "\n"
            "Exit status: 0 done; 1 cannot start (no display, missing data) or the records\n"
            "could not be saved; 2 bad option, unreadable file or bad script line; 3 the replay\n"
-           "went out of step.\n";
+           "went out of step.\n"
+           "\n"
+           "Report bugs to: " KARNEA_HOMEPAGE
+           "/issues\n"
+           "karnea6 home page: <" KARNEA_HOMEPAGE ">\n";
 }
 
-std::string VersionText() { return std::string("karnea6 ") + KARNEA_VERSION + "\n"; }
+std::string VersionText() {
+    return std::string("karnea6 ") + KARNEA_VERSION +
+           "\n"
+           "Copyright (C) 2026 The Karnea 6 authors\n"
+           "License MIT: <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace karnea

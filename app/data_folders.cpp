@@ -187,6 +187,13 @@ bool SetUpFolders(const fs::path& exe_dir, const fs::path& root, Folders& folder
     // The fonts first: a game that cannot start makes no folders.
     if (!FindFonts(data.empty() ? root : data, fonts, error)) return false;
     if (!root.empty()) {
+        // The pictures, sounds and music are read from the root: without its cg/ the start
+        // stops here, as an installed game's does, before anything is made there.
+        const fs::path pictures = fs::absolute(root).lexically_normal() / "cg";
+        if (!IsDir(pictures)) {
+            error = "the game's pictures (cg/) are missing: looked in " + pictures.string();
+            return false;
+        }
         folders.data = data.empty() ? root : data;
         folders.player = root;
         folders.settings = root / "settings.txt";

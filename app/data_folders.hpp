@@ -63,9 +63,9 @@ struct RunFolders {
 
 // All of the above for a program in exe_dir, before anything opens. root: the folder given with
 // --root, used as it is for the player's files (empty: none given); the data folder is then
-// looked for as always, and the root stands for it when there is none. False with one sentence
-// naming what is missing (or what could not be made) and where it looked. set_up: as for
-// PlayerFolders.
+// looked for as always, and the root stands for it when there is none; the root must hold the
+// pictures (cg/), read from there. False with one sentence naming what is missing (or what
+// could not be made) and where it looked. set_up: as for PlayerFolders.
 bool SetUpFolders(const std::filesystem::path& exe_dir, const std::filesystem::path& root,
                   Folders& folders, GameFonts& fonts, std::string& error, bool set_up = true);
 

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/sdl/sdl_bmp.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -85,6 +86,40 @@ bool SaveIconPng(const std::string& path, const std::vector<std::uint32_t>& pixe
         return false;
     }
     return true;
+}
+
+std::string IconSvg(const std::vector<std::uint32_t>& pixels, int size) {
+    if (size <= 0 || pixels.size() != static_cast<std::size_t>(size) * size) return {};
+    const std::string side = std::to_string(size);
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+        "viewBox=\"0 0 " +
+        side + " " + side + "\" shape-rendering=\"crispEdges\">\n";
+    char rect[128];
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size;) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * size + x];
+            int run = 1;
+            while (x + run < size && pixels[static_cast<std::size_t>(y) * size + x + run] == p)
+                ++run;
+            if (p >> 24 != 0) {
+                const int n = std::snprintf(rect, sizeof rect,
+                                            "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" "
+                                            "fill=\"#%06X\"",
+                                            x, y, run, static_cast<unsigned>(p & 0xFFFFFFu));
+                svg.append(rect, static_cast<std::size_t>(n));
+                if (p >> 24 != 255) {
+                    const int m = std::snprintf(rect, sizeof rect, " fill-opacity=\"%.3f\"",
+                                                static_cast<double>(p >> 24) / 255.0);
+                    svg.append(rect, static_cast<std::size_t>(m));
+                }
+                svg += "/>\n";
+            }
+            x += run;
+        }
+    }
+    return svg + "</svg>\n";
 }
 
 void SetWindowIcon(SdlWindow& window, const std::string& data) {

@@ -17,6 +17,11 @@ std::vector<std::uint32_t> IconPixels(const Bitmap& sprite, int size);
 bool SaveIconPng(const std::string& path, const std::vector<std::uint32_t>& pixels, int size,
                  std::string& error);
 
+// The sprite as a scalable picture: one square of the viewBox a pixel, drawn as runs of equal
+// colour along each row; the see-through pixels are left out. size: the square's side in sprite
+// pixels (IconPixels with the sprite's larger side gives it pixel for pixel).
+std::string IconSvg(const std::vector<std::uint32_t>& pixels, int size);
+
 class SdlWindow;
 
 // Gives the window the icon made from data/cg/my.bmp; without the sprite it keeps the default.

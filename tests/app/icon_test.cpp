@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
+#include <string>
+
 #include "tests/app/scratch.hpp"
 
 namespace karnea {
@@ -73,6 +76,43 @@ TEST(Icon, ThePngKeepsTheSeeThroughPixels) {
     EXPECT_EQ(back, p);
 
     EXPECT_FALSE(SaveIconPng((dir / "no/such/folder/icon.png").string(), p, 32, error));
+}
+
+// The scalable icon read back: every rect painted into a grid gives the pixels it was made from.
+TEST(Icon, TheSvgPaintsEveryOpaquePixelInItsColourAndNothingElse) {
+    std::vector<std::uint32_t> p = IconPixels(Sprite(), 10);
+    p[5 * 10 + 5] = 0x80123456;  // a half see-through pixel keeps its opacity
+    const std::string svg = IconSvg(p, 10);
+    ASSERT_TRUE(svg.starts_with("<?xml")) << svg;
+    EXPECT_NE(svg.find("viewBox=\"0 0 10 10\""), std::string::npos) << svg;
+    std::vector<std::uint32_t> back(100, 0);
+    std::size_t at = 0;
+    int rects = 0;
+    while ((at = svg.find("<rect ", at)) != std::string::npos) {
+        int x = 0, y = 0, w = 0, h = 0;
+        unsigned rgb = 0;
+        ASSERT_EQ(std::sscanf(svg.c_str() + at,
+                              "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%6X\"",
+                              &x, &y, &w, &h, &rgb),
+                  5)
+            << svg.substr(at, 80);
+        const std::size_t end = svg.find("/>", at);
+        unsigned alpha = 255;
+        const std::size_t opacity = svg.find("fill-opacity=\"", at);
+        if (opacity < end) {
+            alpha = static_cast<unsigned>(std::stod(svg.substr(opacity + 14)) * 255.0 + 0.5);
+        }
+        for (int i = 0; i < w; ++i) {
+            EXPECT_EQ(back[static_cast<std::size_t>(y) * 10 + x + i], 0u) << "painted twice";
+            back[static_cast<std::size_t>(y) * 10 + x + i] = alpha << 24 | rgb;
+        }
+        EXPECT_EQ(h, 1);
+        ++rects;
+        at = end;
+    }
+    EXPECT_EQ(back, p);
+    EXPECT_LT(rects, 20) << "runs of a colour, not a rect a pixel";
+    EXPECT_EQ(IconSvg(p, 9), "") << "pixels that are not size x size";
 }
 
 }  // namespace

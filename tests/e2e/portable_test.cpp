@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <string>
@@ -85,8 +86,13 @@ TEST(PortableBinary, InstructionsBeyondTheBaselineOnlyInTheCanvasPaths) {
 
 TEST(PortableBinary, BaselineProcessorGivesTheSameDumpAndPicture) {
     KARNEA_SKIP_UNLESS_PORTABLE();
-    ASSERT_EQ(std::system("command -v qemu-x86_64 >/dev/null"), 0)
-        << "qemu-x86_64 (Debian package qemu-user) is needed";
+    // A build daemon may lack the emulator; CI installs it and sets KARNEA_REQUIRE_TOOLS.
+    if (std::system("command -v qemu-x86_64 >/dev/null") != 0) {
+        if (std::getenv("KARNEA_REQUIRE_TOOLS") != nullptr) {
+            FAIL() << "qemu-x86_64 (Debian package qemu-user) is needed";
+        }
+        GTEST_SKIP() << "qemu-x86_64 (Debian package qemu-user) is not installed";
+    }
     // The title, a cat chosen, and a hundred frames of firing.
     const std::string script =
         "tick 1\npress Enter\npress Enter\nkey down Z\ntick 100\n"

@@ -227,9 +227,19 @@ TEST(GamesLayout, HelpAndVersionExit0AndABadOptionIsNamed) {
         EXPECT_NE(r.output.find("--headless"), std::string::npos)
             << "usage on stdout: " << r.output;
     }
+    // Where to report bugs and the home page close the help, as the GNU standards ask.
+    const RunResult help = Shell("{ " + exe + " --help 2>/dev/null; }");
+    const std::string homepage = KARNEA_HOMEPAGE;
+    EXPECT_TRUE(help.output.ends_with("\nReport bugs to: " + homepage +
+                                      "/issues\nkarnea6 home page: <" + homepage + ">\n"))
+        << help.output;
     const RunResult version = Shell("{ " + exe + " --version 2>/dev/null; }");
     EXPECT_EQ(version.status, 0) << version.output;
-    EXPECT_NE(version.output.find("1.2"), std::string::npos) << version.output;
+    EXPECT_TRUE(version.output.starts_with("karnea6 1.2\nCopyright (C) ")) << version.output;
+    for (const char* line : {"\nLicense MIT: <https://opensource.org/licenses/MIT>\n",
+                             "\nThere is NO WARRANTY, to the extent permitted by law.\n"}) {
+        EXPECT_NE(version.output.find(line), std::string::npos) << line;
+    }
     const RunResult bogus = Shell(exe + " --bogus");
     EXPECT_EQ(bogus.status, 2) << bogus.output;
     EXPECT_NE(bogus.output.find("--bogus"), std::string::npos) << bogus.output;

@@ -7,6 +7,15 @@ build=$1
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
+# A build daemon may lack these; CI installs them and sets KARNEA_REQUIRE_TOOLS.
+for tool in cpack file lintian desktop-file-validate appstreamcli groff; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed"
+    [[ -n "${KARNEA_REQUIRE_TOOLS:-}" ]] && exit 1
+    exit 77
+  fi
+done
+
 (cd "$build" && rm -f karnea6_*.deb && cpack -G DEB >/dev/null) || { echo "FAIL: cpack"; exit 1; }
 deb=$(ls "$build"/karnea6_*.deb)
 stage=$(mktemp -d)
@@ -21,6 +30,9 @@ for f in usr/games/karnea6 usr/share/games/karnea6/cg/my.bmp usr/share/games/kar
   [[ -f "$stage/$f" ]] || fail "the package has no $f"
 done
 [[ -e "$stage/usr/share/games/karnea6/fonts" ]] && fail "the package carries copies of the fonts"
+[[ -e "$stage/usr/share/doc/karnea6/LICENSE" ]] && fail "the licence beside the copyright file"
+[[ -f "$stage/usr/share/icons/hicolor/scalable/apps/io.github.karnea6.karnea6.svg" ]] ||
+  fail "the package has no scalable icon"
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in fonts-ipafont-gothic timgm6mb-soundfont libsdl2-2.0-0 libfontconfig1; do
   [[ "$depends" == *"$p"* ]] || fail "Depends lacks $p: $depends"
