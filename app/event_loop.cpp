@@ -39,6 +39,9 @@ int KeyFromSdl(const SDL_Keysym& key) {
         case SDLK_1: return kKey1;
         case SDLK_2: return kKey2;
         case SDLK_4: return kKey4;
+        case SDLK_TAB: return kKeyTab;
+        case SDLK_y: return kKeyY;
+        case SDLK_n: return kKeyN;
         default: return 0;
     }
 }
@@ -217,8 +220,12 @@ bool EventLoop::Handle(FrontEnd& fe, const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (playback_) break;
             if (const int k = KeyFromSdl(e.key.keysym)) {
-                // The help and quit keys act once a press, not at the key's repeat.
-                if (e.key.repeat != 0 && (k == kKeyF1 || k == kKeyCtrlQ)) break;
+                // The help, quit and box keys act once a press, not at the key's repeat: an
+                // arrow held through a run does not move the focus of the box it opens.
+                if (e.key.repeat != 0 && (k == kKeyF1 || k == kKeyCtrlQ || BoxOnlyKey(k) ||
+                                          fe.OpenMessage() != nullptr)) {
+                    break;
+                }
                 fe.KeyDown(k);
             }
             break;

@@ -26,8 +26,9 @@ constexpr int kW = 481;
 constexpr int kH = 446;
 
 bool HaveX() {
-    return std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
-                       "command -v openbox >/dev/null 2>&1") == 0;
+    return std::system(
+               "command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
+               "command -v openbox >/dev/null 2>&1") == 0;
 }
 
 // Waits for each dump the script writes (d0.json, d1.json, ...), then does the next action
@@ -190,12 +191,13 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
     };
     const auto hides = [&](const std::string& page) {
         return [&, page](int k) {
-            return !control(k + 1, page)["visible"].boolean &&
-                   control(k, page)["visible"].boolean;
+            return !control(k + 1, page)["visible"].boolean && control(k, page)["visible"].boolean;
         };
     };
     const auto changes = [&](const std::string& name) {
-        return [&, name](int k) { return control(k + 1, name)["text"].text != control(k, name)["text"].text; };
+        return [&, name](int k) {
+            return control(k + 1, name)["text"].text != control(k, name)["text"].text;
+        };
     };
     const auto dialog = [&](int k) {
         const auto d = dump(k);
@@ -257,8 +259,7 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
         [&](int k) { return dialog(k + 1) == "最高スコア等の記録を初期状態に戻します"; });
     add("Yes", "click", Centre(reset[0]), [&](int k) {
         const auto d = dump(k + 1);
-        return d && (*d)["dialog"]["text"].text == "Done...!" &&
-               (*d)["my"]["hi_score"].number == 0;
+        return d && (*d)["dialog"]["text"].text == "Done...!" && (*d)["my"]["hi_score"].number == 0;
     });
     add("OK", "click", Centre(done[0]), [&](int k) {
         const auto d = dump(k + 1);
@@ -280,12 +281,10 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
     add("(nothing, while paused)", "none", {0, 0}, [](int) { return true; });
     add("pause again", "click", Centre(ExtraBox{240, 2, 268, 18}),
         [&](int k) { return frame(k + 1) > frame(k); });
-    add("×4", "click", Centre(ExtraBox{210, 2, 238, 18}), [&](int k) {
-        return frame(k + 1) - frame(k) > 2 * (frame(k + 2) - frame(k + 1));
-    });
-    add("×1", "click", Centre(ExtraBox{150, 2, 178, 18}), [&](int k) {
-        return frame(k + 1) > frame(k);
-    });
+    add("×4", "click", Centre(ExtraBox{210, 2, 238, 18}),
+        [&](int k) { return frame(k + 1) - frame(k) > 2 * (frame(k + 2) - frame(k + 1)); });
+    add("×1", "click", Centre(ExtraBox{150, 2, 178, 18}),
+        [&](int k) { return frame(k + 1) > frame(k); });
     add("終 (end)", "click", Centre(ExtraBox{270, 2, 298, 18}), looks_like(*list));
     add("BACK of the list", "click", Centre(kListBack), [&](int k) {
         const auto s = shot(k + 1);
@@ -315,16 +314,21 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
         return d && !(*d)["controls"]["start_box"]["visible"].boolean && (*d)["cat"].number == 8;
     });
     // The quit box: No goes on, Yes closes the window.
-    add("No of the quit box", "click", Centre(quit[1]),
+    add(
+        "No of the quit box", "click", Centre(quit[1]),
         [&](int k) {
             const auto d = dump(k + 1);
             return dialog(k) == "終了しますか？" && d && (*d)["dialog"].is_null();
         },
         "press CtrlQ\n");
     add("(nothing, the run goes on)", "none", {0, 0}, [&](int k) { return dialog(k).empty(); });
-    add("Yes of the quit box", "click", Centre(quit[0]), [&](int k) {
-        return dialog(k) == "終了しますか？" && !fs::exists(*at / ("d" + std::to_string(k + 1) + ".json"));
-    }, "press CtrlQ\n");
+    add(
+        "Yes of the quit box", "click", Centre(quit[0]),
+        [&](int k) {
+            return dialog(k) == "終了しますか？" &&
+                   !fs::exists(*at / ("d" + std::to_string(k + 1) + ".json"));
+        },
+        "press CtrlQ\n");
 
     std::string script = kPrelude;
     std::string actions;
@@ -349,10 +353,10 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
         fs::permissions(driver, fs::perms::owner_all, fs::perm_options::add);
         command += std::string("(") + (c.scale == 0 ? "WM=openbox " : "") +
                    "DISPLAY=" + servers.back()->display() +
-                   " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + ShellQuote(driver.string()) +
-                   " " + ShellQuote(KARNEA_EXECUTABLE) + " " + ShellQuote(f.path().string()) + " " +
-                   ShellQuote((f / "window.txt").string()) + " " +
-                   ShellQuote((f / "actions.txt").string()) + ") & ";
+                   " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " +
+                   ShellQuote(driver.string()) + " " + ShellQuote(KARNEA_EXECUTABLE) + " " +
+                   ShellQuote(f.path().string()) + " " + ShellQuote((f / "window.txt").string()) +
+                   " " + ShellQuote((f / "actions.txt").string()) + ") & ";
     }
     command += "wait";
     RunShell(command);
@@ -364,19 +368,18 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
         EXPECT_EQ(ReadFile(*at / "status.txt"), "0\n") << ReadFile(*at / "game.out");
         const std::string geometry = ReadFile(*at / "geometry.txt");
         if (c.scale > 0) {
-            EXPECT_EQ(geometry, std::to_string(kW * c.scale) + " " + std::to_string(kH * c.scale) +
-                                    "\n");
+            EXPECT_EQ(geometry,
+                      std::to_string(kW * c.scale) + " " + std::to_string(kH * c.scale) + "\n");
         } else {
             EXPECT_EQ(geometry, "1600 1200\n") << "fullscreen covers the screen, with margins";
         }
         int failed = 0;
         for (std::size_t k = 0; k < steps.size(); ++k) {
             if (!steps[k].acted(static_cast<int>(k))) {
-                ADD_FAILURE() << "step " << k << ": a " << steps[k].kind << " on "
-                              << steps[k].what << " at (" << steps[k].at.x << ", "
-                              << steps[k].at.y << ") did not act (box before: \""
-                              << dialog(static_cast<int>(k)) << "\", after: \""
-                              << dialog(static_cast<int>(k) + 1) << "\")";
+                ADD_FAILURE() << "step " << k << ": a " << steps[k].kind << " on " << steps[k].what
+                              << " at (" << steps[k].at.x << ", " << steps[k].at.y
+                              << ") did not act (box before: \"" << dialog(static_cast<int>(k))
+                              << "\", after: \"" << dialog(static_cast<int>(k) + 1) << "\")";
                 if (++failed == 5) break;
             }
         }

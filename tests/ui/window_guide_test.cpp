@@ -115,7 +115,7 @@ protected:
     FrontEnd fe;
 };
 
-TEST_F(QuitBox, EnterAndEscapeSayNoOnlyYesQuitsAndOtherBoxesKeepEnterAsYes) {
+TEST_F(QuitBox, EnterAndEscapeSayNoOnlyYesQuitsAndTheRecordsResetStartsOnNoToo) {
     for (int key : {kKeyEnter, kKeyEscape}) {
         fe.KeyDown(kKeyCtrlQ);
         ASSERT_NE(fe.OpenMessage(), nullptr);
@@ -128,7 +128,7 @@ TEST_F(QuitBox, EnterAndEscapeSayNoOnlyYesQuitsAndOtherBoxesKeepEnterAsYes) {
     fe.ShowMessage("記録を初期状態に戻します", MessageButtons::kYesNo,
                    [&](MessageAnswer a) { got = a; });
     fe.KeyDown(kKeyEnter);
-    EXPECT_EQ(got, MessageAnswer::kYes) << "the game's own boxes keep Yes as the default";
+    EXPECT_EQ(got, MessageAnswer::kNo) << "a destructive question starts on No";
     fe.KeyDown(kKeyEscape);
     ASSERT_NE(fe.OpenMessage(), nullptr) << "Escape on the title asks too";
     EXPECT_TRUE(fe.Answer(MessageAnswer::kYes));
