@@ -39,6 +39,9 @@ int KeyFromSdl(const SDL_Keysym& key) {
         case SDLK_1: return kKey1;
         case SDLK_2: return kKey2;
         case SDLK_4: return kKey4;
+        case SDLK_TAB: return kKeyTab;
+        case SDLK_y: return kKeyY;
+        case SDLK_n: return kKeyN;
         default: return 0;
     }
 }
@@ -158,6 +161,38 @@ bool EventLoop::TakeExtraKey(FrontEnd& fe, const SDL_Event& e) {
     return true;
 }
 
+// The mouse in game pixels, whatever the scale and the margins around the picture: presses,
+// moves and the wheel outside the picture go nowhere; a release there still ends a press,
+// on no control.
+void EventLoop::Mouse(FrontEnd& fe, const SDL_Event& e) {
+    const auto at = [this](int wx, int wy, int& x, int& y) {
+        if (notes_ == nullptr) {
+            x = wx;
+            y = wy;
+            return true;
+        }
+        return notes_->sdl().ToPicture(wx, wy, x, y);
+    };
+    int x = 0;
+    int y = 0;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (at(e.button.x, e.button.y, x, y)) fe.MouseDown(x, y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            at(e.button.x, e.button.y, x, y);
+            fe.MouseUp(x, y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (at(e.motion.x, e.motion.y, x, y)) fe.MouseMove(x, y);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (at(e.wheel.mouseX, e.wheel.mouseY, x, y)) fe.MouseWheel(e.wheel.y);
+            break;
+        default: break;
+    }
+}
+
 bool EventLoop::Handle(FrontEnd& fe, const SDL_Event& e) {
     if (TakeExtraKey(fe, e)) return true;
     // A controller's buttons arrive as the keys they stand for.
@@ -185,8 +220,12 @@ bool EventLoop::Handle(FrontEnd& fe, const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (playback_) break;
             if (const int k = KeyFromSdl(e.key.keysym)) {
-                // The help and quit keys act once a press, not at the key's repeat.
-                if (e.key.repeat != 0 && (k == kKeyF1 || k == kKeyCtrlQ)) break;
+                // The help, quit and box keys act once a press, not at the key's repeat: an
+                // arrow held through a run does not move the focus of the box it opens.
+                if (e.key.repeat != 0 && (k == kKeyF1 || k == kKeyCtrlQ || BoxOnlyKey(k) ||
+                                          fe.OpenMessage() != nullptr)) {
+                    break;
+                }
                 fe.KeyDown(k);
             }
             break;
@@ -195,16 +234,10 @@ bool EventLoop::Handle(FrontEnd& fe, const SDL_Event& e) {
             if (const int k = KeyFromSdl(e.key.keysym)) fe.KeyUp(k);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (!playback_) fe.MouseDown(e.button.x, e.button.y);
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (!playback_) fe.MouseUp(e.button.x, e.button.y);
-            break;
         case SDL_MOUSEMOTION:
-            if (!playback_) fe.MouseMove(e.motion.x, e.motion.y);
-            break;
         case SDL_MOUSEWHEEL:
-            if (!playback_) fe.MouseWheel(e.wheel.y);
+            if (!playback_) Mouse(fe, e);
             break;
         default:
             if (e.type == SdlAudio::ChannelFinishedEvent()) {

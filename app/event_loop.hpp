@@ -43,6 +43,7 @@ private:
     // The window's own keys go no further: the game's key handler never sees them.
     bool TakeExtraKey(FrontEnd& fe, const SDL_Event& e);
     bool Handle(FrontEnd& fe, const SDL_Event& e);
+    void Mouse(FrontEnd& fe, const SDL_Event& e);
 
     AssetMedia& media_;
     WindowPort& window_;

@@ -45,6 +45,11 @@ bool TitleShowing(const Screen& ui) {
     return true;
 }
 
+void DrawTitleLabels(Canvas& c) {
+    ExtraButton(c, TitleExtras::kReplayLabel, "REPLAY  R", 16);
+    ExtraButton(c, TitleExtras::kTableLabel, "RANKING  H", 16);
+}
+
 }  // namespace
 
 void TrackedMedia::PlaySound(int channel, std::string_view name) {
@@ -123,10 +128,12 @@ public:
     }
 
     bool Click(int x, int y) {
-        for (int i = 0; i < 3; ++i) {
-            if (kSpeedButtons[i].Has(x, y)) speed_ = kSpeeds[i];
+        if (state_ == State::kPlaying) {
+            for (int i = 0; i < 3; ++i) {
+                if (kSpeedButtons[i].Has(x, y)) speed_ = kSpeeds[i];
+            }
+            if (kPauseButton.Has(x, y)) paused_ = !paused_;
         }
-        if (kPauseButton.Has(x, y)) paused_ = !paused_;
         return !kEndButton.Has(x, y) && (state_ == State::kPlaying || y > 20);
     }
 
@@ -145,7 +152,12 @@ public:
     void Draw(Canvas& client) {
         client.image() = fe_.Render().image();
         DrawNote(client);
+        if (EndedOnTitle()) DrawTitleLabels(client);
     }
+
+    // The replay is over and its run ended on the title, whose labels show then as they do
+    // on the window's own title.
+    bool EndedOnTitle() { return state_ != State::kPlaying && TitleShowing(fe_.screen()); }
 
     FrontEnd& fe() { return fe_; }
     State state() const { return state_; }
@@ -182,10 +194,14 @@ private:
         c.SetBrushColor(0x002000);
         c.FillRect(2, 2, 2 + w, 18);
         ExtraText(c, 7, 3, note, kExtraYellow, 12);
-        const char* labels[3] = {"×1", "×2", "×4"};
-        for (int i = 0; i < 3; ++i)
-            ExtraButton(c, kSpeedButtons[i], labels[i], 11, speed_ == kSpeeds[i]);
-        ExtraButton(c, kPauseButton, "‖", 11, paused_);
+        // Once the replay is over only the way back is left: the speeds would cover the
+        // title's subtitle of a run that ended on the title.
+        if (state_ == State::kPlaying) {
+            const char* labels[3] = {"×1", "×2", "×4"};
+            for (int i = 0; i < 3; ++i)
+                ExtraButton(c, kSpeedButtons[i], labels[i], 11, speed_ == kSpeeds[i]);
+            ExtraButton(c, kPauseButton, "‖", 11, paused_);
+        }
         ExtraButton(c, kEndButton, "終", 11);
         if (message_.empty()) return;
         const int mw = ExtraTextWidth(c, message_, 13) + 16;
@@ -220,6 +236,7 @@ TitleExtras::~TitleExtras() = default;
 
 bool TitleExtras::TakeKey(FrontEnd& fe, int key) {
     if (!TitleShowing(fe.screen())) return false;
+    title_ = &fe;
     if (key == kKeyR) {
         OpenList();
         return true;
@@ -352,6 +369,16 @@ void TitleExtras::MouseDown(int x, int y) {
             return;
         }
         case Mode::kWatch:
+            // On the title a finished replay ended on, its labels open their screens.
+            if (watch_->EndedOnTitle() && (kReplayLabel.Has(x, y) || kTableLabel.Has(x, y))) {
+                EndWatch();
+                if (kReplayLabel.Has(x, y)) {
+                    OpenList();
+                } else if (title_ != nullptr) {
+                    OpenTable(*title_);
+                }
+                return;
+            }
             if (!watch_->Click(x, y)) EndWatch();
             return;
         case Mode::kTable:
@@ -435,9 +462,8 @@ void TitleExtras::DrawList(Canvas& c) const {
 void TitleExtras::Draw(FrontEnd& fe, Canvas& client) {
     switch (mode_) {
         case Mode::kNone:
-            if (!TitleShowing(fe.screen()) || fe.OpenMessage() != nullptr) return;
-            ExtraButton(client, kReplayLabel, "REPLAY  R", 16);
-            ExtraButton(client, kTableLabel, "RANKING  H", 16);
+            // Under a box too (the box is drawn over them): the title keeps its look.
+            if (TitleShowing(fe.screen())) DrawTitleLabels(client);
             return;
         case Mode::kList: DrawList(client); return;
         case Mode::kTable: table_.Draw(client); return;

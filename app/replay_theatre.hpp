@@ -90,6 +90,7 @@ private:
     BestRunsScreen table_;
     bool table_reported_ = false;  // the table file's damage is told once
     std::unique_ptr<ReplayWatch> watch_;
+    FrontEnd* title_ = nullptr;  // the window's front end, whose title opened these screens
 };
 
 }  // namespace karnea

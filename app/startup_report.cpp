@@ -2,12 +2,9 @@
 #include "app/startup_report.hpp"
 
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace karnea {
 namespace {
@@ -31,40 +28,24 @@ std::optional<double> LaunchMs(const char* text) {
     return launch;
 }
 
-}  // namespace
-
-std::optional<unsigned long long> StartupReport::StartTicks(std::string_view stat_line) {
-    const std::size_t close = stat_line.rfind(')');
-    if (close == std::string_view::npos) return std::nullopt;
-    // After the name: field 3 (state) onwards; the start time is field 22.
-    std::istringstream fields{std::string(stat_line.substr(close + 1))};
-    std::string field;
-    for (int n = 3; n <= 22; ++n) {
-        if (!(fields >> field)) return std::nullopt;
-    }
-    if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return std::strtoull(field.c_str(), nullptr, 10);
+// The program's start, read before the static objects of every part of it are made (the
+// dynamic loader before it takes about a millisecond).
+double program_start_ms = 0;
+__attribute__((constructor(101))) void NoteProgramStart() {
+    program_start_ms = NowMs(CLOCK_MONOTONIC);
 }
+
+}  // namespace
 
 std::optional<StartupReport> StartupReport::FromEnvironment() {
     const char* value = std::getenv("KARNEA_STARTUP_REPORT");
     if (value == nullptr || *value == '\0') return std::nullopt;
     if (const auto launch = LaunchMs(value)) return StartupReport(Base::kRealtime, *launch);
-    std::ifstream in("/proc/self/stat");
-    std::string line;
-    if (!std::getline(in, line)) return std::nullopt;
-    const auto ticks = StartTicks(line);
-    const long per_second = sysconf(_SC_CLK_TCK);
-    if (!ticks || per_second <= 0) return std::nullopt;
-    // The kernel counts a process's start on the boot clock, suspended time included.
-    return StartupReport(Base::kBoottime,
-                         static_cast<double>(*ticks) * 1e3 / static_cast<double>(per_second));
+    return StartupReport(Base::kMonotonic, program_start_ms);
 }
 
 double StartupReport::ElapsedMs() const {
-    return NowMs(base_ == Base::kRealtime ? CLOCK_REALTIME : CLOCK_BOOTTIME) - start_ms_;
+    return NowMs(base_ == Base::kRealtime ? CLOCK_REALTIME : CLOCK_MONOTONIC) - start_ms_;
 }
 
 void StartupReport::FirstFramePresented() {

@@ -136,7 +136,6 @@ void FrontEnd::AskQuit() {
     ShowMessage("終了しますか？", MessageButtons::kYesNo, [this](MessageAnswer a) {
         if (a == MessageAnswer::kYes) quit_requested_ = true;
     });
-    messages_.back().no_is_default = true;
     messages_.back().holds_game = true;
 }
 
@@ -172,6 +171,7 @@ void FrontEnd::KeyDown(int key) {
         overlay_->TakeKey(*this, key)) {
         return;
     }
+    if (BoxOnlyKey(key) && messages_.empty()) return;
     if (InputObserver* o = Outermost()) o->OnKey(true, key);
     ++input_depth_;
     KeyDownInner(key);
@@ -188,12 +188,17 @@ void FrontEnd::KeyDownInner(int key) {
         return;
     }
     if (!messages_.empty()) {
-        const MessageBox& box = messages_.back();
+        MessageBox& box = messages_.back();
+        const bool yes_no = box.buttons == MessageButtons::kYesNo;
         if (key == kKeyEnter) {
-            Answer(box.buttons == MessageButtons::kOk ? MessageAnswer::kOk
-                   : box.no_is_default                ? MessageAnswer::kNo
-                                                      : MessageAnswer::kYes);
-        } else if (key == kKeyEscape && box.buttons == MessageButtons::kYesNo) {
+            Answer(box.Focused());
+        } else if (yes_no && (key == kKeyLeft || key == kKeyRight)) {
+            box.focus = key == kKeyLeft ? 0 : 1;
+        } else if (yes_no && key == kKeyTab) {
+            box.focus = 1 - box.focus;
+        } else if (yes_no && key == kKeyY) {
+            Answer(MessageAnswer::kYes);
+        } else if (yes_no && (key == kKeyN || key == kKeyEscape)) {
             Answer(MessageAnswer::kNo);
         }
         return;
@@ -215,7 +220,7 @@ void FrontEnd::KeyDownInner(int key) {
 }
 
 void FrontEnd::KeyUp(int key) {
-    if (OverlayActive()) return;
+    if (OverlayActive() || BoxOnlyKey(key)) return;
     if (InputObserver* o = Outermost()) o->OnKey(false, key);
     // A key let go under the window's own boxes still lets go in the game.
     if (!messages_.empty() && !messages_.back().holds_game) return;
@@ -320,6 +325,7 @@ bool FrontEnd::Answer(MessageAnswer answer) {
 void FrontEnd::ShowMessage(std::string text, MessageButtons buttons,
                            std::function<void(MessageAnswer)> then) {
     messages_.push_back({std::move(text), buttons, std::move(then)});
+    if (buttons == MessageButtons::kYesNo) messages_.back().focus = 1;
 }
 
 const Canvas& FrontEnd::Render() {

@@ -48,7 +48,14 @@ enum Key : int {
     kKey1 = 49,  // replay speeds
     kKey2 = 50,
     kKey4 = 52,
+    // The keys of the window's boxes (nothing else sees them).
+    kKeyTab = 9,  // the next button
+    kKeyY = 89,   // Yes
+    kKeyN = 78,   // No
 };
+
+// Whether a key acts only in a box: without one it goes nowhere and is not recorded.
+constexpr bool BoxOnlyKey(int key) { return key == kKeyTab || key == kKeyY || key == kKeyN; }
 
 // What the window needs from the platform around it.
 class WindowPort {
@@ -119,7 +126,10 @@ public:
     // The topmost showing control under a point, or Ctl::None.
     Ctl HitTest(int x, int y) const;
 
-    // Message boxes: the newest one takes input; answering it runs its continuation.
+    // Message boxes: the newest one takes input; answering it runs its continuation. Left and
+    // Right (or Tab) move a box's focus, Enter presses the focused button, Y answers Yes, N
+    // and Escape No. A Yes/No box starts on No: each question the game asks (quit, reset the
+    // records) undoes something.
     const MessageBox* OpenMessage() const;
     // The texts of the boxes open now, the oldest first.
     std::vector<std::string> OpenMessageTexts() const;
@@ -136,7 +146,7 @@ public:
     bool HelpOpen() const { return help_open_; }
     // The player said Yes to "終了しますか？": the window should close as its close button does.
     bool QuitRequested() const { return quit_requested_; }
-    // Asks whether to quit, in a Yes/No box whose default is No.
+    // Asks whether to quit, in a Yes/No box.
     void AskQuit();
 
     // Host

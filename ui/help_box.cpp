@@ -21,7 +21,7 @@ constexpr int kHintGap = 7;
 constexpr int kBoxMargin = 14;
 constexpr int kPad = 12;
 constexpr int kLinePx = 12;
-constexpr int kKeysColumn = 128;
+constexpr int kColumnGap = 12;  // between the widest key and the descriptions
 
 }  // namespace
 
@@ -60,6 +60,9 @@ void DrawHelpBox(Canvas& c) {
     const std::string_view close = "F1 / Esc / Enter で閉じる";
     c.TextOut(right - c.TextWidth(close), y + 3, close);
     y += kHeadH;
+    SetWindowFont(c, kLinePx, 0xFFFFFF, true);
+    int keys_w = 0;
+    for (const KeyGuideEntry& e : HelpEntries()) keys_w = std::max(keys_w, c.TextWidth(e.keys));
     for (const KeyGuideEntry& e : HelpEntries()) {
         if (e.keys.empty()) {
             y += 4;
@@ -73,7 +76,7 @@ void DrawHelpBox(Canvas& c) {
         SetWindowFont(c, kLinePx, 0xFFFFFF, true);
         c.TextOut(left + 8, y, e.keys);
         SetWindowFont(c, kLinePx, 0xC8FFC8, false);
-        c.TextOut(left + 8 + kKeysColumn, y, e.what);
+        c.TextOut(left + 8 + keys_w + kColumnGap, y, e.what);
         y += line_h;
     }
 }

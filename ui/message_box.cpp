@@ -18,6 +18,11 @@ constexpr int kTextPx = 12;
 
 }  // namespace
 
+MessageAnswer MessageBox::Focused() const {
+    if (buttons == MessageButtons::kOk) return MessageAnswer::kOk;
+    return focus == 0 ? MessageAnswer::kYes : MessageAnswer::kNo;
+}
+
 int MessageLayout::ButtonAt(int x, int y) const {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const ButtonBox& b = buttons[i];
@@ -73,10 +78,11 @@ void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
     }
     for (std::size_t i = 0; i < m.buttons.size(); ++i) {
         const ButtonBox& b = m.buttons[i];
-        // The default button, the one Enter answers, is the lit one.
-        const bool lit = i == (box.no_is_default ? 1u : 0u);
-        RoundRect(c, b.x1, b.y1, b.x2, b.y2, 0x00FF00, 1, lit ? 0x004600 : 0x002000);
-        SetWindowFont(c, kTextPx, 0x00FF00);
+        // The focused button, the one Enter presses, is lit and framed twice.
+        const bool lit = static_cast<int>(i) == box.focus;
+        RoundRect(c, b.x1, b.y1, b.x2, b.y2, 0x00FF00, 1, lit ? 0x006000 : 0x002000);
+        if (lit) RoundRect(c, b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, 0xFFFF00, 1, 0x006000);
+        SetWindowFont(c, kTextPx, lit ? 0xFFFF00 : 0x00FF00);
         c.TextOut(b.x1 + (kButtonW - c.TextWidth(m.labels[i])) / 2,
                   b.y1 + (kButtonH - c.TextHeight()) / 2, m.labels[i]);
     }

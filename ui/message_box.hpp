@@ -14,8 +14,11 @@ struct MessageBox {
     std::string text;
     MessageButtons buttons = MessageButtons::kOk;
     std::function<void(MessageAnswer)> then;
-    bool no_is_default = false;  // Enter answers No (the quit box)
-    bool holds_game = false;     // the game waits while it shows (the window's own boxes)
+    int focus = 0;            // the button Enter presses: 0 Yes (or OK), 1 No
+    bool holds_game = false;  // the game waits while it shows (the window's own boxes)
+
+    // The answer of the focused button.
+    MessageAnswer Focused() const;
 };
 
 struct ButtonBox {

@@ -33,8 +33,7 @@ void PadRouter::Feed(FrontEnd& fe, const PadKeyEvent& e) {
     switch (e.key) {
         case PadKey::kZ:
             if (box != nullptr) {
-                fe.Answer(box->buttons == MessageButtons::kOk ? MessageAnswer::kOk
-                                                              : MessageAnswer::kYes);
+                fe.Answer(box->Focused());
                 return;
             }
             key = fe.HelpOpen() ? 0 : kKeyZ;

@@ -1,6 +1,7 @@
 // pad_router.hpp -- what a controller's buttons do in the window: Start is Enter on the title,
-// the select screen and in boxes, and pause in a run; A is Z and Yes/OK in boxes; B is X and
-// No in boxes; Back is the help key (F1). The arrows are the arrow keys.
+// the select screen and in boxes, and pause in a run; A is Z, and in a box presses the focused
+// button; B is X, and No in a box; Back is the help key (F1). The arrows are the arrow keys
+// (in a box they move the focus).
 #pragma once
 
 #include <array>

@@ -330,7 +330,8 @@ int KeyCode(std::string_view name) {
                                {"Escape", kKeyEscape}, {"F1", kKeyF1},
                                {"CtrlQ", kKeyCtrlQ}, {"H", kKeyH},     {"P", kKeyP},
                                {"R", kKeyR},         {"1", kKey1},         {"2", kKey2},
-                               {"4", kKey4}};
+                               {"4", kKey4},         {"Tab", kKeyTab},     {"Y", kKeyY},
+                               {"N", kKeyN}};
     // clang-format on
     for (const Named& k : kKeys) {
         if (k.name == name) return k.code;

@@ -13,7 +13,7 @@ namespace karnea {
 // How long a note stays, in milliseconds.
 constexpr double kWindowNoteMs = 1500.0;
 
-// Draws the note in the top-right corner of the play field.
+// Draws the note in the window's top-left corner.
 void DrawWindowNote(Canvas& c, std::string_view text);
 
 // A note that shows until its time is up; the time is given by the caller's clock.

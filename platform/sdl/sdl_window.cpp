@@ -134,14 +134,36 @@ void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
         x11_->WindowSize(surface_w_, surface_h_);
         whole_ = true;
     }
-    const int w = surface_w_;
-    const int h = surface_h_;
-    // The largest whole scale that fits, centred on black.
-    const int s = std::max(1, std::min(w / width_, h / height_));
+    Place(surface_w_, surface_h_);
     if (!ChooseBoxes(damage)) return;
-    x11_->Present(img, boxes_, s, std::max(0, (w - width_ * s) / 2),
-                  std::max(0, (h - height_ * s) / 2), w, h, whole_);
+    x11_->Present(img, boxes_, shown_scale_, shown_x_, shown_y_, surface_w_, surface_h_, whole_);
     whole_ = false;
+}
+
+void SdlWindow::Place(int w, int h) {
+    shown_scale_ = std::max(1, std::min(w / width_, h / height_));
+    shown_x_ = std::max(0, (w - width_ * shown_scale_) / 2);
+    shown_y_ = std::max(0, (h - height_ * shown_scale_) / 2);
+}
+
+bool SdlWindow::ToPicture(int window_x, int window_y, int& x, int& y) const {
+    int s = shown_scale_;
+    int ox = shown_x_;
+    int oy = shown_y_;
+    if (s == 0) {
+        // Nothing shown yet: where the first present will put it.
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        s = std::max(1, std::min(w / width_, h / height_));
+        ox = std::max(0, (w - width_ * s) / 2);
+        oy = std::max(0, (h - height_ * s) / 2);
+    }
+    // Rounded down, also left of and above the picture.
+    const auto down = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
+    x = down(window_x - ox);
+    y = down(window_y - oy);
+    return x >= 0 && x < width_ && y >= 0 && y < height_;
 }
 
 void SdlWindow::PresentOnSurface(const Bitmap& img, const FrameDamage& damage) {
@@ -157,9 +179,10 @@ void SdlWindow::PresentOnSurface(const Bitmap& img, const FrameDamage& damage) {
     }
     // The largest whole scale that fits, centred on black (the window's own size at its
     // scale, a larger one in fullscreen).
-    const int s = std::max(1, std::min(surface->w / width_, surface->h / height_));
-    const int ox = std::max(0, (surface->w - width_ * s) / 2);
-    const int oy = std::max(0, (surface->h - height_ * s) / 2);
+    Place(surface->w, surface->h);
+    const int s = shown_scale_;
+    const int ox = shown_x_;
+    const int oy = shown_y_;
     if (surface->w < width_ * s || surface->h < height_ * s) {  // not yet resized
         whole_ = true;
         return;

@@ -44,6 +44,10 @@ public:
     // sets KARNEA_SCALE_IN_PROCESS=1) rather than this process.
     bool scaled_by_display() const { return x11_ != nullptr; }
     SDL_Window* handle() const { return window_; }
+    // A point of the window (as SDL's mouse events give it) in game pixels, by the scale and
+    // the black margins the picture was last shown with. False outside the picture; the point
+    // is still mapped, beyond its edges.
+    bool ToPicture(int window_x, int window_y, int& x, int& y) const;
     // The window's icon: size x size pixels, 0xAARRGGBB, row-major.
     void SetIcon(const std::uint32_t* argb, int size);
 
@@ -55,6 +59,8 @@ private:
     bool ChooseBoxes(const FrameDamage& damage);
     // Scales the boxes into the window's surface and shows them there.
     void PresentOnSurface(const Bitmap& img, const FrameDamage& damage);
+    // The largest whole scale whose picture fits a window of w x h, centred on black.
+    void Place(int w, int h);
     SDL_Window* window_ = nullptr;
     std::unique_ptr<X11Scaler> x11_;  // null: the surface is scaled into here
     bool whole_ = true;               // the next present redraws the whole window
@@ -69,6 +75,9 @@ private:
     int height_ = 0;
     int scale_ = 1;
     int max_scale_ = 1;
+    int shown_scale_ = 0;  // the picture's place at the last present (0: none yet)
+    int shown_x_ = 0;
+    int shown_y_ = 0;
     bool fullscreen_ = false;
 };
 

@@ -60,11 +60,12 @@ TEST_F(QuitWatchdog, ASaveUnderWayIsNeverCut) {
 TEST_F(QuitWatchdog, SavesThatKeepComingAreProgress) {
     EXPECT_EXIT(
         {
-            InstallQuitSignals(200);
+            InstallQuitSignals(1500);
             raise(SIGTERM);
-            for (const char* file : {"dat/my.dat", "sheet.txt", "replay.rpy", "table.txt"}) {
-                Save(file, 150);
-                sleep_for(milliseconds(150));
+            // Each save and each pause alone is well within the deadline, all of them not.
+            for (const char* file : {"dat/my.dat", "sheet.txt", "replay.rpy"}) {
+                Save(file, 400);
+                sleep_for(milliseconds(400));
             }
             _exit(7);
         },

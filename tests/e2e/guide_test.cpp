@@ -242,7 +242,8 @@ TEST(Gamepad, StartAAndBActByWhatTheWindowShows) {
                                   "pad press Start\ntick 1\ndump paused.json\n"
                                   "pad press Start\npad press Back\ndump help.json\n"
                                   "pad press Back\npress CtrlQ\npad press B\n"
-                                  "dump no.json\npress CtrlQ\npad press A\ntick 1\n"
+                                  "dump no.json\npress CtrlQ\npad press Left\npad press A\n"
+                                  "tick 1\n"
                                   "dump never.json\n");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(
@@ -252,7 +253,7 @@ TEST(Gamepad, StartAAndBActByWhatTheWindowShows) {
     EXPECT_FALSE(run["paused"].boolean) << "Start on the title no longer starts the run paused";
     EXPECT_TRUE(ReadJson(folder / "paused.json").value()["paused"].boolean);
     EXPECT_TRUE(ReadJson(folder / "no.json").value()["dialog"].is_null()) << "B answered No";
-    EXPECT_FALSE(fs::exists(folder / "never.json")) << "A answered Yes";
+    EXPECT_FALSE(fs::exists(folder / "never.json")) << "A pressed Yes, focused by the d-pad";
     const std::string replay = ReadFile(folder / "replays" / "last.rpy");
     EXPECT_NE(replay.find("key down 112"), std::string::npos) << "Back is the help key";
     EXPECT_NE(replay.find("answer no"), std::string::npos);

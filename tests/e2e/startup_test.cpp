@@ -1,5 +1,5 @@
 // startup_test.cpp -- the start-up report: one line on stderr once the window's first frame
-// is shown, timed from the process's start or from a launch time given to it.
+// is shown, timed from the program's own start or from a launch time given to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,13 +67,15 @@ run() {
   fi
   echo $(( ($(date +%s%N) - start) / 1000000 )) >"$name.wall"
 }
-# The game through a link whose name has spaces and parentheses, as /proc/self/stat shows it.
+# The game through a link whose name has spaces and parentheses.
 ln -s "$1" "./k) 6 (x"
 game="./k) 6 (x"; shift
 KARNEA_STARTUP_REPORT=1 run stat "$game" "$@"
 run launch "$game" "$@"
 run none "$game" "$@"
 KARNEA_STARTUP_REPORT=1 run headless "$game" --headless "$@"
+# A shell that works for 2 s and then becomes the game, as scripts/play does after its build.
+KARNEA_STARTUP_REPORT=1 run exec sh -c 'sleep 2; exec "$0" "$@"' "$game" "$@"
 )sh");
     fs::permissions(driver, fs::perms::owner_all, fs::perm_options::add);
     const RunResult r = RunGame(
@@ -83,7 +85,8 @@ KARNEA_STARTUP_REPORT=1 run headless "$game" --headless "$@"
     const struct {
         const char* name;
         bool reports;
-    } cases[] = {{"stat", true}, {"launch", true}, {"none", false}, {"headless", false}};
+    } cases[] = {
+        {"stat", true}, {"launch", true}, {"none", false}, {"headless", false}, {"exec", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string output = ReadFile(folder / (std::string(c.name) + ".out"));
@@ -97,8 +100,12 @@ KARNEA_STARTUP_REPORT=1 run headless "$game" --headless "$@"
         }
         ASSERT_EQ(ms.size(), 1u) << output;
         EXPECT_GT(ms[0], 0.0);
-        // The boot clock counts the start in whole ticks of 10 ms, which may add up to one.
+        // Some leeway for the shell's own clock readings around the run.
         EXPECT_LE(ms[0], std::stod(wall) + 10.0) << "the frame came before the run ended";
+        if (std::string(c.name) == "exec") {
+            EXPECT_LT(ms[0], std::stod(wall) - 1500.0)
+                << "counted from the game's own start, not the shell's before it";
+        }
     }
 }
 

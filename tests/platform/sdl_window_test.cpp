@@ -1,6 +1,6 @@
 // sdl_window_test.cpp -- what a real X window shows after each present, read back from the X
 // server: the picture scaled by whole pixels, redrawn inside the damage only, whether the server
-// or this process does the scaling.
+// or this process does the scaling; and the window's points mapped back to the picture's.
 #include "platform/sdl/sdl_window.hpp"
 
 #include <gtest/gtest.h>
@@ -88,6 +88,32 @@ void Scribble(Canvas& c, PixelBox box, std::mt19937& rng) {
     }
 }
 
+// The window's points map to the game's pixels the picture shows there, s x s each, with the
+// picture's corner at (ox, oy); points off the picture are mapped on but reported outside.
+void ExpectMouseMapping(const SdlWindow& w, int s, int ox, int oy) {
+    struct Case {
+        int wx, wy;  // in window pixels
+        int x, y;    // the game pixel
+        bool inside;
+    };
+    const Case cases[] = {
+        {ox, oy, 0, 0, true},
+        {ox + s - 1, oy + s - 1, 0, 0, true},
+        {ox + 10 * s + s - 1, oy + 20 * s, 10, 20, true},
+        {ox + kW * s - 1, oy + kH * s - 1, kW - 1, kH - 1, true},
+        {ox + kW * s, oy, kW, 0, false},
+        {ox, oy + kH * s, 0, kH, false},
+        {ox - 1, oy, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        int x = 0;
+        int y = 0;
+        EXPECT_EQ(w.ToPicture(c.wx, c.wy, x, y), c.inside) << c.wx << ", " << c.wy;
+        EXPECT_EQ(x, c.x) << c.wx << ", " << c.wy;
+        EXPECT_EQ(y, c.y) << c.wx << ", " << c.wy;
+    }
+}
+
 TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -148,6 +174,7 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
             rest.Add({300, 40, 310, 50});
             window->Present(c, rest);
             EXPECT_EQ(FirstDifference(x, c.image(), s), "");
+            ExpectMouseMapping(*window, s, 0, 0);
         }
         // Fullscreen with no window manager to act on it: SDL takes the window to be as large
         // as the screen, while the server keeps it as it was. The server's scaling fits the
@@ -162,6 +189,7 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
         Scribble(c, {0, 0, kW, kH}, rng);
         window->Present(c, FrameDamage{});
         EXPECT_EQ(FirstDifference(x, c.image(), 4), "");
+        ExpectMouseMapping(*window, 4, 0, 0);
     }
     SDL_Quit();  // and SDL's D-Bus connection with it
 }

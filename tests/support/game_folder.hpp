@@ -1,5 +1,7 @@
-// game_folder.hpp -- a scratch game folder with copies of the runtime folder's dat/ and cg/,
-// removed afterwards. Header-only: every test program has KARNEA_RUNTIME_DIR.
+// game_folder.hpp -- a scratch game folder with copies of the runtime folder's pictures, sounds
+// and music and the first records of a fresh game, removed afterwards. The runtime folder's own
+// records are the player's (the game there may have been played): they are never read.
+// Header-only: every test program has KARNEA_RUNTIME_DIR and KARNEA_TEST_RECORDS_DIR.
 #pragma once
 
 #include <filesystem>
@@ -11,15 +13,25 @@ namespace karnea::testing {
 
 class GameFolder {
 public:
-    GameFolder() {
+    // runtime: the folder whose dat/ and cg/ are copied; records: the folder of the first
+    // my.dat and name.dat.
+    explicit GameFolder(const std::filesystem::path& runtime = KARNEA_RUNTIME_DIR,
+                        const std::filesystem::path& records = KARNEA_TEST_RECORDS_DIR) {
+        namespace fs = std::filesystem;
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
+        path_ = fs::temp_directory_path() /
                 ("karnea-e2e-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-        const std::filesystem::path runtime = KARNEA_RUNTIME_DIR;
-        for (const char* dir : {"dat", "cg"}) {
-            std::filesystem::copy(runtime / dir, path_ / dir,
-                                  std::filesystem::copy_options::recursive);
+        fs::create_directories(path_ / "dat");
+        fs::copy(runtime / "cg", path_ / "cg", fs::copy_options::recursive);
+        // The assets of dat/ only: the sounds and the music.
+        for (const fs::directory_entry& e : fs::directory_iterator(runtime / "dat")) {
+            const std::string ext = e.path().extension().string();
+            if (e.is_regular_file() && (ext == ".wav" || ext == ".mid")) {
+                fs::copy_file(e.path(), path_ / "dat" / e.path().filename());
+            }
+        }
+        for (const char* file : {"my.dat", "name.dat"}) {
+            fs::copy_file(records / file, path_ / "dat" / file);
         }
     }
     ~GameFolder() {

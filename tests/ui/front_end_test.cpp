@@ -12,6 +12,8 @@
 #include "tests/support/fakes.hpp"
 #include "tests/support/game_folder.hpp"
 #include "tests/support/null_window.hpp"
+#include "ui/bestiary.hpp"
+#include "ui/pad_router.hpp"
 #include "ui/scenario.hpp"
 #include "ui/title.hpp"
 
@@ -109,7 +111,7 @@ TEST_F(FrontEndTest, AnOpenBoxTakesKeysAndTicksGoOnUnderIt) {
     EXPECT_EQ(fe.OpenMessage(), nullptr);
 }
 
-TEST_F(FrontEndTest, EnterAnswersTheDefaultButtonAndTheNewestBoxFirst) {
+TEST_F(FrontEndTest, EnterPressesTheFocusedButtonOfTheNewestBoxFirst) {
     std::vector<std::string> order;
     fe.ShowMessage("first", MessageButtons::kOk, [&](MessageAnswer) { order.push_back("first"); });
     fe.ShowMessage("second", MessageButtons::kYesNo, [&](MessageAnswer a) {
@@ -117,7 +119,115 @@ TEST_F(FrontEndTest, EnterAnswersTheDefaultButtonAndTheNewestBoxFirst) {
     });
     fe.KeyDown(kKeyEnter);
     fe.KeyDown(kKeyEnter);
-    EXPECT_EQ(order, (std::vector<std::string>{"second yes", "first"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"second no", "first"}))
+        << "a Yes/No box starts on No";
+}
+
+// The two questions the game asks, each answered by keys and by a controller's buttons: the
+// quit box (a Yes closes the window) and the bestiary's records reset (a Yes resets them).
+TEST_F(FrontEndTest, EveryYesNoBoxIsAnsweredFromTheKeysAndTheController) {
+    struct Input {
+        int key;  // 0: the pad button
+        PadKey button = PadKey::kZ;
+    };
+    const Input enter{kKeyEnter}, left{kKeyLeft}, right{kKeyRight}, tab{kKeyTab}, y{kKeyY},
+        n{kKeyN}, escape{kKeyEscape}, z{kKeyZ}, x{kKeyX};
+    const Input pad_a{0, PadKey::kZ}, pad_b{0, PadKey::kX}, pad_left{0, PadKey::kLeft},
+        pad_right{0, PadKey::kRight}, pad_start{0, PadKey::kStart};
+    struct Case {
+        const char* what;
+        std::vector<Input> inputs;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"Enter: No, the focus it starts on", {enter}, false},
+        {"Left then Enter", {left, enter}, true},
+        {"Left, Right, Enter", {left, right, enter}, false},
+        {"Tab then Enter", {tab, enter}, true},
+        {"Tab twice then Enter", {tab, tab, enter}, false},
+        {"Y", {y}, true},
+        {"N, even focused on Yes", {left, n}, false},
+        {"Escape, even focused on Yes", {left, escape}, false},
+        {"Z and X do not answer", {z, x, left, enter}, true},
+        {"pad A: the focused button", {pad_a}, false},
+        {"pad Left then A", {pad_left, pad_a}, true},
+        {"pad Left, Right, A", {pad_left, pad_right, pad_a}, false},
+        {"pad Left then Start", {pad_left, pad_start}, true},
+        {"pad B, even focused on Yes", {pad_left, pad_b}, false},
+    };
+    for (const bool quit : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(quit ? "quit box: " : "records reset: ") + c.what);
+            FrontEnd box_fe("/nonexistent", media, clock, &fonts, port);
+            box_fe.FormCreate(1);
+            while (box_fe.OpenMessage() != nullptr) box_fe.Answer(MessageAnswer::kOk);
+            box_fe.game().st.my.hi_score = 1234;
+            if (quit) {
+                box_fe.KeyDown(kKeyCtrlQ);
+            } else {
+                Label10Click(box_fe.game());
+            }
+            ASSERT_NE(box_fe.OpenMessage(), nullptr);
+            EXPECT_EQ(box_fe.OpenMessage()->focus, 1) << "starts on No";
+            PadRouter pad;
+            for (const Input& in : c.inputs) {
+                ASSERT_NE(box_fe.OpenMessage(), nullptr) << "answered too soon";
+                if (in.key != 0) {
+                    box_fe.KeyDown(in.key);
+                    box_fe.KeyUp(in.key);
+                } else {
+                    pad.Feed(box_fe, {true, in.button});
+                    pad.Feed(box_fe, {false, in.button});
+                }
+            }
+            if (quit) {
+                EXPECT_EQ(box_fe.OpenMessage(), nullptr);
+                EXPECT_EQ(box_fe.QuitRequested(), c.yes);
+            } else {
+                // A Yes resets the records and says so in a box of its own.
+                EXPECT_EQ(box_fe.game().st.my.hi_score, c.yes ? 0 : 1234);
+                EXPECT_EQ(box_fe.OpenMessage() != nullptr, c.yes);
+            }
+        }
+    }
+}
+
+TEST_F(FrontEndTest, TheBoxKeysGoNowhereWithoutABox) {
+    struct Keys final : InputObserver {
+        int keys = 0;
+        void OnKey(bool, int) override { ++keys; }
+        void OnMouse(Mouse, int, int) override {}
+        void OnAnswer(MessageAnswer) override {}
+        void OnClose() override {}
+        void AfterTick() override {}
+    } seen;
+    fe.SetObserver(&seen);
+    for (const int key : {kKeyTab, kKeyY, kKeyN}) {
+        fe.KeyDown(key);
+        fe.KeyUp(key);
+    }
+    EXPECT_EQ(seen.keys, 0) << "not recorded either";
+    EXPECT_TRUE(fe.screen().Visible(Ctl::start_box));
+    fe.SetObserver(nullptr);
+}
+
+TEST_F(FrontEndTest, TheFocusedButtonIsDrawnLit) {
+    fe.ShowMessage("?", MessageButtons::kYesNo, nullptr);
+    Canvas measure(kWindowWidth, kWindowHeight);
+    measure.SetFontLibrary(&fonts);
+    const MessageLayout m = LayOutMessage(measure, *fe.OpenMessage(), kWindowWidth, kWindowHeight);
+    ASSERT_EQ(m.buttons.size(), 2u);
+    // Just inside the rim: the focus frame, or the plain body.
+    const auto inside = [&](int i) {
+        const ButtonBox& b = m.buttons[static_cast<std::size_t>(i)];
+        return fe.Render().image().at((b.x1 + b.x2) / 2, b.y1 + 2);
+    };
+    const Color lit = inside(1);
+    const Color plain = inside(0);
+    EXPECT_NE(lit, plain);
+    fe.KeyDown(kKeyLeft);
+    EXPECT_EQ(inside(0), lit);
+    EXPECT_EQ(inside(1), plain);
 }
 
 TEST_F(FrontEndTest, AClickOnAButtonAnswersTheBox) {

@@ -92,10 +92,11 @@ TEST_F(Drawn, AWindowNoteStaysInTheFieldsTopCornerOrTheWindowForALongOne) {
         int x1, y1, x2, y2;
         Changed(x1, y1, x2, y2);
         ASSERT_GT(x2, x1) << text;
-        EXPECT_LE(y2, 40) << text;
+        EXPECT_LE(y2, 32) << text << ": above the title's name";
         EXPECT_GE(x1, 0) << text;
         const bool short_note = std::string_view(text).size() < 20;
-        EXPECT_LE(x2, short_note ? 300 : kWindowWidth) << text << ": off the status panel";
+        // The title's subtitle "The Karnea" starts at x 192.
+        EXPECT_LE(x2, short_note ? 192 : kWindowWidth) << text << ": clear of the subtitle";
     }
 }
 
@@ -115,7 +116,7 @@ protected:
     FrontEnd fe;
 };
 
-TEST_F(QuitBox, EnterAndEscapeSayNoOnlyYesQuitsAndOtherBoxesKeepEnterAsYes) {
+TEST_F(QuitBox, EnterAndEscapeSayNoOnlyYesQuitsAndTheRecordsResetStartsOnNoToo) {
     for (int key : {kKeyEnter, kKeyEscape}) {
         fe.KeyDown(kKeyCtrlQ);
         ASSERT_NE(fe.OpenMessage(), nullptr);
@@ -128,7 +129,7 @@ TEST_F(QuitBox, EnterAndEscapeSayNoOnlyYesQuitsAndOtherBoxesKeepEnterAsYes) {
     fe.ShowMessage("記録を初期状態に戻します", MessageButtons::kYesNo,
                    [&](MessageAnswer a) { got = a; });
     fe.KeyDown(kKeyEnter);
-    EXPECT_EQ(got, MessageAnswer::kYes) << "the game's own boxes keep Yes as the default";
+    EXPECT_EQ(got, MessageAnswer::kNo) << "a destructive question starts on No";
     fe.KeyDown(kKeyEscape);
     ASSERT_NE(fe.OpenMessage(), nullptr) << "Escape on the title asks too";
     EXPECT_TRUE(fe.Answer(MessageAnswer::kYes));
