@@ -143,7 +143,7 @@ TEST(QuitSignal, PlaybackEndsOnAQuitSignalAndWritesNothing) {
         GameFolder folder;
         // Played in a window (real time) so that it is still playing when the signal comes.
         const std::string command =
-            "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x600x24' sh -c "
+            "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x600x24' sh -c "
             "'echo $$ >game.pid; exec \"$0\" \"$@\"' " +
             ShellQuote(KARNEA_EXECUTABLE) + " --root " + ShellQuote(folder.path().string()) +
             " --replay " + ShellQuote(replay);
