@@ -1,0 +1,246 @@
+// translation_fit_test.cpp -- every translated text of every catalogue the build compiled fits
+// where the window draws it, measured with the window's real font; a line that runs over is
+// named with its catalogue.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "core/cat_table.hpp"
+#include "core/game.hpp"
+#include "platform/font.hpp"
+#include "ui/bestiary.hpp"
+#include "ui/key_guide.hpp"
+#include "ui/language.hpp"
+#include "ui/layout.hpp"
+#include "ui/screen_draw.hpp"
+#include "ui/select_screen.hpp"
+#include "ui/story.hpp"
+
+namespace karnea {
+namespace {
+
+constexpr int kWindowColumns = 481;
+
+// The texts drawn on the field's canvas: tally, bonus pop-ups, staff roll.
+constexpr std::string_view kFieldTexts[] = {
+    "<<CLEAR BONUS>> HP+1 エナジー+1",
+    "<<COMBO BONUS>> HP+1 エナジー+1",
+    "<<NoMiss BONUS>> エナジー+1",
+    "エナジー+1",
+    "エナジー+3",
+    "ショットUP",
+    "企画　　　カルネア6 制作チーム",
+    "プログラム　　　カルネア6 制作チーム",
+    "グラフィック　　　カルネア6 制作チーム",
+    "サウンド　　　カルネア6 制作チーム",
+    "テストプレイ　　　カルネア6 制作チーム",
+    "スペシャルサンクス　　　全てのプレイヤー",
+    "遺跡の矢　　　ブロンズダート",
+    "石の花　　　ストーンロータス",
+    "翼ある眼　　　ウイングオーブ",
+    "甲殻虫　　　シェルビートル",
+    "遺跡のモグラ　　　ＭＯＧＵＲＡ",
+    "迷い猫　　　落ちる白猫",
+    "遺跡の心臓　　　スターコア",
+};
+
+struct Language {
+    std::string name;
+    std::unique_ptr<CatalogueTranslator> translator;
+};
+
+std::vector<Language> Catalogues() {
+    std::vector<Language> out;
+    const std::filesystem::path locale = std::filesystem::path(KARNEA_RUNTIME_DIR) / "locale";
+    std::error_code ec;
+    for (const auto& dir : std::filesystem::directory_iterator(locale, ec)) {
+        const std::string lang = dir.path().filename().string();
+        Catalogue c;
+        std::string error;
+        EXPECT_TRUE(c.LoadFile(CatalogueFile(locale, lang), error)) << error;
+        out.push_back({lang, std::make_unique<CatalogueTranslator>(std::move(c))});
+    }
+    return out;
+}
+
+class TranslationFit : public ::testing::Test {
+protected:
+    TranslationFit()
+        : fonts(std::string(KARNEA_FONT_DIR) + "/ipagp.ttf",
+                std::string(KARNEA_FONT_DIR) + "/ipag.ttf"),
+          languages(Catalogues()) {
+        BuildScreen(screen);
+        c.SetFontLibrary(&fonts);
+    }
+    ~TranslationFit() override { Canvas::SetTextTranslator(nullptr); }
+
+    void UseFont(const Control& ctl) {
+        c.SetFontFace(ctl.face);
+        c.SetFontHeight(ctl.font_px);
+        c.SetFontBold(ctl.bold);
+        c.SetFontItalic(ctl.italic);
+    }
+    // The text as translated, or empty when the catalogue leaves it as it is.
+    std::string Shown(const Language& l, std::string_view text) {
+        std::string out;
+        return l.translator->Translate(text, out) ? out : std::string();
+    }
+    // A control's text (translated) laid out as the window does: every line within its width,
+    // all lines within its height.
+    void ExpectFits(const Language& l, const Control& ctl, std::string_view text,
+                    const std::string& where) {
+        const std::string shown = Shown(l, text);
+        if (shown.empty()) return;
+        MarkChecked(text);
+        UseFont(ctl);
+        const std::vector<std::string> lines = LayoutLines(c, shown, ctl.word_wrap, ctl.width);
+        for (const std::string& line : lines) {
+            EXPECT_LE(c.TextWidth(line), ctl.width)
+                << l.name << ", " << where << ": the line \"" << line << "\" is "
+                << c.TextWidth(line) << " px, its box " << ctl.width;
+        }
+        EXPECT_LE(static_cast<int>(lines.size()) * c.TextHeight(), ctl.height)
+            << l.name << ", " << where << ": " << lines.size() << " lines of "
+            << c.TextHeight() << " px, its box " << ctl.height << " px high: \"" << shown << "\"";
+    }
+    // The text and each run of its lines (a name over a description, the panel's lines).
+    void MarkChecked(std::string_view text) {
+        std::vector<std::size_t> starts{0};
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') starts.push_back(i + 1);
+        }
+        starts.push_back(text.size() + 1);
+        for (std::size_t a = 0; a + 1 < starts.size(); ++a) {
+            for (std::size_t b = a + 1; b < starts.size(); ++b) {
+                translated.insert(std::string(text.substr(starts[a], starts[b] - 1 - starts[a])));
+            }
+        }
+    }
+    // A text drawn on one line from x, in a room `right` wide.
+    void ExpectLineFits(const Language& l, std::string_view text, int x, int right,
+                        const std::string& where) {
+        const std::string shown = Shown(l, text);
+        if (shown.empty()) return;
+        translated.insert(std::string(text));
+        EXPECT_LE(x + c.TextWidth(shown), right)
+            << l.name << ", " << where << ": \"" << shown << "\" is " << c.TextWidth(shown)
+            << " px from x " << x << ", the room ends at " << right;
+    }
+
+    FontLibrary fonts;
+    std::vector<Language> languages;
+    Screen screen;
+    Canvas c{1, 1};
+    std::set<std::string> translated;  // the msgids whose place was checked
+};
+
+TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
+    ASSERT_TRUE(fonts.ok());
+    ASSERT_FALSE(languages.empty()) << "no catalogue under " << KARNEA_RUNTIME_DIR << "/locale";
+    for (const Language& l : languages) {
+        translated.clear();
+        // The labels as the layout fills them.
+        for (int i = 0; i < kControlCount; ++i) {
+            const Control& ctl = screen[static_cast<Ctl>(i)];
+            if (ctl.text.empty() || ctl.width == 0) continue;
+            ExpectFits(l, ctl, ctl.text, "control " + std::to_string(i));
+        }
+        // Auto-sized labels grow with their text: the title must stay within the window.
+        const Control& title = screen[Ctl::Label2];
+        UseFont(title);
+        ExpectLineFits(l, title.text, title.left, kWindowColumns, "the title");
+        for (int page = 1; page < kStoryCycle; ++page) {
+            ExpectFits(l, screen[Ctl::mes_l], StoryText(page), "story page " + std::to_string(page));
+        }
+        for (int i = 0; i < kBestiaryEntries; ++i) {
+            const BestiaryEntry& e = BestiaryEntryAt(i);
+            ExpectFits(l, screen[e.text], BestiaryText(e, 1 << 30),
+                       "bestiary entry " + std::to_string(i + 1));
+        }
+        for (int cat = 0; cat < 9; ++cat) {
+            for (const int awake : {0, 1}) {
+                tmy my{};
+                my.awake_cat0 = my.awake_cat1 = my.awake_cat2 = awake;
+                ExpectFits(l, screen[Ctl::cat_l], CatProfile(my, cat),
+                           "the profile of cat " + std::to_string(cat) + (awake ? " awakened" : ""));
+            }
+        }
+        // The hint line under the title: one line across the window.
+        int x = 4;
+        for (const KeyGuideEntry& e : TitleHints()) {
+            SetWindowFont(c, 10, 0, true);
+            std::string what = Shown(l, e.what);
+            translated.insert(std::string(e.what));
+            x += c.TextWidth(e.keys) + 3 + c.TextWidth(what.empty() ? e.what : what) + 7;
+        }
+        EXPECT_LE(x - 7, kWindowColumns) << l.name << ": the title's hint line is " << x - 7
+                                         << " px wide";
+        // The help box: 12 px, the keys' column 128 px, the box 14 + 28 px in from each side.
+        constexpr int kHelpLeft = 14 + 12 + 16;
+        constexpr int kHelpRight = kWindowColumns - 14 - 12 - 16;
+        for (const KeyGuideEntry& e : HelpEntries()) {
+            SetWindowFont(c, 12, 0, !e.keys.empty() ? false : true);
+            ExpectLineFits(l, e.what, kHelpLeft + (e.keys.empty() ? 0 : 8 + 128), kHelpRight,
+                           "the help box");
+            SetWindowFont(c, 12, 0, true);
+            ExpectLineFits(l, e.keys, kHelpLeft + 8, kHelpLeft + 8 + 124, "the help box's keys");
+        }
+        // The field's texts (the tally at 12 pt from x 10, the staff roll and pop-ups smaller):
+        // within the field, or no wider than the Japanese where that already reaches its edge.
+        c.SetFontFace(FontFace::kPGothic);
+        c.SetFontHeight(16);
+        c.SetFontBold(true);
+        c.SetFontItalic(false);
+        for (std::string_view text : kFieldTexts) {
+            ExpectLineFits(l, text, 10, std::max(kFieldWidth, 10 + c.TextWidth(text)),
+                           "the field");
+        }
+        // Every other text is one line of a note, a box, a page of the theatre or the table
+        // (12 to 14 px from a margin of 28): within the window.
+        c.SetFontHeight(14);
+        for (const auto& [id, str] : l.translator->catalogue().entries()) {
+            std::string text = id;
+            std::replace(text.begin(), text.end(), '\n', '\r');
+            if (translated.count(text) != 0 || id.find('%') != std::string::npos) continue;
+            EXPECT_EQ(id.find('\n'), std::string::npos) << l.name << ": a page not checked: " << id;
+            ExpectLineFits(l, text, 28, kWindowColumns - 28, "a one-line text (" + id + ")");
+        }
+    }
+}
+
+// A catalogue's patterns: numbers and texts go back in order, and a name inside is translated.
+TEST(CatalogueFormats, NumbersAndNamesGoBackInTheirPlaces) {
+    Catalogue c;
+    std::string error;
+    ASSERT_TRUE(c.LoadFile(CatalogueFile(std::filesystem::path(KARNEA_RUNTIME_DIR) / "locale", "en"),
+                           error))
+        << error;
+    struct Case {
+        std::string_view ja, en;
+    };
+    constexpr Case kCases[] = {
+        {"最大コンボ数：123Combo", "Max combo: 123"},
+        {"前スコア：0pt. / 最高スコア：98000pt.", "Last score: 0pt. / Best score: 98000pt."},
+        {"BGM 60% (ミュート中)", "BGM 60% (muted)"},
+        {"★ティオ", "★Tio"},
+        {"エナジー:★★★", "Energy:★★★"},
+        {"ゼロ\r遺跡のまわりに棲む単細胞生物。とても臆病で、\r前へ進むことしか知らず、一度動き出すと\r"
+         "二度と止まれない。",
+         "Zero\rA single-celled creature living around the ruins. Very timid, it only knows how "
+         "to go forward, and once it starts moving it can never stop."},
+        {"名前\rふみ\r\rHP:5", "Name\rふみ\r\rHP:5"},
+    };
+    for (const Case& k : kCases) {
+        std::string out;
+        EXPECT_TRUE(c.Translate(k.ja, out)) << k.ja;
+        EXPECT_EQ(out, k.en);
+    }
+    std::string out;
+    EXPECT_FALSE(c.Translate("START", out)) << "a text without a translation stays as it is";
+    EXPECT_FALSE(c.Translate("弾:", out)) << "a number's place needs a number";
+}
+
+}  // namespace
+}  // namespace karnea
