@@ -12,8 +12,8 @@
 
 namespace karnea {
 
-// The run's language: --lang; for a script or a run without a window Japanese; else settings.txt's "lang"
-// line; else the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+// The run's language: --lang; for a script or a run without a window Japanese; else settings.txt's
+// "lang" line; else the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
 std::string ChooseLanguage(const Options& opt, const Folders& folders,
                            const char* (*get)(const char*));
 

@@ -142,9 +142,10 @@ int Run(const Options& opt) {
     if (!folders) return 1;
     // The window draws its texts in the chosen language; the game itself is the same in each.
     std::string note;
-    const std::unique_ptr<CatalogueTranslator> language = LoadLanguage(
-        ChooseLanguage(opt, folders->found, [](const char* v) -> const char* { return std::getenv(v); }),
-        folders->found.data, note);
+    const std::unique_ptr<CatalogueTranslator> language =
+        LoadLanguage(ChooseLanguage(opt, folders->found,
+                                    [](const char* v) -> const char* { return std::getenv(v); }),
+                     folders->found.data, note);
     if (!note.empty() && !opt.lang.empty()) std::fprintf(stderr, "karnea6: %s\n", note.c_str());
     Canvas::SetTextTranslator(language.get());
     int status = 0;

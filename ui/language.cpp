@@ -53,7 +53,8 @@ bool MatchFormat(std::string_view format, std::string_view text, std::vector<std
     if (format[0] == '%' && format.size() > 1) {
         const char spec = format[1];
         if (spec == '%') {
-            return !text.empty() && text[0] == '%' && MatchFormat(format.substr(2), text.substr(1), values);
+            return !text.empty() && text[0] == '%' &&
+                   MatchFormat(format.substr(2), text.substr(1), values);
         }
         if (spec == 'd') {
             std::size_t n = 0;

@@ -86,7 +86,8 @@ TEST_F(QuitWatchdog, ASecondSignalEndsBetweenSaves) {
             sleep_for(milliseconds(3000));
             _exit(7);
         },
-        ::testing::ExitedWithCode(1), "second SIGINT, ending now; saved since the signal: dat/my.dat");
+        ::testing::ExitedWithCode(1),
+        "second SIGINT, ending now; saved since the signal: dat/my.dat");
 }
 
 // SIGHUP right after SIGTERM (a session's end sends both) asks nothing new.

@@ -28,8 +28,7 @@ struct SignalRun {
 // Starts `command` in `folder`, sends `signal` once it has run for a second and waits for the
 // end, at most `wait_s` seconds. `before` runs in the driver first (trap '' HUP as nohup does).
 SignalRun SendSignal(const GameFolder& folder, const std::string& signal,
-                     const std::string& command, const std::string& before = "",
-                     int wait_s = 15) {
+                     const std::string& command, const std::string& before = "", int wait_s = 15) {
     // Job control (bash's, which needs no terminal) gives the game its own process group, where
     // SIGINT is not ignored as it is for the background commands of a plain script.
     const fs::path driver = folder.Write("drive.sh", "set -m\n" + before + "\n" + command +
@@ -42,7 +41,8 @@ target=$game
 start=$(date +%s%N)
 kill -)sh" + signal + R"sh( $target
 i=0
-while kill -0 $game 2>/dev/null && [ $i -lt )sh" + std::to_string(wait_s * 20) + R"sh( ]; do sleep 0.05; i=$((i + 1)); done
+while kill -0 $game 2>/dev/null && [ $i -lt )sh" + std::to_string(wait_s * 20) +
+                                                         R"sh( ]; do sleep 0.05; i=$((i + 1)); done
 if kill -0 $game 2>/dev/null; then kill -9 $game; echo hung; exit 0; fi
 wait $game
 status=$?

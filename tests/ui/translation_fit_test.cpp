@@ -102,8 +102,8 @@ protected:
                 << c.TextWidth(line) << " px, its box " << ctl.width;
         }
         EXPECT_LE(static_cast<int>(lines.size()) * c.TextHeight(), ctl.height)
-            << l.name << ", " << where << ": " << lines.size() << " lines of "
-            << c.TextHeight() << " px, its box " << ctl.height << " px high: \"" << shown << "\"";
+            << l.name << ", " << where << ": " << lines.size() << " lines of " << c.TextHeight()
+            << " px, its box " << ctl.height << " px high: \"" << shown << "\"";
     }
     // The text and each run of its lines (a name over a description, the panel's lines).
     void MarkChecked(std::string_view text) {
@@ -152,7 +152,8 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
         UseFont(title);
         ExpectLineFits(l, title.text, title.left, kWindowColumns, "the title");
         for (int page = 1; page < kStoryCycle; ++page) {
-            ExpectFits(l, screen[Ctl::mes_l], StoryText(page), "story page " + std::to_string(page));
+            ExpectFits(l, screen[Ctl::mes_l], StoryText(page),
+                       "story page " + std::to_string(page));
         }
         for (int i = 0; i < kBestiaryEntries; ++i) {
             const BestiaryEntry& e = BestiaryEntryAt(i);
@@ -163,8 +164,9 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
             for (const int awake : {0, 1}) {
                 tmy my{};
                 my.awake_cat0 = my.awake_cat1 = my.awake_cat2 = awake;
-                ExpectFits(l, screen[Ctl::cat_l], CatProfile(my, cat),
-                           "the profile of cat " + std::to_string(cat) + (awake ? " awakened" : ""));
+                ExpectFits(
+                    l, screen[Ctl::cat_l], CatProfile(my, cat),
+                    "the profile of cat " + std::to_string(cat) + (awake ? " awakened" : ""));
             }
         }
         // The hint line under the title: one line across the window.
@@ -175,8 +177,8 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
             translated.insert(std::string(e.what));
             x += c.TextWidth(e.keys) + 3 + c.TextWidth(what.empty() ? e.what : what) + 7;
         }
-        EXPECT_LE(x - 7, kWindowColumns) << l.name << ": the title's hint line is " << x - 7
-                                         << " px wide";
+        EXPECT_LE(x - 7, kWindowColumns)
+            << l.name << ": the title's hint line is " << x - 7 << " px wide";
         // The help box: 12 px, the keys' column 128 px, the box 14 + 28 px in from each side.
         constexpr int kHelpLeft = 14 + 12 + 16;
         constexpr int kHelpRight = kWindowColumns - 14 - 12 - 16;
@@ -194,8 +196,7 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
         c.SetFontBold(true);
         c.SetFontItalic(false);
         for (std::string_view text : kFieldTexts) {
-            ExpectLineFits(l, text, 10, std::max(kFieldWidth, 10 + c.TextWidth(text)),
-                           "the field");
+            ExpectLineFits(l, text, 10, std::max(kFieldWidth, 10 + c.TextWidth(text)), "the field");
         }
         // Every other text is one line of a note, a box, a page of the theatre or the table
         // (12 to 14 px from a margin of 28): within the window.
@@ -214,8 +215,8 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
 TEST(CatalogueFormats, NumbersAndNamesGoBackInTheirPlaces) {
     Catalogue c;
     std::string error;
-    ASSERT_TRUE(c.LoadFile(CatalogueFile(std::filesystem::path(KARNEA_RUNTIME_DIR) / "locale", "en"),
-                           error))
+    ASSERT_TRUE(c.LoadFile(
+        CatalogueFile(std::filesystem::path(KARNEA_RUNTIME_DIR) / "locale", "en"), error))
         << error;
     struct Case {
         std::string_view ja, en;
@@ -240,6 +241,53 @@ TEST(CatalogueFormats, NumbersAndNamesGoBackInTheirPlaces) {
     std::string out;
     EXPECT_FALSE(c.Translate("START", out)) << "a text without a translation stays as it is";
     EXPECT_FALSE(c.Translate("弾:", out)) << "a number's place needs a number";
+}
+
+}  // namespace
+}  // namespace karnea
+
+namespace karnea {
+namespace {
+
+// The environment's language as gettext reads it.
+TEST(LanguageChoice, TheEnvironmentDecidesAsGettextDoes) {
+    struct Case {
+        const char *language, *lc_all, *lc_messages, *lang;
+        std::string_view want;
+    };
+    constexpr Case kCases[] = {
+        {nullptr, nullptr, nullptr, nullptr, "ja"},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "ja_JP.UTF-8", "ja"},
+        {nullptr, nullptr, nullptr, "C", "ja"},
+        {nullptr, nullptr, nullptr, "C.UTF-8", "ja"},
+        {nullptr, nullptr, nullptr, "POSIX", "ja"},
+        {nullptr, "ja_JP.UTF-8", nullptr, "en_GB.UTF-8", "ja"},
+        {nullptr, nullptr, "en_GB.UTF-8", "ja_JP.UTF-8", "en"},
+        {"en:ja", nullptr, nullptr, "ja_JP.UTF-8", "en"},
+        {"en", nullptr, nullptr, "C", "ja"},  // LANGUAGE is ignored under C
+        {"en", nullptr, nullptr, nullptr, "ja"},
+        {"", nullptr, nullptr, "en_US", "en"},
+    };
+    for (const Case& k : kCases) {
+        static const Case* now;
+        now = &k;
+        const auto get = [](const char* name) -> const char* {
+            const std::string_view n = name;
+            if (n == "LANGUAGE") return now->language;
+            if (n == "LC_ALL") return now->lc_all;
+            if (n == "LC_MESSAGES") return now->lc_messages;
+            return n == "LANG" ? now->lang : nullptr;
+        };
+        EXPECT_EQ(LanguageFromEnvironment(get), k.want)
+            << (k.language ? k.language : "-") << " " << (k.lc_all ? k.lc_all : "-") << " "
+            << (k.lc_messages ? k.lc_messages : "-") << " " << (k.lang ? k.lang : "-");
+    }
+    EXPECT_TRUE(ValidLanguageName("en"));
+    EXPECT_TRUE(ValidLanguageName("pt_BR"));
+    for (std::string_view bad : {"", "e", "english", "EN", "en_us", "../x", "en/x"}) {
+        EXPECT_FALSE(ValidLanguageName(bad)) << bad;
+    }
 }
 
 }  // namespace
