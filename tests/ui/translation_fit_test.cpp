@@ -10,6 +10,8 @@
 #include "core/cat_table.hpp"
 #include "core/game.hpp"
 #include "platform/font.hpp"
+#include "platform/image_io.hpp"
+#include "records/record_sheet.hpp"
 #include "ui/bestiary.hpp"
 #include "ui/key_guide.hpp"
 #include "ui/language.hpp"
@@ -22,6 +24,7 @@ namespace karnea {
 namespace {
 
 constexpr int kWindowColumns = 481;
+constexpr int kWindowRows = 446;
 
 // The texts drawn on the field's canvas: tally, bonus pop-ups, staff roll.
 constexpr std::string_view kFieldTexts[] = {
@@ -129,6 +132,62 @@ protected:
             << " px from x " << x << ", the room ends at " << right;
     }
 
+    // The first lit column of any title image on each window row (as the story test finds it).
+    std::vector<int> ArtLeft() {
+        const Control& art = screen[Ctl::title_cg];
+        std::vector<int> left(static_cast<std::size_t>(kWindowRows), kWindowColumns);
+        for (int i = 1; i <= 4; ++i) {
+            Bitmap image;
+            std::string error;
+            const std::string path =
+                std::string(KARNEA_RUNTIME_DIR) + "/cg/r" + std::to_string(i) + ".jpg";
+            EXPECT_TRUE(LoadJpeg(path, image, error)) << path << ": " << error;
+            for (int y = 0; y < image.height && art.top + y < kWindowRows; ++y) {
+                int run = 0;
+                for (int x = 0; x < image.width; ++x) {
+                    const Color p = image.at(x, y);
+                    const int lit = std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+                    run = lit >= 48 ? run + 1 : 0;
+                    if (run < 3) continue;
+                    int& l = left[static_cast<std::size_t>(art.top + y)];
+                    l = std::min(l, art.left + x - 2);
+                    break;
+                }
+            }
+        }
+        return left;
+    }
+    // The rightmost end of a centred label's lines over the title art: how far past the art's
+    // edge on the rows it covers (0 or less: clear of it).
+    int PastTheArt(const Control& ctl, std::string_view text, const std::vector<int>& art_left) {
+        UseFont(ctl);
+        const std::vector<std::string> lines = LayoutLines(c, text, ctl.word_wrap, ctl.width);
+        const int line_h = c.TextHeight();
+        int top = ctl.top + (ctl.center_vertically
+                                 ? (ctl.height - static_cast<int>(lines.size()) * line_h) / 2
+                                 : 0);
+        int worst = -kWindowColumns;
+        for (const std::string& line : lines) {
+            const int w = c.TextWidth(line);
+            const int right = ctl.left + (ctl.width - w) / 2 + w + ctl.font_px / 4;
+            for (int y = std::max(0, top); y < top + line_h && y < kWindowRows; ++y) {
+                worst = std::max(worst, right - art_left[static_cast<std::size_t>(y)]);
+            }
+            top += line_h;
+        }
+        return worst;
+    }
+    // A title-screen text ends left of the art, or no further right than the Japanese.
+    void ExpectClearOfTheArt(const Language& l, const Control& ctl, std::string_view text,
+                             const std::vector<int>& art_left, const std::string& where) {
+        const std::string shown = Shown(l, text);
+        if (shown.empty()) return;
+        const int past = PastTheArt(ctl, shown, art_left);
+        EXPECT_LT(past, std::max(0, PastTheArt(ctl, text, art_left) + 1))
+            << l.name << ", " << where << ": \"" << shown << "\" runs " << past
+            << " px under the title art";
+    }
+
     FontLibrary fonts;
     std::vector<Language> languages;
     Screen screen;
@@ -151,9 +210,20 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
         const Control& title = screen[Ctl::Label2];
         UseFont(title);
         ExpectLineFits(l, title.text, title.left, kWindowColumns, "the title");
+        const std::vector<int> art_left = ArtLeft();
         for (int page = 1; page < kStoryCycle; ++page) {
-            ExpectFits(l, screen[Ctl::mes_l], StoryText(page),
-                       "story page " + std::to_string(page));
+            const std::string where = "story page " + std::to_string(page);
+            ExpectFits(l, screen[Ctl::mes_l], StoryText(page), where);
+            ExpectClearOfTheArt(l, screen[Ctl::mes_l], StoryText(page), art_left, where);
+        }
+        // The title's score line, with the widest numbers a player reaches.
+        for (const i32 n : {0, 99999999}) {
+            tmy my{};
+            my.score = my.hi_score = n;
+            my.best_combo = my.play_count = n;
+            const std::string line = ScoreLine(my);
+            ExpectFits(l, screen[Ctl::score_l], line, "the score line");
+            ExpectClearOfTheArt(l, screen[Ctl::score_l], line, art_left, "the score line");
         }
         for (int i = 0; i < kBestiaryEntries; ++i) {
             const BestiaryEntry& e = BestiaryEntryAt(i);
@@ -189,6 +259,7 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
             SetWindowFont(c, 12, 0, true);
             ExpectLineFits(l, e.keys, kHelpLeft + 8, kHelpLeft + 8 + 124, "the help box's keys");
         }
+        EXPECT_GT(translated.size(), 100u) << l.name << ": the screens' texts were not translated";
         // The field's texts (the tally at 12 pt from x 10, the staff roll and pop-ups smaller):
         // within the field, or no wider than the Japanese where that already reaches its edge.
         c.SetFontFace(FontFace::kPGothic);
@@ -223,7 +294,7 @@ TEST(CatalogueFormats, NumbersAndNamesGoBackInTheirPlaces) {
     };
     constexpr Case kCases[] = {
         {"最大コンボ数：123Combo", "Max combo: 123"},
-        {"前スコア：0pt. / 最高スコア：98000pt.", "Last score: 0pt. / Best score: 98000pt."},
+        {"前スコア：0pt. / 最高スコア：98000pt.", "Score: 0pt. / Best: 98000pt."},
         {"BGM 60% (ミュート中)", "BGM 60% (muted)"},
         {"★ティオ", "★Tio"},
         {"エナジー:★★★", "Energy:★★★"},
@@ -231,7 +302,8 @@ TEST(CatalogueFormats, NumbersAndNamesGoBackInTheirPlaces) {
          "二度と止まれない。",
          "Zero\rA single-celled creature living around the ruins. Very timid, it only knows how "
          "to go forward, and once it starts moving it can never stop."},
-        {"名前\rふみ\r\rHP:5", "Name\rふみ\r\rHP:5"},
+        {"名前ふみ\r\rHP:5", "Name: ふみ\r\rHP:5"},
+        {"名前ティオ", "Name: Tio"},
     };
     for (const Case& k : kCases) {
         std::string out;
