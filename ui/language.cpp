@@ -46,8 +46,9 @@ bool FillPattern(std::string_view format, const std::vector<std::string>& number
     return true;
 }
 
-// Matches `text` against a format from `at`: literal characters, %d a run of ASCII digits, %s
-// the shortest run of anything that lets the rest match; the runs go to `values`.
+// Matches `text` against a format : literal characters, %d a run of ASCII digits, %s
+// the shortest run of anything within the line that lets the rest match; the runs go to
+// `values`.
 bool MatchFormat(std::string_view format, std::string_view text, std::vector<std::string>& values) {
     if (format.empty()) return text.empty();
     if (format[0] == '%' && format.size() > 1) {
@@ -66,7 +67,9 @@ bool MatchFormat(std::string_view format, std::string_view text, std::vector<std
             return false;
         }
         if (spec == 's') {
-            for (std::size_t n = 1; n <= text.size(); ++n) {
+            // Within one line: a text of several lines is matched line by line.
+            const std::size_t line_end = std::min(text.find_first_of("\r\n"), text.size());
+            for (std::size_t n = 1; n <= line_end; ++n) {
                 values.emplace_back(text.substr(0, n));
                 if (MatchFormat(format.substr(2), text.substr(n), values)) return true;
                 values.pop_back();

@@ -304,6 +304,7 @@ TEST(CatalogueFormats, NumbersAndNamesGoBackInTheirPlaces) {
          "to go forward, and once it starts moving it can never stop."},
         {"名前ふみ\r\rHP:5", "Name: ふみ\r\rHP:5"},
         {"名前ティオ", "Name: Tio"},
+        {"名前覚醒せしティオ\r\rHP:1\r\rエナジー:★★", "Name: Tio Awakened\r\rHP:1\r\rEnergy:★★"},
     };
     for (const Case& k : kCases) {
         std::string out;
