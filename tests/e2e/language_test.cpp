@@ -19,9 +19,9 @@ TEST(Language, AReplayRecordedInOneLanguagePlaysBackInStepInTheOther) {
          {std::pair<std::string, std::string>{"en", "ja"}, {"ja", "en"}}) {
         GameFolder folder;
         const fs::path out = folder / "run.rpy";
-        RunResult r = RunGame({"--headless", "--lang", recorded, "--root", folder.path().string(),
-                               "--seed", "7", "--script", (kData / "stage1.txt").string(),
-                               "--record", out.string()});
+        RunResult r =
+            RunGame({"--headless", "--lang", recorded, "--root", folder.path().string(), "--seed",
+                     "7", "--script", (kData / "stage1.txt").string(), "--record", out.string()});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(ReadFile(out), ReadFile(kData / "stage1.rpy"))
             << "recorded in " << recorded << ": the same replay as in Japanese";
@@ -38,11 +38,10 @@ TEST(Language, ScriptsShowJapaneseUnlessTheLanguageIsGiven) {
     GameFolder folder;
     const auto shot = [&folder](const std::string& name, const std::string& lang,
                                 const std::string& env) {
-        const fs::path script = folder.Write(name + ".txt", "tick 30\nscreenshot " +
-                                                                (folder / (name + ".png")).string() +
-                                                                "\n");
-        std::vector<std::string> args{"--headless", "--root", folder.path().string(), "--seed",
-                                      "7", "--script", script.string()};
+        const fs::path script = folder.Write(
+            name + ".txt", "tick 30\nscreenshot " + (folder / (name + ".png")).string() + "\n");
+        std::vector<std::string> args{"--headless", "--root",   folder.path().string(), "--seed",
+                                      "7",          "--script", script.string()};
         if (!lang.empty()) args.insert(args.end(), {"--lang", lang});
         const RunResult r = RunGame(args, env);
         EXPECT_EQ(r.status, 0) << r.output;
