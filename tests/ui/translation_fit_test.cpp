@@ -68,6 +68,32 @@ std::vector<Language> Catalogues() {
     return out;
 }
 
+// The texts of the theatre, the table and practice in their places: from x, up to `right`, at
+// px (bold italic, as ExtraText and ExtraButton draw them); a button's text is centred in it.
+struct PlacedText {
+    std::string_view text;
+    int x, right, px;
+};
+constexpr PlacedText kPlacedTexts[] = {
+    {"終", 270, 298, 11},
+    {"▶ 再生 Enter", 164, 304, 13},
+    {"P  ステージ練習", 44, 190, 13},
+    {"P  ステージ練習 ON", 44, 190, 13},
+    {"↑↓ 選ぶ", 28, 164, 12},
+    {"←→ 猫  ↑↓ 選ぶ", 28, 164, 12},
+    {"REPLAY ×4  早送り中…  PAUSE", 7, 150, 12},
+    {"REPLAY END   Esc: 戻る", 8, 292, 13},
+    {"リプレイがずれました (tick 123456)。止めます", 8, 292, 13},
+    {"× 別の版の形式 (再生不可)", 220, 452, 12},
+    {"× 読めません (再生不可)", 220, 452, 12},
+    {"(記録なし)", 160, 452, 12},
+    {"練習", 404, 452, 13},
+    {"123 本", 250, 452, 13},
+    {"リプレイはまだありません", 60, 452, 14},
+    {"まだ記録がありません", 60, 452, 14},
+    {"この記録のリプレイは残っていません", 28, 452, 12},
+};
+
 class TranslationFit : public ::testing::Test {
 protected:
     TranslationFit()
@@ -258,6 +284,11 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
                            "the help box");
             SetWindowFont(c, 12, 0, true);
             ExpectLineFits(l, e.keys, kHelpLeft + 8, kHelpLeft + 8 + 124, "the help box's keys");
+        }
+        for (const PlacedText& p : kPlacedTexts) {
+            SetWindowFont(c, p.px, 0, true, true);
+            ExpectLineFits(l, p.text, p.x, std::max(p.right, p.x + c.TextWidth(p.text)),
+                           "the extra screens");
         }
         EXPECT_GT(translated.size(), 100u) << l.name << ": the screens' texts were not translated";
         // The field's texts (the tally at 12 pt from x 10, the staff roll and pop-ups smaller):
