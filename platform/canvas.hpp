@@ -147,6 +147,8 @@ public:
     // The translator every canvas consults for TextOut and TextWidth (none: texts as given).
     static void SetTextTranslator(const TextTranslator* t) { translator_ = t; }
     static const TextTranslator* text_translator() { return translator_; }
+    // False: this canvas measures and draws texts as given (the model's own measures).
+    void SetTranslated(bool on) { translated_ = on; }
     void Draw(int x, int y, const Bitmap& sprite);
     void OrDraw(int x, int y, const Bitmap& sprite);  // dst |= src over the sprite's box
     void OrCopy(const Canvas& src);                   // whole-surface dst |= src at (0, 0)
@@ -167,6 +169,7 @@ public:
 
 private:
     static inline const TextTranslator* translator_ = nullptr;
+    bool translated_ = true;
     // The bodies of the operations above, run on the active path (canvas_paths.hpp).
     void FillRectBody(int x1, int y1, int x2, int y2);
     void FillBoxesBody(const ColourBox* boxes, int count);

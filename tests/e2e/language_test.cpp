@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/e2e/runner.hpp"
@@ -51,6 +52,28 @@ TEST(Language, ScriptsShowJapaneseUnlessTheLanguageIsGiven) {
     EXPECT_EQ(shot("env", "", "LANG=en_US.UTF-8 LANGUAGE=en"), plain);
     EXPECT_EQ(shot("ja", "ja", "LANG=en_US.UTF-8"), plain);
     EXPECT_NE(shot("en", "en", ""), plain);
+}
+
+// The model is the same in every language: the state dumps of one script, on the title, the
+// select screen and in a run, byte for byte.
+TEST(Language, TheStateDumpIsTheSameInEveryLanguage) {
+    GameFolder folder;
+    std::map<std::string, std::string> dumps;
+    for (const std::string lang : {"ja", "en"}) {
+        const fs::path out = folder / ("dump-" + lang);
+        fs::create_directories(out);
+        const fs::path script = folder.Write(
+            "dump-" + lang + ".txt",
+            "tick 30\ndump " + (out / "1.json").string() + "\nclick Label4\ntick 2\npress Enter\n" +
+                "tick 30\ndump " + (out / "2.json").string() + "\npress Enter\ntick 100\ndump " +
+                (out / "3.json").string() + "\n");
+        const RunResult r = RunGame({"--headless", "--lang", lang, "--root", folder.path().string(),
+                                     "--seed", "7", "--script", script.string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        for (const char* n : {"1.json", "2.json", "3.json"}) dumps[lang] += ReadFile(out / n);
+    }
+    EXPECT_FALSE(dumps["ja"].empty());
+    EXPECT_EQ(dumps["en"], dumps["ja"]);
 }
 
 TEST(Language, AnUnknownLanguageNameIsRefused) {

@@ -396,3 +396,44 @@ TEST(LanguageChoice, TheEnvironmentDecidesAsGettextDoes) {
 
 }  // namespace
 }  // namespace karnea
+
+namespace karnea {
+namespace {
+
+// A translator that makes every text longer: what it may change is only what is drawn.
+class Longer : public TextTranslator {
+public:
+    bool Translate(std::string_view text, std::string& out) const override {
+        out = std::string(text) + " (translated)";
+        return true;
+    }
+};
+
+TEST(TranslatedText, TheModelsSizesStayTheSourceTextsAndTheDrawingChanges) {
+    FontLibrary fonts(std::string(KARNEA_FONT_DIR) + "/ipagp.ttf",
+                      std::string(KARNEA_FONT_DIR) + "/ipag.ttf");
+    ASSERT_TRUE(fonts.ok());
+    Screen plain;
+    BuildScreen(plain);
+    ApplyAutoSize(plain, &fonts);
+    const Longer longer;
+    Canvas::SetTextTranslator(&longer);
+    Screen shown;
+    BuildScreen(shown);
+    ApplyAutoSize(shown, &fonts);
+    Canvas c(1, 1);
+    c.SetFontLibrary(&fonts);
+    const int translated_width = c.TextWidth("The Karnea");
+    Canvas::SetTextTranslator(nullptr);
+    for (int i = 0; i < kControlCount; ++i) {
+        const Control& a = plain[static_cast<Ctl>(i)];
+        const Control& b = shown[static_cast<Ctl>(i)];
+        EXPECT_EQ(a.width, b.width) << a.name;
+        EXPECT_EQ(a.height, b.height) << a.name;
+        EXPECT_EQ(a.text, b.text) << a.name;
+    }
+    EXPECT_GT(translated_width, c.TextWidth("The Karnea")) << "a drawn text is translated";
+}
+
+}  // namespace
+}  // namespace karnea
