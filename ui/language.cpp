@@ -127,6 +127,7 @@ bool ValidLanguageName(std::string_view name) {
 bool Catalogue::Load(std::string_view mo, std::string& error) {
     entries_.clear();
     formats_.clear();
+    first_lines_.clear();
     if (mo.size() < 28) {
         error = "too short for a catalogue";
         return false;
@@ -171,6 +172,8 @@ bool Catalogue::Load(std::string_view mo, std::string& error) {
         if (str.empty()) continue;
         entries_.emplace(std::string(id), std::string(str.substr(0, str.find('\0'))));
         if (id.find("%s") != std::string_view::npos) formats_.emplace_back(id);
+        if (id.find('\n') != std::string_view::npos)
+            first_lines_.emplace(id.substr(0, id.find('\n')));
     }
     return true;
 }
@@ -244,18 +247,43 @@ bool Catalogue::Translate(std::string_view text, std::string& out) const {
         return true;
     }
     if (!lines) return false;
-    // A text of several parts (a name over its description, the panel's lines): its first line,
-    // then the rest, each translated the same way.
-    const std::size_t cr = text.find('\r');
-    std::string head;
-    std::string tail;
-    const bool head_done = TranslateOne(text.substr(0, cr), head);
-    const bool tail_done = Translate(text.substr(cr + 1), tail);
-    if (!head_done && !tail_done) return false;
-    out = head_done ? WithBreaks(head, '\n', '\r') : std::string(text.substr(0, cr));
-    out += '\r';
-    out += tail_done ? tail : std::string(text.substr(cr + 1));
-    return true;
+    // A text of several parts (a name over its description, the panel's lines): line by line,
+    // a run of lines that is a text of the catalogue taken whole.
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t cr = text.find('\r', start);
+        parts.push_back(text.substr(start, cr == std::string_view::npos ? cr : cr - start));
+        if (cr == std::string_view::npos) break;
+        start = cr + 1;
+    }
+    std::string result;
+    bool changed = false;
+    std::string shown;
+    for (std::size_t i = 0; i < parts.size();) {
+        if (i > 0) result += '\r';
+        std::size_t next = i + 1;
+        bool done = false;
+        if (first_lines_.count(std::string(parts[i])) != 0) {
+            for (std::size_t j = parts.size(); j > i + 1 && !done; --j) {
+                std::string run(parts[i]);
+                for (std::size_t k = i + 1; k < j; ++k) run.append("\n").append(parts[k]);
+                if (const std::string* s = Find(run)) {
+                    result += WithBreaks(*s, '\n', '\r');
+                    next = j;
+                    done = true;
+                }
+            }
+        }
+        if (!done && TranslateOne(parts[i], shown)) {
+            result += WithBreaks(shown, '\n', '\r');
+            done = true;
+        }
+        if (!done) result += parts[i];
+        changed = changed || done;
+        i = next;
+    }
+    if (changed) out = std::move(result);
+    return changed;
 }
 
 std::filesystem::path CatalogueFile(const std::filesystem::path& locale_dir,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/canvas.hpp"
@@ -44,7 +45,8 @@ public:
     // The text as shown: the whole text's translation; else its pattern's (each run of ASCII
     // digits a "%d", put back in order); else that of a format with a %s (any text, itself
     // translated when it can be); else line by line the same way, keeping the lines without a
-    // translation. False when nothing changed.
+    // translation (a run of lines that is a text of the catalogue is taken whole). False when
+    // nothing changed.
     bool Translate(std::string_view text, std::string& out) const;
 
     std::size_t size() const { return entries_.size(); }
@@ -53,7 +55,8 @@ public:
 private:
     bool TranslateOne(std::string_view text, std::string& out) const;
     std::unordered_map<std::string, std::string> entries_;
-    std::vector<std::string> formats_;  // the msgids with a %s
+    std::vector<std::string> formats_;             // the msgids with a %s
+    std::unordered_set<std::string> first_lines_;  // the first lines of the texts of several
 };
 
 // A text's pattern: each run of ASCII digits becomes "%d" (a '%' is written "%%"); `numbers`
