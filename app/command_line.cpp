@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/language.hpp"
+
 #ifndef KARNEA_VERSION
 #define KARNEA_VERSION "1.2"
 #endif
@@ -16,7 +18,7 @@ namespace karnea {
 
 namespace {
 
-enum LongOnly : int { kHeadless = 256, kScript, kReplay, kRecord, kRoot, kSeed, kVersion };
+enum LongOnly : int { kHeadless = 256, kScript, kReplay, kRecord, kRoot, kSeed, kVersion, kLang };
 
 const option kOptions[] = {
     {"headless", no_argument, nullptr, kHeadless},
@@ -25,6 +27,7 @@ const option kOptions[] = {
     {"record", required_argument, nullptr, kRecord},
     {"root", required_argument, nullptr, kRoot},
     {"seed", required_argument, nullptr, kSeed},
+    {"lang", required_argument, nullptr, kLang},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -118,6 +121,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                                 ": not a number from 0 to 18446744073709551615");
                 }
                 break;
+            case kLang:
+                if (!ValidLanguageName(optarg)) {
+                    return fail(std::string("--lang ") + optarg +
+                                ": not a language code such as ja or en");
+                }
+                o.lang = optarg;
+                break;
             case 'h': help = true; break;
             case kVersion: version = true; break;
             case ':': return fail("option " + Written(word) + " needs a value");
@@ -174,6 +184,8 @@ std::string UsageText() {
            "exist)\n"
            "  --seed N         the random seed, 0 to 18446744073709551615 (default: the "
            "clock)\n"
+           "  --lang LANG      show the texts in LANG: ja (Japanese) or en (English); the\n"
+           "                   default is the desktop's language, Japanese for --headless\n"
            "  -h, --help       print this help and exit\n"
            "  --version        print the version and exit\n"
            "An option's value may also follow an equals sign: --seed=5.\n"

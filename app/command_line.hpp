@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string replay;  // play this replay back
     std::string record;  // also write the run's replay here
+    std::string lang;    // the texts' language; empty: settings.txt, then the environment
 };
 
 struct CommandLine {

@@ -2,6 +2,7 @@
 // the window, a script in virtual time headless, or a replay's playback.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "app/data_folders.hpp"
 #include "app/event_loop.hpp"
 #include "app/exit_report.hpp"
+#include "app/language_choice.hpp"
 #include "app/replay.hpp"
 #include "app/session.hpp"
 #include "app/signals.hpp"
@@ -138,9 +140,24 @@ int Run(const Options& opt) {
     if (!opt.replay.empty() && !ReadReplay(opt.replay, replay)) return 2;
     const std::optional<RunFolders> folders = FindFolders(opt);
     if (!folders) return 1;
-    if (!opt.replay.empty()) return RunPlayback(opt, *folders, replay);
-    if (opt.headless) return RunHeadless(opt, *folders, script);
-    return RunWindowed(opt, *folders, script);
+    // The window draws its texts in the chosen language; the game itself is the same in each.
+    std::string note;
+    const std::unique_ptr<CatalogueTranslator> language =
+        LoadLanguage(ChooseLanguage(opt, folders->found,
+                                    [](const char* v) -> const char* { return std::getenv(v); }),
+                     folders->found.data, note);
+    if (!note.empty() && !opt.lang.empty()) std::fprintf(stderr, "karnea6: %s\n", note.c_str());
+    Canvas::SetTextTranslator(language.get());
+    int status = 0;
+    if (!opt.replay.empty()) {
+        status = RunPlayback(opt, *folders, replay);
+    } else if (opt.headless) {
+        status = RunHeadless(opt, *folders, script);
+    } else {
+        status = RunWindowed(opt, *folders, script);
+    }
+    Canvas::SetTextTranslator(nullptr);
+    return status;
 }
 
 }  // namespace

@@ -61,7 +61,10 @@ std::unique_ptr<Session> Session::Open(const Options& opt, const RunFolders& fol
     std::unique_ptr<SdlWindow> sdl_window;
     if (!opt.headless) {
         std::string error;
-        sdl_window = SdlWindow::Open(kCaption, kWindowWidth, kWindowHeight, error);
+        // The caption in the window's language, as the texts in it.
+        std::string caption = kCaption;
+        if (const TextTranslator* t = Canvas::text_translator()) t->Translate(kCaption, caption);
+        sdl_window = SdlWindow::Open(caption, kWindowWidth, kWindowHeight, error);
         if (!sdl_window) {
             std::fprintf(stderr,
                          "karnea6: no display to open the game window on (%s); run it on a "

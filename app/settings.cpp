@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/files.hpp"
+#include "ui/language.hpp"
 
 namespace karnea {
 
@@ -67,10 +68,27 @@ std::string SettingsText(const Settings& s) {
     return out.str();
 }
 
+std::string LoadSettingsLanguage(const std::filesystem::path& file) {
+    std::string text;
+    if (!ReadText(file, text)) return "";
+    std::istringstream in(text);
+    std::string line;
+    std::string lang;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("lang ", 0) == 0 && ValidLanguageName(line.substr(5))) lang = line.substr(5);
+    }
+    return lang;
+}
+
 bool SaveSettings(const std::filesystem::path& file, const Settings& s, std::string& error) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    return ReplaceWholeFile(file.string(), SettingsText(s), error);
+    // The language line is the player's own: kept as it was.
+    const std::string lang = LoadSettingsLanguage(file);
+    std::string text = SettingsText(s);
+    if (!lang.empty()) text += "lang " + lang + "\n";
+    return ReplaceWholeFile(file.string(), text, error);
 }
 
 bool LoadAndTidySettings(const std::filesystem::path& file, Settings& out, std::string& error) {

@@ -27,6 +27,8 @@ Settings LoadSettings(const std::filesystem::path& file);
 // The file's text for these settings.
 std::string SettingsText(const Settings& s);
 // Replaces the file whole (through a temp file and a rename), making its folder first.
+// The "lang LANG" line of settings.txt (the texts' language), or empty; a save keeps it.
+std::string LoadSettingsLanguage(const std::filesystem::path& file);
 bool SaveSettings(const std::filesystem::path& file, const Settings& s, std::string& error);
 // LoadSettings, then an existing file that does not read back as it would be written (a value
 // clamped, a line bad or missing) is written back as read. False with the reason when that

@@ -184,6 +184,8 @@ int Canvas::TextHeight() const {
 
 int Canvas::TextWidth(std::string_view utf8) const {
     if (fonts_ == nullptr) return 0;
+    std::string shown;
+    if (translated_ && translator_ != nullptr && translator_->Translate(utf8, shown)) utf8 = shown;
     int width = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         width += fonts_->Glyph(font_, NextCodePoint(utf8, pos))->advance;
@@ -460,6 +462,8 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::TextOut(int x, int y, std::string_view utf8) {
+    std::string shown;
+    if (translated_ && translator_ != nullptr && translator_->Translate(utf8, shown)) utf8 = shown;
     if (track_ != nullptr && fonts_ != nullptr) {
         // The cell (filled under a solid brush) and every glyph's own box, placed as drawn.
         i64 x1 = x, y1 = y, x2 = x, y2 = y;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +79,15 @@ private:
     std::vector<Color> pixels_;  // each box's rows in turn
 };
 
+// Turns a text into the one shown in its place (the player's language): true with `out` set, or
+// false to show the text as it is. Set by the window layer only; the game's own texts stay the
+// model's texts.
+class TextTranslator {
+public:
+    virtual ~TextTranslator() = default;
+    virtual bool Translate(std::string_view text, std::string& out) const = 0;
+};
+
 class Canvas {
 public:
     Canvas() = default;
@@ -134,6 +144,11 @@ public:
     void TextOut(int x, int y, std::string_view utf8);
     int TextWidth(std::string_view utf8) const;
     int TextHeight() const;  // the cell height of the current font
+    // The translator every canvas consults for TextOut and TextWidth (none: texts as given).
+    static void SetTextTranslator(const TextTranslator* t) { translator_ = t; }
+    static const TextTranslator* text_translator() { return translator_; }
+    // False: this canvas measures and draws texts as given (the model's own measures).
+    void SetTranslated(bool on) { translated_ = on; }
     void Draw(int x, int y, const Bitmap& sprite);
     void OrDraw(int x, int y, const Bitmap& sprite);  // dst |= src over the sprite's box
     void OrCopy(const Canvas& src);                   // whole-surface dst |= src at (0, 0)
@@ -153,6 +168,8 @@ public:
     void Wrote(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
 private:
+    static inline const TextTranslator* translator_ = nullptr;
+    bool translated_ = true;
     // The bodies of the operations above, run on the active path (canvas_paths.hpp).
     void FillRectBody(int x1, int y1, int x2, int y2);
     void FillBoxesBody(const ColourBox* boxes, int count);

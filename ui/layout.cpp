@@ -253,6 +253,8 @@ void BuildScreen(Screen& s) {
 void ApplyAutoSize(Screen& s, FontLibrary* fonts) {
     Canvas measure(1, 1);
     measure.SetFontLibrary(fonts);
+    // The model's sizes are the same in every language: measured on the texts as they are.
+    measure.SetTranslated(false);
     for (int i = 0; i < kControlCount; ++i) {
         Control& c = s[static_cast<Ctl>(i)];
         if (c.kind != ControlKind::kLabel || c.width != 0) continue;

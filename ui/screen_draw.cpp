@@ -25,7 +25,12 @@ void SetLabelFont(Canvas& c, const Control& ctl) {
 
 void DrawText(Canvas& c, const Control& ctl, int x, int y) {
     SetLabelFont(c, ctl);
-    const std::vector<std::string> lines = LayoutLines(c, ctl.text, ctl.word_wrap, ctl.width);
+    // Translated as a whole before it is broken into lines: a translation wraps on its own words.
+    std::string shown;
+    const TextTranslator* translator = Canvas::text_translator();
+    const bool translated = translator != nullptr && translator->Translate(ctl.text, shown);
+    const std::vector<std::string> lines =
+        LayoutLines(c, translated ? shown : ctl.text, ctl.word_wrap, ctl.width);
     const int line_h = c.TextHeight();
     int top = y;
     if (ctl.center_vertically) {

@@ -149,6 +149,31 @@ TEST(GamesLayout, AMovedTreeStillFindsItsData) {
     EXPECT_TRUE((*state)["dialog"].is_null()) << (*state)["dialog"]["text"].text;
 }
 
+// The installed catalogues (share/locale/, beside share/games/) are found from the data folder,
+// in a moved tree too: English asked for shows another picture than Japanese, and says nothing.
+TEST(GamesLayout, AMovedTreeFindsItsEnglishCatalogue) {
+    Scratch scratch;
+    Install(scratch / "first");
+    ASSERT_TRUE(fs::is_regular_file(scratch / "first/usr/share/locale/en/LC_MESSAGES/karnea6.mo"));
+    fs::create_directories(scratch / "second");
+    fs::rename(scratch / "first/usr", scratch / "second/usr");
+    const fs::path home = scratch / "home";
+    fs::create_directories(home);
+    const fs::path script = home / "shot.txt";
+    std::ofstream(script) << "tick 30\nscreenshot shot.png\n";
+    std::map<std::string, std::string> shots;
+    for (const std::string lang : {"ja", "en"}) {
+        const RunResult r = Shell(
+            Prefix(home, false) + ShellQuote((scratch / "second/usr/games/karnea6").string()) +
+            " --headless --lang " + lang + " --script " + ShellQuote(script.string()));
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output, "") << lang;
+        shots[lang] = ReadFile(home / "shot.png");
+    }
+    EXPECT_FALSE(shots["en"].empty());
+    EXPECT_NE(shots["en"], shots["ja"]) << "the English texts were not shown";
+}
+
 // Without its fonts or its pictures the game says in one sentence what is missing and where it
 // looked, exits 1, and makes no folder for the player.
 TEST(GamesLayout, WithoutItsFontsOrPicturesItSaysWhatIsMissingAndExits1) {
