@@ -190,22 +190,7 @@ TEST(Playback, TheTheatreWatchesAKeptRunInStepOverDamagedFilesAndWritesNothing) 
          {Case{"my.dat", "dump dat/my.dat"}, Case{"cg/r2.jpg", "screenshot cg/r2.jpg"}}) {
         SCOPED_TRACE(c.name);
         GameFolder folder;
-        RunResult r = RunScript(folder, R"(tick 5
-press Enter
-tick 3
-press Enter
-key down Z
-key down Left
-tick 40
-key up Left
-tick 200
-key up Z
-tick 400
-press X
-tick 1
-dump original.json
-close
-)");
+        RunResult r = RunScript(folder, kWatchedRun);
         ASSERT_EQ(r.status, 0) << r.output;
         r = RunScript(folder, std::string(c.damage) +
                                   "\npress R\npress Enter\npress 4\ntick 400\n"

@@ -29,6 +29,25 @@ RunResult RunGame(const std::vector<std::string>& args, const std::string& env =
 RunResult RunScript(const GameFolder& folder, const std::string& script, int seed = 7,
                     const std::string& env = "");
 
+// A run with shots, a move and a bomb, its final state dumped to original.json, then the close:
+// the kept run that the theatre's tests watch.
+inline constexpr const char* kWatchedRun = R"(tick 5
+press Enter
+tick 3
+press Enter
+key down Z
+key down Left
+tick 40
+key up Left
+tick 200
+key up Z
+tick 400
+press X
+tick 1
+dump original.json
+close
+)";
+
 // Root reads every file whatever its mode, so what a mode of 000 does to a player is tried as
 // the user nobody (setpriv) on a folder handed to that user: whether this process can.
 bool CanPlayAsAnotherUser();

@@ -157,22 +157,7 @@ std::string GameStateOf(const std::string& dump) {
 
 TEST(Theatre, AKeptRunPlaysAtFourTimesToItsEndWithTheRunsFinalState) {
     GameFolder folder;
-    RunResult r = RunScript(folder, R"(tick 5
-press Enter
-tick 3
-press Enter
-key down Z
-key down Left
-tick 40
-key up Left
-tick 200
-key up Z
-tick 400
-press X
-tick 1
-dump original.json
-close
-)");
+    RunResult r = RunScript(folder, kWatchedRun);
     ASSERT_EQ(r.status, 0) << r.output;
     const std::vector<std::string> kept = DatedReplays(folder);
     ASSERT_EQ(kept.size(), 1u);

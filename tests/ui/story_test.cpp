@@ -5,17 +5,14 @@
 
 #include "core/cat_table.hpp"
 #include "platform/font.hpp"
-#include "platform/image_io.hpp"
 #include "tests/support/fakes.hpp"
+#include "tests/ui/title_art.hpp"
 #include "ui/input.hpp"
 #include "ui/layout.hpp"
 #include "ui/screen_draw.hpp"
 
 namespace karnea {
 namespace {
-
-constexpr int kWindowColumns = 481;
-constexpr int kWindowRows = 446;
 
 using testing::RecordingMedia;
 
@@ -120,29 +117,7 @@ TEST(StoryPages, EveryLineEndsLeftOfTheTitleArt) {
     Screen s;
     BuildScreen(s);
     const Control& mes = s[Ctl::mes_l];
-    const Control& art = s[Ctl::title_cg];
-    // The first lit column of any title image on each window row.
-    std::vector<int> art_left(static_cast<std::size_t>(kWindowRows), kWindowColumns);
-    for (int i = 1; i <= 4; ++i) {
-        Bitmap image;
-        std::string error;
-        const std::string path =
-            std::string(KARNEA_RUNTIME_DIR) + "/cg/r" + std::to_string(i) + ".jpg";
-        ASSERT_TRUE(LoadJpeg(path, image, error)) << path << ": " << error;
-        for (int y = 0; y < image.height && art.top + y < kWindowRows; ++y) {
-            // The art starts at three lit pixels side by side: single stars do not count.
-            int run = 0;
-            for (int x = 0; x < image.width; ++x) {
-                const Color p = image.at(x, y);
-                const int lit = std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
-                run = lit >= 48 ? run + 1 : 0;
-                if (run < 3) continue;
-                int& left = art_left[static_cast<std::size_t>(art.top + y)];
-                left = std::min(left, art.left + x - 2);
-                break;
-            }
-        }
-    }
+    const std::vector<int> art_left = TitleArtLeft(s);
     Canvas c(1, 1);
     c.SetFontLibrary(&fonts);
     c.SetFontFace(mes.face);

@@ -10,8 +10,8 @@
 #include "core/cat_table.hpp"
 #include "core/game.hpp"
 #include "platform/font.hpp"
-#include "platform/image_io.hpp"
 #include "records/record_sheet.hpp"
+#include "tests/ui/title_art.hpp"
 #include "ui/bestiary.hpp"
 #include "ui/key_guide.hpp"
 #include "ui/language.hpp"
@@ -22,9 +22,6 @@
 
 namespace karnea {
 namespace {
-
-constexpr int kWindowColumns = 481;
-constexpr int kWindowRows = 446;
 
 // The texts drawn on the field's canvas: tally, bonus pop-ups, staff roll.
 constexpr std::string_view kFieldTexts[] = {
@@ -158,31 +155,6 @@ protected:
             << " px from x " << x << ", the room ends at " << right;
     }
 
-    // The first lit column of any title image on each window row (as the story test finds it).
-    std::vector<int> ArtLeft() {
-        const Control& art = screen[Ctl::title_cg];
-        std::vector<int> left(static_cast<std::size_t>(kWindowRows), kWindowColumns);
-        for (int i = 1; i <= 4; ++i) {
-            Bitmap image;
-            std::string error;
-            const std::string path =
-                std::string(KARNEA_RUNTIME_DIR) + "/cg/r" + std::to_string(i) + ".jpg";
-            EXPECT_TRUE(LoadJpeg(path, image, error)) << path << ": " << error;
-            for (int y = 0; y < image.height && art.top + y < kWindowRows; ++y) {
-                int run = 0;
-                for (int x = 0; x < image.width; ++x) {
-                    const Color p = image.at(x, y);
-                    const int lit = std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
-                    run = lit >= 48 ? run + 1 : 0;
-                    if (run < 3) continue;
-                    int& l = left[static_cast<std::size_t>(art.top + y)];
-                    l = std::min(l, art.left + x - 2);
-                    break;
-                }
-            }
-        }
-        return left;
-    }
     // The rightmost end of a centred label's lines over the title art: how far past the art's
     // edge on the rows it covers (0 or less: clear of it).
     int PastTheArt(const Control& ctl, std::string_view text, const std::vector<int>& art_left) {
@@ -236,7 +208,7 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
         const Control& title = screen[Ctl::Label2];
         UseFont(title);
         ExpectLineFits(l, title.text, title.left, kWindowColumns, "the title");
-        const std::vector<int> art_left = ArtLeft();
+        const std::vector<int> art_left = TitleArtLeft(screen);
         for (int page = 1; page < kStoryCycle; ++page) {
             const std::string where = "story page " + std::to_string(page);
             ExpectFits(l, screen[Ctl::mes_l], StoryText(page), where);
