@@ -92,14 +92,20 @@ std::optional<Picture> ReadPngWithAlpha(const fs::path& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-    image.format = PNG_FORMAT_BGRA;
+    image.format = PNG_FORMAT_RGBA;  // bytes in this order on every processor
     Picture pic;
     pic.width = static_cast<int>(image.width);
     pic.height = static_cast<int>(image.height);
-    pic.pixels.resize(static_cast<std::size_t>(pic.width) * pic.height);
-    if (!png_image_finish_read(&image, nullptr, pic.pixels.data(), 0, nullptr)) {
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
         png_image_free(&image);
         return std::nullopt;
+    }
+    pic.pixels.resize(static_cast<std::size_t>(pic.width) * pic.height);
+    for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+        const unsigned char* px = &bytes[i * 4];
+        pic.pixels[i] = std::uint32_t{px[3]} << 24 | std::uint32_t{px[0]} << 16 |
+                        std::uint32_t{px[1]} << 8 | px[2];
     }
     return pic;
 }

@@ -30,14 +30,14 @@ struct SumCase {
 // The others: ties to even both ways, a carry into the next power of two, far-apart magnitudes.
 TEST(ExactDouble, SumsRoundOnceToNearestEven) {
     const SumCase cases[] = {
-        {1.0, 0x1p-53 + 0x1p-64, 0x3ff0000000000001},        // above the tie: up
+        {1.0, 0x1p-53 + 0x1p-64, 0x3ff0000000000001},            // above the tie: up
         {1.0 + 0x1p-52, 0x1p-53 - 0x1p-65, 0x3ff0000000000001},  // below the tie: down
-        {1.0, 0x1p-53, 0x3ff0000000000000},                  // a tie, to the even 1.0
-        {1.0 + 0x1p-52, 0x1p-53, 0x3ff0000000000002},        // a tie, up to the even
-        {2.0 - 0x1p-52, 0x1p-52, 0x4000000000000000},        // the carry
-        {0x1.fffffffffffffp0, 0x1.8p-53, 0x4000000000000000},  // rounds up across 2
-        {46000.0, 0x1p-200, 0x40e6760000000000},             // far below the last bit
-        {0x1p-200, 46000.0, 0x40e6760000000000},             // either order
+        {1.0, 0x1p-53, 0x3ff0000000000000},                      // a tie, to the even 1.0
+        {1.0 + 0x1p-52, 0x1p-53, 0x3ff0000000000002},            // a tie, up to the even
+        {2.0 - 0x1p-52, 0x1p-52, 0x4000000000000000},            // the carry
+        {0x1.fffffffffffffp0, 0x1.8p-53, 0x4000000000000000},    // rounds up across 2
+        {46000.0, 0x1p-200, 0x40e6760000000000},                 // far below the last bit
+        {0x1p-200, 46000.0, 0x40e6760000000000},                 // either order
         {0.0, 3.5, 0x400c000000000000},
         {2.5, 0.0, 0x4004000000000000},
     };
@@ -54,11 +54,11 @@ struct QuotientCase {
 
 TEST(ExactDouble, QuotientsRoundOnceToNearestEven) {
     const QuotientCase cases[] = {
-        {1.0, 3, 0x3fd5555555555555},           // 1/3 rounds down
-        {2.0, 3, 0x3fe5555555555555},           // 2/3 rounds up
-        {60.0, 86400000, 0x3ea74d3b7ba75828},   // the gate's period in days
-        {62.5, 86400000, 0x3ea845c8a0ce5129},   // one tick of the virtual clock
-        {7.0, 7, 0x3ff0000000000000},           // exact
+        {1.0, 3, 0x3fd5555555555555},          // 1/3 rounds down
+        {2.0, 3, 0x3fe5555555555555},          // 2/3 rounds up
+        {60.0, 86400000, 0x3ea74d3b7ba75828},  // the gate's period in days
+        {62.5, 86400000, 0x3ea845c8a0ce5129},  // one tick of the virtual clock
+        {7.0, 7, 0x3ff0000000000000},          // exact
         {0x1.fffffffffffffp1023, 1, 0x7fefffffffffffff},
         {0.0, 86400000, 0},
         {3.0, 4294967295u, 0x3e08000000180000},
