@@ -26,6 +26,17 @@ std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
+void CopyProgram(const fs::path& to) {
+#ifdef KARNEA_EMULATOR
+    const fs::path program = to.string() + ".bin";
+    fs::copy_file(KARNEA_PROGRAM, program);
+    std::ofstream(to) << "#!/bin/sh\nexec " KARNEA_EMULATOR " \"$0.bin\" \"$@\"\n";
+    fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+#else
+    fs::copy_file(KARNEA_EXECUTABLE, to);
+#endif
+}
+
 std::vector<std::string> CrLfLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -19,6 +19,9 @@ struct RunResult {
 
 // s in single quotes for a shell command line, its own single quotes escaped.
 std::string ShellQuote(const std::string& s);
+// Copies the game program to `to` (in a cross build: the program to `to`.bin and, at `to`, a
+// script that runs it through the emulator, so that the copy finds its data beside it).
+void CopyProgram(const std::filesystem::path& to);
 // Runs a shell command line; its output is what it prints on stdout.
 RunResult RunShell(const std::string& command);
 // The lines of a CR LF text file (the records and the record sheet), blank ones too.
