@@ -1,13 +1,16 @@
-// compare_shots.cpp -- two screenshots of the same moment from two processors: the field (the
-// 300 x 400 playing area at the window's top left) must be the same pixel for pixel; elsewhere a
-// channel may differ by one level (FreeType's anti-aliasing of a few text pixels). Prints what
-// differs; exit status 0 when within those bounds, 1 when not, 2 when a file cannot be read.
-//   compare_shots REFERENCE.png OTHER.png
+// compare_shots.cpp -- two screenshots of the same moment from two processors: in a run the
+// field (the 300 x 400 playing area at the window's top left) must be the same pixel for pixel;
+// elsewhere, and everywhere on a screen of text such as the title (--text), a channel may differ
+// by one level (FreeType's anti-aliasing rounds a few glyph pixels differently on some
+// processors). Prints what differs; exit status 0 when within those bounds, 1 when not, 2 when
+// a file cannot be read.
+//   compare_shots [--text] REFERENCE.png OTHER.png
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,14 +43,17 @@ constexpr int kFieldHeight = 400;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: compare_shots REFERENCE.png OTHER.png\n");
+    const bool text = argc == 4 && std::string_view(argv[1]) == "--text";
+    if (argc != (text ? 4 : 3)) {
+        std::fprintf(stderr, "usage: compare_shots [--text] REFERENCE.png OTHER.png\n");
         return 2;
     }
-    const std::optional<Image> a = Read(argv[1]);
-    const std::optional<Image> b = Read(argv[2]);
+    const char* first = argv[text ? 2 : 1];
+    const char* second = argv[text ? 3 : 2];
+    const std::optional<Image> a = Read(first);
+    const std::optional<Image> b = Read(second);
     if (!a || !b) {
-        std::printf("cannot read %s\n", !a ? argv[1] : argv[2]);
+        std::printf("cannot read %s\n", !a ? first : second);
         return 2;
     }
     if (a->width != b->width || a->height != b->height) {
@@ -67,7 +73,7 @@ int main(int argc, char** argv) {
                 if (d > most) most = d;
             }
             if (most == 0) continue;
-            if (x < kFieldWidth && y < kFieldHeight) {
+            if (!text && x < kFieldWidth && y < kFieldHeight) {
                 ++field;
             } else if (most <= 1) {
                 ++within;

@@ -112,7 +112,7 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
     const std::string run = "cd " + ShellQuote(scratch.path().string()) +
                             " && XDG_DATA_HOME=" + ShellQuote(xdg.string()) +
                             " XDG_CONFIG_HOME=" + ShellQuote((scratch.path() / "config").string()) +
-                            " " + ShellQuote((prefix / "bin" / "karnea6").string()) +
+                            " " + ProgramWords(prefix / "bin" / "karnea6") +
                             " --headless --seed 5 --script " + ShellQuote(script.string());
     const RunResult first = Shell(run);
     ASSERT_EQ(first.status, 0) << first.output;

@@ -27,13 +27,22 @@ std::string ShellQuote(const std::string& s) {
 }
 
 void CopyProgram(const fs::path& to) {
-#ifdef KARNEA_EMULATOR
+#if defined(KARNEA_EMULATOR) && defined(KARNEA_PROGRAM)
     const fs::path program = to.string() + ".bin";
     fs::copy_file(KARNEA_PROGRAM, program);
     std::ofstream(to) << "#!/bin/sh\nexec " KARNEA_EMULATOR " \"$0.bin\" \"$@\"\n";
-    fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
 #else
     fs::copy_file(KARNEA_EXECUTABLE, to);
+#endif
+}
+
+std::string ProgramWords(const fs::path& program) {
+#ifdef KARNEA_EMULATOR
+    return KARNEA_EMULATOR " " + ShellQuote(program.string());
+#else
+    return ShellQuote(program.string());
 #endif
 }
 

@@ -46,7 +46,8 @@ constexpr Kept kKept[] = {
 
 // The double `ulps` steps away from v in magnitude (v and the result have the same sign).
 double Step(double v, std::int64_t ulps) {
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) + static_cast<std::uint64_t>(ulps));
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) +
+                                 static_cast<std::uint64_t>(ulps));
 }
 
 // One entry: the angle rounded like the game's double expression, then its cosine and sine.
