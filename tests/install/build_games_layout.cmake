@@ -1,6 +1,7 @@
 # Configures and builds the game with the Debian layout (programs in games/, data in
 # share/games/, prefix /usr) into its own tree, for the install tests and the package checks.
-# cmake -DSRC=source -DBUILD=tree [-DTOOLCHAIN=file -DEMULATOR=command] -P build_games_layout.cmake
+# cmake -DSRC=source -DBUILD=tree [-DTOOLCHAIN=file -DPROCESSOR=name -DEMULATOR=command]
+#       -P build_games_layout.cmake
 # A cross build passes its toolchain and emulator on. It builds with half the cores (at most 8):
 # the other tests run beside it.
 include(ProcessorCount)
@@ -13,7 +14,16 @@ elseif(jobs GREATER 8)
 endif()
 set(cross)
 if(TOOLCHAIN)
-  list(APPEND cross -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+  # The package is for the target's Debian architecture, not the building machine's.
+  set(deb_arch ${PROCESSOR})
+  if(PROCESSOR STREQUAL "aarch64")
+    set(deb_arch arm64)
+  elseif(PROCESSOR MATCHES "^i.86$")
+    set(deb_arch i386)
+  elseif(PROCESSOR STREQUAL "x86_64")
+    set(deb_arch amd64)
+  endif()
+  list(APPEND cross -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=${deb_arch})
 endif()
 if(EMULATOR)
   list(APPEND cross "-DCMAKE_CROSSCOMPILING_EMULATOR=${EMULATOR}")
