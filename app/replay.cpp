@@ -588,16 +588,13 @@ std::string ReplayRecorder::EndedNow(const ReplayInfo& info) const {
     return t;
 }
 
-// The virtual clock's start, so that a playback of a headless run reads the same days.
-constexpr double kVirtualStartDays = 46000.0;
-
 double ReplayClock::NowDays() const {
     if (replay_.recorded_clock) {
-        if (replay_.clock.empty()) return kVirtualStartDays;
+        if (replay_.clock.empty()) return kClockStartDays;
         const std::size_t i = next_ < replay_.clock.size() ? next_++ : replay_.clock.size() - 1;
         return replay_.clock[i];
     }
-    return kVirtualStartDays + ms_ / kMsPerDay;
+    return DaysAfterStart(ms_);  // the days a headless run's clock reads
 }
 
 namespace {

@@ -1,14 +1,15 @@
 // degree_trig.hpp -- cosines and sines of whole degrees, looked up instead of worked out.
 //
 // The game turns degrees into radians as deg * pi / 180 with its own rounded pi (3.1415 for
-// the bullets and most effects, 3.14 for one). A table entry is made with exactly that
-// expression and the same library calls, so it equals the direct computation bit for bit;
-// degrees outside the table are worked out directly.
+// the bullets and most effects, 3.14 for one). The tables (core/degree_tables.cpp, written by
+// tools/trig) hold for each degree the cosine and sine of exactly that double angle, correctly
+// rounded: the same numbers on every processor, where C libraries differ in the last bit.
+// Degrees outside the tables are worked out directly by the C library.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace karnea {
 
@@ -26,12 +27,9 @@ class DegreeTrig {
 public:
     static constexpr std::int32_t kFirst = -1080;
     static constexpr std::int32_t kEnd = 2160;  // one past the last tabled degree
+    static constexpr std::size_t kSize = static_cast<std::size_t>(kEnd - kFirst);
 
-    explicit DegreeTrig(double pi) : pi_(pi), table_(static_cast<std::size_t>(kEnd - kFirst)) {
-        for (std::int32_t d = kFirst; d < kEnd; ++d) {
-            table_[static_cast<std::size_t>(d - kFirst)] = CosSinOfDegrees(d, pi);
-        }
-    }
+    constexpr DegreeTrig(double pi, const CosSin* table) : pi_(pi), table_(table) {}
 
     CosSin At(std::int32_t deg) const {
         if (deg >= kFirst && deg < kEnd) return table_[static_cast<std::size_t>(deg - kFirst)];
@@ -41,16 +39,19 @@ public:
 
 private:
     double pi_;
-    std::vector<CosSin> table_;
+    const CosSin* table_;
 };
+
+extern const CosSin kDegreesWithPi3_1415[DegreeTrig::kSize];
+extern const CosSin kDegreesWithPi3_14[DegreeTrig::kSize];
 
 // The tables of the two values of pi the game uses.
 inline const DegreeTrig& TrigWithPi3_1415() {
-    static const DegreeTrig table(3.1415);
+    static constexpr DegreeTrig table(3.1415, kDegreesWithPi3_1415);
     return table;
 }
 inline const DegreeTrig& TrigWithPi3_14() {
-    static const DegreeTrig table(3.14);
+    static constexpr DegreeTrig table(3.14, kDegreesWithPi3_14);
     return table;
 }
 

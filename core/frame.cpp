@@ -8,6 +8,7 @@
 #include "core/stage.hpp"
 #include "core/stars.hpp"
 #include "core/status_panel.hpp"
+#include "platform/exact_double.hpp"
 
 namespace karnea {
 
@@ -37,7 +38,7 @@ void InitSurfaces(Surfaces& sf, FontLibrary* fonts) {
 
 void RunFrameGate(Game& g) {
     if (g.clock.NowDays() > g.st.next_frame_at) {
-        g.st.next_frame_at = g.clock.NowDays() + kFrameGateMs / kMsPerDay;
+        g.st.next_frame_at = ExactSum(g.clock.NowDays(), kFrameGateDays);
         if (!g.st.paused) GameTick(g);
     }
 }

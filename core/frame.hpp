@@ -8,6 +8,9 @@ namespace karnea {
 class FontLibrary;
 
 constexpr double kFrameGateMs = 60.0;
+// The gate's period in days, rounded once to a double; the gate adds it with ExactSum, so that
+// next_frame_at (which every replay check hashes) has the same bits on every processor.
+constexpr double kFrameGateDays = kFrameGateMs / kMsPerDay;
 
 // Sizes the three 300 x 400 surfaces and gives them the fonts.
 void InitSurfaces(Surfaces& sf, FontLibrary* fonts);

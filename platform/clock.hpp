@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "platform/exact_double.hpp"
+
 namespace karnea {
 
 // The date-time of the gate, in days (the unit of next_frame_at).
@@ -13,6 +15,13 @@ public:
 };
 
 constexpr double kMsPerDay = 86400000.0;
+constexpr double kClockStartDays = 46000.0;  // any date well past zero
+
+// kClockStartDays + ms / kMsPerDay, each step rounded to a double as a 64-bit x86 rounds it:
+// the same bits on every processor.
+constexpr double DaysAfterStart(double ms) {
+    return ExactSum(kClockStartDays, ExactQuotient(ms, static_cast<std::uint32_t>(kMsPerDay)));
+}
 
 class SteadyClock final : public Clock {
 public:
@@ -20,21 +29,17 @@ public:
         const auto ms = std::chrono::duration<double, std::milli>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
-        return kStartDays + ms / kMsPerDay;
+        return DaysAfterStart(ms);
     }
-
-private:
-    static constexpr double kStartDays = 46000.0;  // any date well past zero
 };
 
 // Advanced by hand: each tick of the headless runner moves it by one tick period.
 class VirtualClock final : public Clock {
 public:
-    double NowDays() const override { return kStartDays + ms_ / kMsPerDay; }
+    double NowDays() const override { return DaysAfterStart(ms_); }
     void AdvanceMs(double ms) { ms_ += ms; }
 
 private:
-    static constexpr double kStartDays = 46000.0;
     double ms_ = 0.0;
 };
 

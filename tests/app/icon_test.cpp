@@ -70,9 +70,15 @@ TEST(Icon, ThePngKeepsTheSeeThroughPixels) {
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "icon.png").c_str()));
     EXPECT_NE(image.format & PNG_FORMAT_FLAG_ALPHA, 0u);
-    image.format = PNG_FORMAT_BGRA;
+    image.format = PNG_FORMAT_RGBA;  // bytes in this order on every processor
+    std::vector<unsigned char> bytes(32 * 32 * 4);
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr));
     std::vector<std::uint32_t> back(32 * 32);
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const unsigned char* px = &bytes[i * 4];
+        back[i] = std::uint32_t{px[3]} << 24 | std::uint32_t{px[0]} << 16 |
+                  std::uint32_t{px[1]} << 8 | px[2];
+    }
     EXPECT_EQ(back, p);
 
     EXPECT_FALSE(SaveIconPng((dir / "no/such/folder/icon.png").string(), p, 32, error));

@@ -30,7 +30,7 @@ struct PlayingCopy {
     GameFolder folder;
     PlayingCopy() {
         const fs::path runtime = KARNEA_RUNTIME_DIR;
-        fs::copy_file(KARNEA_EXECUTABLE, folder / "karnea6");
+        CopyProgram(folder / "karnea6");
         fs::copy(runtime / "fonts", folder / "fonts", fs::copy_options::recursive);
         fs::copy(runtime / "soundfont", folder / "soundfont", fs::copy_options::recursive);
     }

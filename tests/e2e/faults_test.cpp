@@ -284,7 +284,7 @@ struct ProgramCopy {
     explicit ProgramCopy(const std::optional<std::string>& soundfont) {
         const fs::path runtime = KARNEA_RUNTIME_DIR;
         exe = folder / "karnea6";
-        fs::copy_file(KARNEA_EXECUTABLE, exe);
+        CopyProgram(exe);
         fs::copy(runtime / "fonts", folder / "fonts", fs::copy_options::recursive);
         if (soundfont) {
             fs::create_directory(folder / "soundfont");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -320,15 +321,15 @@ TEST(Audio, MusicAndBombsAtFullVolumeNeverReachFullScale) {
         "cd '" + folder.path().string() + "' && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
             raw.string() + "' ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1024x768x24'");
     ASSERT_EQ(r.status, 0) << r.output;
-    const std::string pcm = ReadFile(raw);  // signed 16-bit little-endian stereo, 44.1 kHz
+    const std::string pcm = ReadFile(raw);  // signed 16-bit stereo in this processor's order
     ASSERT_GT(pcm.size(), 44100u * 4 * 5) << "at least five seconds were recorded";
     long long full = 0;
     int peak = 0;
     long long loud = 0;
     for (std::size_t i = 0; i + 1 < pcm.size(); i += 2) {
-        const auto lo = static_cast<unsigned char>(pcm[i]);
-        const auto hi = static_cast<unsigned char>(pcm[i + 1]);
-        const int v = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+        std::int16_t sample = 0;
+        std::memcpy(&sample, &pcm[i], sizeof sample);
+        const int v = sample;
         full += v == 32767 || v == -32768;
         peak = std::max(peak, std::abs(v));
         loud += std::abs(v) > 16384;

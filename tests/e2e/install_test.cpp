@@ -126,17 +126,16 @@ TEST(Install, AReadOnlyInstallKeepsTheRecordsInTheXdgFolderAndReadsThemBack) {
     const std::string run = "cd " + ShellQuote(scratch.path().string()) +
                             " && XDG_DATA_HOME=" + ShellQuote(xdg.string()) +
                             " XDG_CONFIG_HOME=" + ShellQuote((scratch.path() / "config").string()) +
-                            " " + ShellQuote((bin / "karnea6").string()) +
-                            " --headless --seed 5 --script " + ShellQuote(script.string());
+                            " " + ProgramWords(bin / "karnea6") + " --headless --seed 5 --script " +
+                            ShellQuote(script.string());
     // A playback on a fresh account sets up none of the player's folders.
     const fs::path reference =
         fs::path(KARNEA_SOURCE_DIR) / "tests" / "e2e" / "data" / "stage1.rpy";
-    const RunResult played =
-        Shell("cd " + ShellQuote(scratch.path().string()) +
-              " && XDG_DATA_HOME=" + ShellQuote(xdg.string()) +
-              " XDG_CONFIG_HOME=" + ShellQuote((scratch.path() / "config").string()) + " " +
-              ShellQuote((bin / "karnea6").string()) + " --headless --replay " +
-              ShellQuote(reference.string()));
+    const RunResult played = Shell(
+        "cd " + ShellQuote(scratch.path().string()) +
+        " && XDG_DATA_HOME=" + ShellQuote(xdg.string()) +
+        " XDG_CONFIG_HOME=" + ShellQuote((scratch.path() / "config").string()) + " " +
+        ProgramWords(bin / "karnea6") + " --headless --replay " + ShellQuote(reference.string()));
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_FALSE(fs::exists(xdg)) << "a playback makes no records folder";
     EXPECT_FALSE(fs::exists(scratch.path() / "config"));

@@ -28,6 +28,26 @@ std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
+void CopyProgram(const fs::path& to) {
+#if defined(KARNEA_EMULATOR) && defined(KARNEA_PROGRAM)
+    const fs::path program = to.string() + ".bin";
+    fs::copy_file(KARNEA_PROGRAM, program);
+    std::ofstream(to) << "#!/bin/sh\nexec " KARNEA_EMULATOR " \"$0.bin\" \"$@\"\n";
+    fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+#else
+    fs::copy_file(KARNEA_EXECUTABLE, to);
+#endif
+}
+
+std::string ProgramWords(const fs::path& program) {
+#ifdef KARNEA_EMULATOR
+    return KARNEA_EMULATOR " " + ShellQuote(program.string());
+#else
+    return ShellQuote(program.string());
+#endif
+}
+
 std::vector<std::string> CrLfLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -104,14 +124,20 @@ std::optional<Picture> ReadPngWithAlpha(const fs::path& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
-    image.format = PNG_FORMAT_BGRA;
+    image.format = PNG_FORMAT_RGBA;  // bytes in this order on every processor
     Picture pic;
     pic.width = static_cast<int>(image.width);
     pic.height = static_cast<int>(image.height);
-    pic.pixels.resize(static_cast<std::size_t>(pic.width) * pic.height);
-    if (!png_image_finish_read(&image, nullptr, pic.pixels.data(), 0, nullptr)) {
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
         png_image_free(&image);
         return std::nullopt;
+    }
+    pic.pixels.resize(static_cast<std::size_t>(pic.width) * pic.height);
+    for (std::size_t i = 0; i < pic.pixels.size(); ++i) {
+        const unsigned char* px = &bytes[i * 4];
+        pic.pixels[i] = std::uint32_t{px[3]} << 24 | std::uint32_t{px[0]} << 16 |
+                        std::uint32_t{px[1]} << 8 | px[2];
     }
     return pic;
 }

@@ -19,6 +19,12 @@ struct RunResult {
 
 // s in single quotes for a shell command line, its own single quotes escaped.
 std::string ShellQuote(const std::string& s);
+// Copies the game program to `to` (in a cross build: the program to `to`.bin and, at `to`, a
+// script that runs it through the emulator, so that the copy finds its data beside it).
+void CopyProgram(const std::filesystem::path& to);
+// The shell words that run a build of the game program at `program` (through the emulator in a
+// cross build).
+std::string ProgramWords(const std::filesystem::path& program);
 // Runs a shell command line; its output is what it prints on stdout.
 RunResult RunShell(const std::string& command);
 // The lines of a CR LF text file (the records and the record sheet), blank ones too.

@@ -19,7 +19,9 @@ std::string SevenStageScript() {
         for (int i = 0; i < 9; ++i) s += guard + "tick 100\n";
         s += "key up Z\n";
         for (int i = 0; i < 4; ++i) s += guard + "tick 100\n";
-        s += "dump stage" + std::to_string(stage) + ".json\n";
+        s += "dump stage";  // in three steps: GCC 12 for i386 warns wrongly of the one-line sum
+        s += std::to_string(stage);
+        s += ".json\n";
         s += "set my.km 1010\ntick 75\n";
     }
     s += "dump clear.json\nanswer ok\ntick 1200\ndump ending.json\nscreenshot ending.png\n";

@@ -115,7 +115,7 @@ TEST(GamesLayout, AsRootAndAsAnOrdinaryUserTheTreeIsOnlyReadAndTheRecordsGoToXdg
         const fs::path script = WriteScript(home);
         if (as_nobody) GiveToNobody(home);
         const RunResult r =
-            Shell(Prefix(home, as_nobody) + ShellQuote((dest / "usr/games/karnea6").string()) +
+            Shell(Prefix(home, as_nobody) + ProgramWords(dest / "usr/games/karnea6") +
                   " --headless --seed 5 --script " + ShellQuote(script.string()));
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(Take(dest), installed) << "nothing new or changed under the tree";
@@ -140,9 +140,9 @@ TEST(GamesLayout, AMovedTreeStillFindsItsData) {
     fs::rename(scratch / "first/usr", scratch / "second/deeper/usr");
     const fs::path home = scratch / "home";
     fs::create_directories(home);
-    const RunResult r = Shell(
-        Prefix(home, false) + ShellQuote((scratch / "second/deeper/usr/games/karnea6").string()) +
-        " --headless --seed 5 --script " + ShellQuote(WriteScript(home).string()));
+    const RunResult r =
+        Shell(Prefix(home, false) + ProgramWords(scratch / "second/deeper/usr/games/karnea6") +
+              " --headless --seed 5 --script " + ShellQuote(WriteScript(home).string()));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto state = ReadJson(home / "state.json");
     ASSERT_TRUE(state.has_value()) << r.output;
@@ -207,7 +207,7 @@ TEST(GamesLayout, WithoutItsFontsOrPicturesItSaysWhatIsMissingAndExits1) {
         if (c.remove_cg) fs::rename(data / "cg", scratch / "cg-away");
         const fs::path home = scratch / c.what;
         fs::create_directories(home);
-        const std::string exe = ShellQuote((dest / "usr/games/karnea6").string());
+        const std::string exe = ProgramWords(dest / "usr/games/karnea6");
         const RunResult r = Shell(Prefix(home, false) + c.env + exe + " --headless --script " +
                                   ShellQuote(WriteScript(home).string()));
         EXPECT_EQ(r.status, 1) << r.output;
@@ -229,9 +229,8 @@ TEST(GamesLayout, SettingsLiveInXdgConfigHomeTakenOverOnceFromTheOldPlace) {
     const fs::path home = scratch / "home";
     fs::create_directories(home / "data/karnea6");
     std::ofstream(home / "data/karnea6/settings.txt") << "music 300\neffects 40\nscale 2\n";
-    const RunResult r =
-        Shell(Prefix(home, false) + ShellQuote((dest / "usr/games/karnea6").string()) +
-              " --headless --script " + ShellQuote(WriteScript(home).string()));
+    const RunResult r = Shell(Prefix(home, false) + ProgramWords(dest / "usr/games/karnea6") +
+                              " --headless --script " + ShellQuote(WriteScript(home).string()));
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string settings = ReadFile(home / "config/karnea6/settings.txt");
     EXPECT_NE(settings.find("\nmusic 100\n"), std::string::npos) << "clamped: " << settings;
@@ -244,7 +243,7 @@ TEST(GamesLayout, HelpAndVersionExit0AndABadOptionIsNamed) {
     Scratch scratch;
     const fs::path dest = scratch / "dest";
     Install(dest);
-    const std::string exe = ShellQuote((dest / "usr/games/karnea6").string());
+    const std::string exe = ProgramWords(dest / "usr/games/karnea6");
     for (const char* help : {"--help", "-h"}) {
         SCOPED_TRACE(help);
         const RunResult r = Shell("{ " + exe + " " + help + " 2>/dev/null; }");

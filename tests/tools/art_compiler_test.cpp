@@ -2,6 +2,7 @@
 #include "tools/art/art_compiler.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,11 @@ namespace fs = std::filesystem;
 class ArtCompiler : public testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test, so that tests running side by side keep apart.
+        // One folder per test and process, so that tests running side by side (and the same
+        // test of builds for other processors) keep apart.
         root_ = fs::path(testing::TempDir()) /
-                Cat("art_compiler_", testing::UnitTest::GetInstance()->current_test_info()->name());
+                Cat("art_compiler_", std::to_string(getpid()), "_",
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
         fs::copy(fs::path(KARNEA_SOURCE_DIR) / "assets" / "art", root_ / "art",
