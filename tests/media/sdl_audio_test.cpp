@@ -148,45 +148,57 @@ protected:
     fs::path dir_;
 };
 
+// The mixer's calls wait at most 15 ms for the audio thread (see mixer_guard.hpp): on a machine
+// loaded far past its cores a call can miss that and the sound is dropped, as it should be. So
+// the play is tried up to three times; a fault fails all three.
 TEST_F(SdlAudioTest, QueuedWavesPlayInTurnThroughFinishedEvents) {
     Write("beep.wav", Wave(40));
-    std::string output;
-    int finished_on_0 = 0;
-    bool ok = false, queued_one = false, playing_at_once = false, missing_is_no_wave = false;
-    std::size_t queued_after = 99;
-    {
+    struct Try {
+        std::string output;
+        int finished_on_0 = 0;
+        bool ok = false, queued_one = false, playing_at_once = false, missing_is_no_wave = false;
+        std::size_t queued_after = 99;
+        bool played() const {
+            return playing_at_once && queued_one && finished_on_0 == 2 && queued_after == 0;
+        }
+    };
+    const auto attempt = [this] {
+        Try t;
         CapturedOutput capture;
         {
             SdlAudio audio(5, "");
-            ok = audio.ok();
-            if (ok) {
-                missing_is_no_wave = audio.mixer().Load((dir_ / "none.wav").string()) == kNoWave;
+            t.ok = audio.ok();
+            if (t.ok) {
+                t.missing_is_no_wave = audio.mixer().Load((dir_ / "none.wav").string()) == kNoWave;
                 SoundBoard board(audio.mixer(), dir_.string());
                 board.PlaySound(0, "beep.wav");
                 board.PlaySound(0, "beep.wav");
-                playing_at_once = audio.mixer().Playing(0);
-                queued_one = board.Queued(0) == 1;
+                t.playing_at_once = audio.mixer().Playing(0);
+                t.queued_one = board.Queued(0) == 1;
                 // Pump events as the main loop does, until both waves have played.
                 const std::uint32_t deadline = SDL_GetTicks() + 5000;
-                while (finished_on_0 < 2 && SDL_GetTicks() < deadline) {
+                while (t.finished_on_0 < 2 && SDL_GetTicks() < deadline) {
                     SDL_Event event;
                     if (SDL_WaitEventTimeout(&event, 20) == 0) continue;
                     if (event.type != SdlAudio::ChannelFinishedEvent()) continue;
-                    if (event.user.code == 0) ++finished_on_0;
+                    if (event.user.code == 0) ++t.finished_on_0;
                     board.OnChannelFinished(event.user.code);
                 }
-                queued_after = board.Queued(0);
+                t.queued_after = board.Queued(0);
             }
         }
-        output = capture.Text();
-    }
-    ASSERT_TRUE(ok) << "the dummy audio driver did not open";
-    EXPECT_TRUE(missing_is_no_wave);
-    EXPECT_TRUE(playing_at_once);
-    EXPECT_TRUE(queued_one);
-    EXPECT_EQ(finished_on_0, 2);
-    EXPECT_EQ(queued_after, 0u);
-    EXPECT_EQ(output, "");
+        t.output = capture.Text();
+        return t;
+    };
+    Try t = attempt();
+    for (int again = 0; again < 2 && t.ok && !t.played(); ++again) t = attempt();
+    ASSERT_TRUE(t.ok) << "the dummy audio driver did not open";
+    EXPECT_TRUE(t.missing_is_no_wave);
+    EXPECT_TRUE(t.playing_at_once);
+    EXPECT_TRUE(t.queued_one);
+    EXPECT_EQ(t.finished_on_0, 2);
+    EXPECT_EQ(t.queued_after, 0u);
+    EXPECT_EQ(t.output, "");
 }
 
 TEST_F(SdlAudioTest, UnusableMidiFilesFailSilently) {
