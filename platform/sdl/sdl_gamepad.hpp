@@ -74,8 +74,10 @@ inline void PadKeys::ReleaseAll(std::vector<PadKeyEvent>& out) {
 
 class SdlGamepads {
 public:
+    // Which input an SDL controller button is (false: one the game does not use).
+    using ButtonMap = bool (*)(int button, PadKey& key);
     // Opens the controllers already plugged in; without the subsystem it does nothing.
-    SdlGamepads();
+    explicit SdlGamepads(ButtonMap buttons);
     ~SdlGamepads();
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
@@ -84,6 +86,7 @@ public:
 
 private:
     void Open(int device_index);
+    ButtonMap buttons_;
     bool ok_ = false;
     std::map<int, _SDL_GameController*> pads_;  // by joystick instance id
     std::map<int, PadKeys> keys_;
