@@ -1,7 +1,7 @@
 // actions.hpp -- the keys the game knows: their codes, which the game and its replays use, and
-// the table of actions that says which keyboard keys and controller button press each, and by
-// what name the scenario language knows them. A new key is one more row in actions.cpp and its
-// handler.
+// the table of actions that says which keyboard keys and controller button press each, by what
+// name the scenario language knows them and how the hint line and the help box tell of them.
+// A new key is one more row in actions.cpp and its handler.
 #pragma once
 
 #include <optional>
@@ -68,15 +68,50 @@ struct PadBinding {
     std::string_view name;  // the scenario language's ("pad press Start")
 };
 
-// One thing the player presses: the game's key and everything that presses it.
+// The window's own keys, taken before the game's (which never sees them) and not recorded.
+enum class ExtraKey {
+    kNone,
+    kScreenshot,
+    kFullscreen,
+    kScaleDown,
+    kScaleUp,
+    kMusicDown,
+    kMusicUp,
+    kEffectsDown,
+    kEffectsUp,
+    kMute,
+};
+
+// One "keys: what they do" line of the hint line or the help box. An entry with empty keys
+// starts a new section titled `what`.
+struct KeyGuideEntry {
+    std::string_view keys;
+    std::string_view what;
+};
+
+enum class HelpSection { kGame, kWindow };
+
+// One thing the player presses and everything that presses it. A key with two meanings has a
+// row for each, alike but for the name and the help line; the first is the one looked up.
 struct Action {
-    std::string_view name;             // what it does
-    Key key;                           // the game's code, as replays record it
-    int sdl = 0;                       // the SDL keycode that presses it
-    int sdl_also = 0;                  // another one (0: none)
-    bool ctrl = false;                 // only with Ctrl held
-    std::string_view script;           // the scenario language's name ("key down Enter")
-    std::optional<PadBinding> pad{};   // the controller button that stands for it
+    std::string_view name;              // what it does
+    int key = 0;                        // the game's code, as replays record it (0: the window's)
+    int sdl = 0;                        // the SDL keycode that presses it
+    int sdl_also = 0;                   // another one (0: none)
+    bool ctrl = false;                  // only with Ctrl held
+    ExtraKey window = ExtraKey::kNone;  // the window's own key it is
+    ExtraKey window_shift = ExtraKey::kNone;  // the same with Shift held (kNone: as without)
+    std::string_view script{};                // the scenario language's name ("key down Enter")
+    std::optional<PadBinding> pad{};          // the controller button that stands for it
+    // Its line in the help box (empty keys: told in a neighbour's line), in its section.
+    HelpSection section = HelpSection::kGame;
+    KeyGuideEntry help{};
+    // Its place on the title's hint line (0: not there) and the entry there.
+    int hint_at = 0;
+    KeyGuideEntry hint{};
+    // Its place in the help box's controller section (0: not there) and the line there.
+    int pad_help_at = 0;
+    KeyGuideEntry pad_help{};
 };
 
 // Every action, in the help box's order.
@@ -93,5 +128,7 @@ const PadBinding* PadOfScript(std::string_view name);
 const PadBinding* PadOfSdl(int button);
 // SDL's number of a controller button; -1 for one no action has.
 int SdlButtonOf(PadKey pad);
+// The window's own key an SDL keycode is (shift: Shift is held); kNone for none.
+ExtraKey ExtraKeyOfSdl(int sdl, bool shift);
 
 }  // namespace karnea

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,13 +19,12 @@ TEST(Actions, ScriptNamesKeepTheCodesReplaysRecord) {
         int code;
     };
     constexpr Case kCases[] = {
-        {"Enter", 13}, {"Space", 32},  {"Left", 37},   {"Up", 38},  {"Right", 39},
-        {"Down", 40},  {"X", 88},      {"Z", 90},      {"Escape", 27}, {"F1", 112},
-        {"CtrlQ", 0x151}, {"H", 72},   {"P", 80},      {"R", 82},   {"1", 49},
-        {"2", 50},     {"4", 52},      {"Tab", 9},     {"Y", 89},   {"N", 78},
+        {"Enter", 13},    {"Space", 32}, {"Left", 37}, {"Up", 38},     {"Right", 39},
+        {"Down", 40},     {"X", 88},     {"Z", 90},    {"Escape", 27}, {"F1", 112},
+        {"CtrlQ", 0x151}, {"H", 72},     {"P", 80},    {"R", 82},      {"1", 49},
+        {"2", 50},        {"4", 52},     {"Tab", 9},   {"Y", 89},      {"N", 78},
     };
     for (const Case& c : kCases) EXPECT_EQ(KeyOfScript(c.name), c.code) << c.name;
-    EXPECT_EQ(Actions().size(), std::size(kCases));
     for (const std::string_view unknown : {"", "enter", "Q", "M", "F12", "Start"}) {
         EXPECT_EQ(KeyOfScript(unknown), 0) << unknown;
     }
@@ -50,18 +50,44 @@ TEST(Actions, SdlKeysFindTheirKeyAndCtrlOnlyMattersForCtrlQ) {
     for (const Case& c : kCases) EXPECT_EQ(KeyOfSdl(c.sdl, c.ctrl), c.key) << c.sdl;
 }
 
-TEST(Actions, EachKeyNameAndButtonPressesOneAction) {
-    std::set<int> codes;
-    std::set<std::string_view> names;
-    std::set<std::pair<int, bool>> sdl;
+// A keycode presses one key; a key with two meanings has two rows that differ only in what
+// they tell.
+TEST(Actions, EachKeyboardKeyPressesOneKey) {
+    std::map<int, const Action*> by_code;
+    std::map<std::pair<int, bool>, std::string_view> by_sdl;
+    std::map<std::string_view, int> by_script;
     for (const Action& a : Actions()) {
-        EXPECT_TRUE(codes.insert(a.key).second) << a.name;
-        EXPECT_TRUE(names.insert(a.script).second) << a.name;
-        EXPECT_TRUE(sdl.insert({a.sdl, a.ctrl}).second) << a.name;
-        if (a.sdl_also != 0) {
-            EXPECT_TRUE(sdl.insert({a.sdl_also, a.ctrl}).second) << a.name;
+        if (!a.script.empty()) {
+            const auto [it, first] = by_script.emplace(a.script, a.key);
+            EXPECT_EQ(it->second, a.key) << a.script << " names two keys";
+        }
+        EXPECT_NE(a.sdl, 0) << a.name;
+        EXPECT_EQ(a.key == 0, a.window != ExtraKey::kNone) << a.name;  // the game's or the window's
+        EXPECT_EQ(a.key == 0, a.script.empty()) << a.name;
+        if (a.key != 0) {
+            const auto [it, first] = by_code.emplace(a.key, &a);
+            if (!first) {
+                EXPECT_EQ(it->second->sdl, a.sdl) << a.name;
+                EXPECT_EQ(it->second->script, a.script) << a.name;
+                EXPECT_EQ(it->second->pad.has_value(), a.pad.has_value()) << a.name;
+                continue;
+            }
+        }
+        for (const int sdl : {a.sdl, a.sdl_also}) {
+            if (sdl == 0) continue;
+            const auto [it, first] = by_sdl.emplace(std::pair{sdl, a.ctrl}, a.name);
+            EXPECT_TRUE(first) << a.name << " and " << it->second;
         }
     }
+}
+
+TEST(Actions, WindowKeysTakeShiftOnlyWhereTheyHaveAShiftedMeaning) {
+    const int f7 = SdlKeyOfScancode(64);
+    EXPECT_EQ(ExtraKeyOfSdl(f7, false), ExtraKey::kMusicDown);
+    EXPECT_EQ(ExtraKeyOfSdl(f7, true), ExtraKey::kEffectsDown);
+    EXPECT_EQ(ExtraKeyOfSdl(SdlKeyOf('m'), true), ExtraKey::kMute);
+    EXPECT_EQ(ExtraKeyOfSdl(SdlKeyOf('\r'), false), ExtraKey::kNone);  // the game's Enter
+    EXPECT_EQ(ExtraKeyOfSdl(SdlKeyOf('z'), false), ExtraKey::kNone);
 }
 
 // Every controller input the window knows has one button and one name, and each look-up finds
