@@ -19,31 +19,16 @@
 namespace karnea {
 namespace {
 
+// The table of actions spells SDL's keycodes as numbers; these are the ones it uses.
+static_assert(SdlKeyOf('\r') == SDLK_RETURN && SdlKeyOfScancode(88) == SDLK_KP_ENTER);
+static_assert(SdlKeyOfScancode(80) == SDLK_LEFT && SdlKeyOfScancode(82) == SDLK_UP);
+static_assert(SdlKeyOfScancode(79) == SDLK_RIGHT && SdlKeyOfScancode(81) == SDLK_DOWN);
+static_assert(SdlKeyOfScancode(58) == SDLK_F1 && SdlKeyOf('\x1b') == SDLK_ESCAPE);
+static_assert(SdlKeyOf(' ') == SDLK_SPACE && SdlKeyOf('\t') == SDLK_TAB);
+static_assert(SdlKeyOf('z') == SDLK_z && SdlKeyOf('1') == SDLK_1);
+
 int KeyFromSdl(const SDL_Keysym& key) {
-    if (key.sym == SDLK_q && (key.mod & KMOD_CTRL) != 0) return kKeyCtrlQ;
-    switch (key.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return kKeyEnter;
-        case SDLK_SPACE: return kKeySpace;
-        case SDLK_LEFT: return kKeyLeft;
-        case SDLK_UP: return kKeyUp;
-        case SDLK_RIGHT: return kKeyRight;
-        case SDLK_DOWN: return kKeyDown;
-        case SDLK_x: return kKeyX;
-        case SDLK_z: return kKeyZ;
-        case SDLK_ESCAPE: return kKeyEscape;
-        case SDLK_F1: return kKeyF1;
-        case SDLK_h: return kKeyH;
-        case SDLK_p: return kKeyP;
-        case SDLK_r: return kKeyR;
-        case SDLK_1: return kKey1;
-        case SDLK_2: return kKey2;
-        case SDLK_4: return kKey4;
-        case SDLK_TAB: return kKeyTab;
-        case SDLK_y: return kKeyY;
-        case SDLK_n: return kKeyN;
-        default: return 0;
-    }
+    return KeyOfSdl(static_cast<int>(key.sym), (key.mod & KMOD_CTRL) != 0);
 }
 
 double NowMs() {

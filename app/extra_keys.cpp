@@ -5,20 +5,16 @@
 
 namespace karnea {
 
+// The table spells these SDL keycodes as numbers.
+static_assert(SdlKeyOfScancode(64) == SDLK_F7 && SdlKeyOfScancode(69) == SDLK_F12 &&
+              SdlKeyOf('m') == SDLK_m);
+
 ExtraKey ExtraKeyFor(SDL_Keycode key, Uint16 mod) {
-    const bool shift = (mod & KMOD_SHIFT) != 0;
-    switch (key) {
-        case SDLK_F12: return ExtraKey::kScreenshot;
-        case SDLK_F11: return ExtraKey::kFullscreen;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return (mod & KMOD_ALT) != 0 ? ExtraKey::kFullscreen : ExtraKey::kNone;
-        case SDLK_F9: return ExtraKey::kScaleDown;
-        case SDLK_F10: return ExtraKey::kScaleUp;
-        case SDLK_F7: return shift ? ExtraKey::kEffectsDown : ExtraKey::kMusicDown;
-        case SDLK_F8: return shift ? ExtraKey::kEffectsUp : ExtraKey::kMusicUp;
-        case SDLK_m: return ExtraKey::kMute;
-        default: return ExtraKey::kNone;
+    // Alt+Enter is the window's before the table's Enter is the game's.
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0) {
+        return ExtraKey::kFullscreen;
     }
+    return ExtraKeyOfSdl(static_cast<int>(key), (mod & KMOD_SHIFT) != 0);
 }
 
 std::string ScreenshotName(const std::tm& local, int n) {

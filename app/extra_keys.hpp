@@ -7,20 +7,9 @@
 #include <ctime>
 #include <string>
 
-namespace karnea {
+#include "ui/actions.hpp"
 
-enum class ExtraKey {
-    kNone,
-    kScreenshot,   // F12
-    kFullscreen,   // F11, Alt+Enter
-    kScaleDown,    // F9
-    kScaleUp,      // F10
-    kMusicDown,    // F7
-    kMusicUp,      // F8
-    kEffectsDown,  // Shift+F7
-    kEffectsUp,    // Shift+F8
-    kMute,         // M
-};
+namespace karnea {
 
 ExtraKey ExtraKeyFor(SDL_Keycode key, Uint16 mod);
 

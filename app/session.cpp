@@ -14,9 +14,18 @@
 #include "app/startup_report.hpp"
 #include "platform/files.hpp"
 #include "platform/sdl/sdl_bmp.hpp"
+#include "ui/actions.hpp"
 
 namespace karnea {
 namespace {
+
+// A controller button as the table of actions names it.
+bool PadOfButton(int button, PadKey& key) {
+    const PadBinding* binding = PadOfSdl(button);
+    if (binding == nullptr) return false;
+    key = binding->pad;
+    return true;
+}
 
 constexpr const char* kCaption = "カルネア6 ver1.2";
 constexpr int kMixerChannels = 5;
@@ -163,7 +172,7 @@ WindowPort& Session::port() {
 
 void Session::ShowWindow() {
     fe->Repaint();
-    pads = std::make_unique<SdlGamepads>();
+    pads = std::make_unique<SdlGamepads>(PadOfButton);
 }
 
 void Session::StartRecording() {

@@ -3,28 +3,22 @@
 
 #include <SDL.h>
 
+#include "ui/actions.hpp"
+
 namespace karnea {
 
-namespace {
-
-SDL_GameControllerButton ButtonOf(PadKey key) {
-    switch (key) {
-        case PadKey::kLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-        case PadKey::kUp: return SDL_CONTROLLER_BUTTON_DPAD_UP;
-        case PadKey::kRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-        case PadKey::kDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-        case PadKey::kZ: return SDL_CONTROLLER_BUTTON_A;
-        case PadKey::kX: return SDL_CONTROLLER_BUTTON_B;
-        case PadKey::kStart: return SDL_CONTROLLER_BUTTON_START;
-        case PadKey::kBack: return SDL_CONTROLLER_BUTTON_BACK;
-        case PadKey::kR: return SDL_CONTROLLER_BUTTON_X;
-        case PadKey::kH: return SDL_CONTROLLER_BUTTON_Y;
-        case PadKey::kP: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
-    }
-    return SDL_CONTROLLER_BUTTON_INVALID;
-}
-
-}  // namespace
+// The action table numbers the controller's buttons as SDL does.
+static_assert(static_cast<int>(SdlButton::kA) == SDL_CONTROLLER_BUTTON_A &&
+              static_cast<int>(SdlButton::kB) == SDL_CONTROLLER_BUTTON_B &&
+              static_cast<int>(SdlButton::kX) == SDL_CONTROLLER_BUTTON_X &&
+              static_cast<int>(SdlButton::kY) == SDL_CONTROLLER_BUTTON_Y &&
+              static_cast<int>(SdlButton::kBack) == SDL_CONTROLLER_BUTTON_BACK &&
+              static_cast<int>(SdlButton::kStart) == SDL_CONTROLLER_BUTTON_START &&
+              static_cast<int>(SdlButton::kRightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER &&
+              static_cast<int>(SdlButton::kDpadUp) == SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              static_cast<int>(SdlButton::kDpadDown) == SDL_CONTROLLER_BUTTON_DPAD_DOWN &&
+              static_cast<int>(SdlButton::kDpadLeft) == SDL_CONTROLLER_BUTTON_DPAD_LEFT &&
+              static_cast<int>(SdlButton::kDpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
 
 VirtualPad::VirtualPad() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -51,7 +45,7 @@ VirtualPad::~VirtualPad() {
 
 bool VirtualPad::Set(PadKey key, bool down) {
     if (joystick_ == nullptr) return false;
-    return SDL_JoystickSetVirtualButton(joystick_, ButtonOf(key), down ? 1 : 0) == 0;
+    return SDL_JoystickSetVirtualButton(joystick_, SdlButtonOf(key), down ? 1 : 0) == 0;
 }
 
 }  // namespace karnea

@@ -1,7 +1,7 @@
 // extra_draw.cpp -- texts, buttons and pages of the screens beside the game's own.
 #include "ui/extra_draw.hpp"
 
-#include "ui/front_end.hpp"
+#include "ui/layout.hpp"
 #include "ui/screen_draw.hpp"
 
 namespace karnea {

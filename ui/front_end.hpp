@@ -11,7 +11,9 @@
 #include "core/game.hpp"
 #include "platform/canvas.hpp"
 #include "platform/files.hpp"
+#include "ui/actions.hpp"
 #include "ui/bestiary.hpp"
+#include "ui/layout.hpp"
 #include "ui/media_log.hpp"
 #include "ui/message_box.hpp"
 #include "ui/overlay.hpp"
@@ -23,39 +25,7 @@ namespace karnea {
 
 class FontLibrary;
 
-constexpr int kWindowWidth = 481;
-constexpr int kWindowHeight = 446;
 constexpr int kTitleImages = 4;
-
-// Virtual-key codes of the keys the game knows.
-enum Key : int {
-    kKeyEnter = 13,
-    kKeySpace = 32,
-    kKeyLeft = 37,
-    kKeyUp = 38,
-    kKeyRight = 39,
-    kKeyDown = 40,
-    kKeyX = 88,
-    kKeyZ = 90,
-    kKeyEscape = 27,  // answers No in a message box; quit on the title, Space in a run
-    // The window's keys, handled before the game's and recorded like the game's.
-    kKeyF1 = 112,            // the help box
-    kKeyCtrlQ = 0x100 | 81,  // quit, anywhere
-    // The keys of the screens beside the game (the game ignores them).
-    kKeyH = 72,  // title: the table of best runs
-    kKeyP = 80,  // select screen: stage practice
-    kKeyR = 82,  // title: the replay theatre
-    kKey1 = 49,  // replay speeds
-    kKey2 = 50,
-    kKey4 = 52,
-    // The keys of the window's boxes (nothing else sees them).
-    kKeyTab = 9,  // the next button
-    kKeyY = 89,   // Yes
-    kKeyN = 78,   // No
-};
-
-// Whether a key acts only in a box: without one it goes nowhere and is not recorded.
-constexpr bool BoxOnlyKey(int key) { return key == kKeyTab || key == kKeyY || key == kKeyN; }
 
 // What the window needs from the platform around it.
 class WindowPort {

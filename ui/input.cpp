@@ -4,8 +4,8 @@
 #include "core/cat.hpp"
 #include "core/cat_table.hpp"
 #include "core/pools.hpp"
+#include "ui/actions.hpp"
 #include "ui/bestiary.hpp"
-#include "ui/front_end.hpp"
 #include "ui/select_screen.hpp"
 #include "ui/story.hpp"
 

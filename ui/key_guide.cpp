@@ -1,51 +1,52 @@
-// key_guide.cpp -- the hint line and the help box's key list.
+// key_guide.cpp -- the hint line and the help box's key list, as the table of actions tells them.
 #include "ui/key_guide.hpp"
 
-#include <array>
+#include <algorithm>
+#include <vector>
+
+#include "ui/actions.hpp"
 
 namespace karnea {
 
 namespace {
 
-// clang-format off
-constexpr std::array kTitleHints{
-    KeyGuideEntry{"←↑↓→", "移動"},  KeyGuideEntry{"Z", "ショット"},
-    KeyGuideEntry{"X", "ボム"},       KeyGuideEntry{"Space", "ポーズ"},
-    KeyGuideEntry{"F1", "ヘルプ"},    KeyGuideEntry{"Esc", "終了"},
-};
-// clang-format on
-
-constexpr std::array kHelpEntries{
-    KeyGuideEntry{"", "ゲーム"},
-    KeyGuideEntry{"Enter", "スタート / 猫を決定"},
-    KeyGuideEntry{"←↑↓→", "移動 (選択画面では ←→ で猫を選ぶ)"},
-    KeyGuideEntry{"Z", "ショット (押しっぱなしで連射)"},
-    KeyGuideEntry{"X", "ボム (エネルギー切れなら第2武器)"},
-    KeyGuideEntry{"Space / Esc", "ポーズ / 再開"},
-    KeyGuideEntry{"X", "ゲームオーバー・エンディングからタイトルへ"},
-    KeyGuideEntry{"Esc / Ctrl+Q", "終了 (Esc はタイトル画面で)"},
-    KeyGuideEntry{"R / H", "リプレイ / ベストラン表 (タイトル画面)"},
-    KeyGuideEntry{"P", "ステージ練習 (選択画面)"},
-    KeyGuideEntry{"1 / 2 / 4", "リプレイの速さ (Space で一時停止)"},
-    KeyGuideEntry{"Y / N", "ボックスで Yes / No (←→ / Tab と Enter でも)"},
-    KeyGuideEntry{"", "ウィンドウ"},
-    KeyGuideEntry{"F1", "このヘルプ (F1 / Esc / Enter で閉じる)"},
-    KeyGuideEntry{"F7 / F8", "BGM の音量 (Shift と一緒に: 効果音)"},
-    KeyGuideEntry{"M", "ミュート / 解除"},
-    KeyGuideEntry{"F9 / F10", "表示の倍率"},
-    KeyGuideEntry{"F11 / Alt+Enter", "フルスクリーン"},
-    KeyGuideEntry{"F12", "スクリーンショット (screenshots/ へ)"},
-    KeyGuideEntry{"", "ゲームパッド"},
-    KeyGuideEntry{"十字キー / スティック", "移動"},
-    KeyGuideEntry{"A / B", "Z / X (ボックスでは 決定 / No)"},
-    KeyGuideEntry{"Start", "Enter (プレイ中はポーズ)"},
-    KeyGuideEntry{"Back", "このヘルプ"},
-    KeyGuideEntry{"X / Y / RB", "R / H / P"},
-};
+// The actions with a place (place_of > 0), in the order of their places.
+std::vector<const Action*> Placed(int Action::*place_of) {
+    std::vector<const Action*> placed;
+    for (const Action& a : Actions()) {
+        if (a.*place_of > 0) placed.push_back(&a);
+    }
+    std::ranges::stable_sort(placed, {}, [place_of](const Action* a) { return a->*place_of; });
+    return placed;
+}
 
 }  // namespace
 
-std::span<const KeyGuideEntry> TitleHints() { return kTitleHints; }
-std::span<const KeyGuideEntry> HelpEntries() { return kHelpEntries; }
+std::span<const KeyGuideEntry> TitleHints() {
+    static const std::vector<KeyGuideEntry> hints = [] {
+        std::vector<KeyGuideEntry> entries;
+        for (const Action* a : Placed(&Action::hint_at)) entries.push_back(a->hint);
+        return entries;
+    }();
+    return hints;
+}
+
+std::span<const KeyGuideEntry> HelpEntries() {
+    static const std::vector<KeyGuideEntry> entries = [] {
+        std::vector<KeyGuideEntry> out;
+        const auto section = [&out](HelpSection s, std::string_view title) {
+            out.push_back({"", title});
+            for (const Action& a : Actions()) {
+                if (a.section == s && !a.help.keys.empty()) out.push_back(a.help);
+            }
+        };
+        section(HelpSection::kGame, "ゲーム");
+        section(HelpSection::kWindow, "ウィンドウ");
+        out.push_back({"", "ゲームパッド"});
+        for (const Action* a : Placed(&Action::pad_help_at)) out.push_back(a->pad_help);
+        return out;
+    }();
+    return entries;
+}
 
 }  // namespace karnea

@@ -7,6 +7,9 @@ namespace karnea {
 
 class FontLibrary;
 
+constexpr int kWindowWidth = 481;
+constexpr int kWindowHeight = 446;
+
 void BuildScreen(Screen& s);
 // Labels laid out with no box take the size of their text.
 void ApplyAutoSize(Screen& s, FontLibrary* fonts);

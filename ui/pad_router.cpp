@@ -1,24 +1,11 @@
 // pad_router.cpp -- a controller's buttons by what the window shows.
 #include "ui/pad_router.hpp"
 
+#include "ui/actions.hpp"
 #include "ui/front_end.hpp"
 #include "ui/state_notes.hpp"
 
 namespace karnea {
-
-namespace {
-
-int ArrowKey(PadKey k) {
-    switch (k) {
-        case PadKey::kLeft: return kKeyLeft;
-        case PadKey::kUp: return kKeyUp;
-        case PadKey::kRight: return kKeyRight;
-        case PadKey::kDown: return kKeyDown;
-        default: return 0;
-    }
-}
-
-}  // namespace
 
 void PadRouter::Feed(FrontEnd& fe, const PadKeyEvent& e) {
     int& held = held_[static_cast<std::size_t>(e.key)];
@@ -29,7 +16,7 @@ void PadRouter::Feed(FrontEnd& fe, const PadKeyEvent& e) {
     }
     if (held != 0) return;  // already down
     const MessageBox* box = fe.OpenMessage();
-    int key = ArrowKey(e.key);
+    int key = KeyOfPad(e.key);  // what the table says; Z, X and Start by the screen
     switch (e.key) {
         case PadKey::kZ:
             if (box != nullptr) {
@@ -50,10 +37,6 @@ void PadRouter::Feed(FrontEnd& fe, const PadKeyEvent& e) {
             key = box == nullptr && !fe.HelpOpen() && RunScreenShowing(fe.screen()) ? kKeySpace
                                                                                     : kKeyEnter;
             break;
-        case PadKey::kBack: key = kKeyF1; break;
-        case PadKey::kR: key = kKeyR; break;
-        case PadKey::kH: key = kKeyH; break;
-        case PadKey::kP: key = kKeyP; break;
         default: break;
     }
     if (key == 0) return;

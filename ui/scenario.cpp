@@ -6,6 +6,7 @@
 
 #include "core/state_fields.hpp"
 #include "platform/image_io.hpp"
+#include "ui/actions.hpp"
 #include "ui/text_scan.hpp"
 
 namespace karnea {
@@ -183,31 +184,16 @@ std::string Scenario::Key(std::string_view rest) {
 std::string Scenario::PadButton(std::string_view rest) {
     const std::string_view action = NextWord(rest);
     const std::string_view name = NextWord(rest);
-    struct Named {
-        std::string_view name;
-        PadKey key;
-    };
-    // clang-format off
-    constexpr Named kButtons[] = {{"Start", PadKey::kStart}, {"Back", PadKey::kBack},
-                                  {"A", PadKey::kZ},         {"B", PadKey::kX},
-                                  {"Left", PadKey::kLeft},   {"Up", PadKey::kUp},
-                                  {"Right", PadKey::kRight}, {"Down", PadKey::kDown},
-                                  {"X", PadKey::kR},         {"Y", PadKey::kH},
-                                  {"RB", PadKey::kP}};
-    // clang-format on
-    const Named* button = nullptr;
-    for (const Named& b : kButtons) {
-        if (b.name == name) button = &b;
-    }
+    const PadBinding* button = PadOfScript(name);
     if (button == nullptr) return "unknown pad button " + std::string(name);
     if (!rest.empty()) return "unexpected text after the button";
     if (action != "down" && action != "up" && action != "press") {
         return "expected pad down, pad up or pad press";
     }
     if (action != "up") {
-        if (std::string e = ticks.Pad(fe, button->key, true); !e.empty()) return e;
+        if (std::string e = ticks.Pad(fe, button->pad, true); !e.empty()) return e;
     }
-    if (action != "down") return ticks.Pad(fe, button->key, false);
+    if (action != "down") return ticks.Pad(fe, button->pad, false);
     return {};
 }
 
@@ -318,26 +304,7 @@ std::string Scenario::Run(std::string_view line) {
 
 }  // namespace
 
-int KeyCode(std::string_view name) {
-    struct Named {
-        std::string_view name;
-        int code;
-    };
-    // clang-format off
-    constexpr Named kKeys[] = {{"Enter", kKeyEnter}, {"Space", kKeySpace}, {"Left", kKeyLeft},
-                               {"Up", kKeyUp},       {"Right", kKeyRight}, {"Down", kKeyDown},
-                               {"X", kKeyX},         {"Z", kKeyZ},
-                               {"Escape", kKeyEscape}, {"F1", kKeyF1},
-                               {"CtrlQ", kKeyCtrlQ}, {"H", kKeyH},     {"P", kKeyP},
-                               {"R", kKeyR},         {"1", kKey1},         {"2", kKey2},
-                               {"4", kKey4},         {"Tab", kKeyTab},     {"Y", kKeyY},
-                               {"N", kKeyN}};
-    // clang-format on
-    for (const Named& k : kKeys) {
-        if (k.name == name) return k.code;
-    }
-    return 0;
-}
+int KeyCode(std::string_view name) { return KeyOfScript(name); }
 
 std::string SetStatePath(FrontEnd& fe, std::string_view path, std::string_view value) {
     GameState& st = fe.game().st;

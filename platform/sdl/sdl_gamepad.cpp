@@ -5,28 +5,7 @@
 
 namespace karnea {
 
-namespace {
-
-bool ButtonKey(int button, PadKey& key) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = PadKey::kLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = PadKey::kUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = PadKey::kRight; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = PadKey::kDown; return true;
-        case SDL_CONTROLLER_BUTTON_A: key = PadKey::kZ; return true;
-        case SDL_CONTROLLER_BUTTON_B: key = PadKey::kX; return true;
-        case SDL_CONTROLLER_BUTTON_START: key = PadKey::kStart; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: key = PadKey::kBack; return true;
-        case SDL_CONTROLLER_BUTTON_X: key = PadKey::kR; return true;
-        case SDL_CONTROLLER_BUTTON_Y: key = PadKey::kH; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = PadKey::kP; return true;
-        default: return false;
-    }
-}
-
-}  // namespace
-
-SdlGamepads::SdlGamepads() {
+SdlGamepads::SdlGamepads(ButtonMap buttons) : buttons_(buttons) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     ok_ = true;
     // The plugged-in controllers arrive as SDL_CONTROLLERDEVICEADDED events too.
@@ -65,7 +44,7 @@ bool SdlGamepads::Handle(const SDL_Event& e, std::vector<PadKeyEvent>& out) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             PadKey key{};
-            if (ButtonKey(e.cbutton.button, key)) {
+            if (buttons_(e.cbutton.button, key)) {
                 keys_[e.cbutton.which].Set(key, PadKeys::kButton,
                                            e.type == SDL_CONTROLLERBUTTONDOWN, out);
             }

@@ -13,7 +13,8 @@ namespace karnea {
 
 // The controller's inputs the game uses: the arrows, A (kZ), B (kX), Start and Back; kR, kH
 // and kP (the X and Y buttons and the right shoulder) open the replay theatre and the table of
-// best runs and switch stage practice.
+// best runs and switch stage practice. Which SDL button is which the window's table of actions
+// says; SdlGamepads is given it.
 enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kStart, kBack, kR, kH, kP };
 constexpr int kPadKeys = 11;
 
@@ -74,8 +75,10 @@ inline void PadKeys::ReleaseAll(std::vector<PadKeyEvent>& out) {
 
 class SdlGamepads {
 public:
+    // Which input an SDL controller button is (false: one the game does not use).
+    using ButtonMap = bool (*)(int button, PadKey& key);
     // Opens the controllers already plugged in; without the subsystem it does nothing.
-    SdlGamepads();
+    explicit SdlGamepads(ButtonMap buttons);
     ~SdlGamepads();
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
@@ -84,6 +87,7 @@ public:
 
 private:
     void Open(int device_index);
+    ButtonMap buttons_;
     bool ok_ = false;
     std::map<int, _SDL_GameController*> pads_;  // by joystick instance id
     std::map<int, PadKeys> keys_;
