@@ -46,6 +46,12 @@ public:
         files.erase(from);
         return true;
     }
+    bool RenameNew(const std::string& from, const std::string& to, bool& taken,
+                   std::string& error) override {
+        taken = files.count(to) != 0;
+        if (taken) return error = "File exists", false;
+        return Rename(from, to, error);
+    }
     void Remove(const std::string& path) override { files.erase(path); }
     bool Exists(const std::string& path) override { return files.count(path) != 0; }
 

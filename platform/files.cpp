@@ -289,21 +289,23 @@ std::string WriteNewFile(FileOps& io, const std::function<std::string(int)>& nam
 
 std::string KeepCopy(FileOps& io, const std::string& root, const std::string& name,
                      std::string_view bytes, std::size_t max_bytes) {
-    for (int n = 1; n <= 9; ++n) {
-        const std::string copy = name + ".bad" + (n == 1 ? "" : std::to_string(n));
-        const std::string path = root + "/" + copy;
-        if (io.Exists(path)) {
-            std::string there;
-            std::string ignored;
-            if (!io.ReadAll(path, max_bytes, there, ignored)) continue;
-            if (there == bytes) return copy;
-            continue;
-        }
+    constexpr int kCopies = 9;
+    const auto copy = [&](int n) { return name + ".bad" + (n == 1 ? "" : std::to_string(n)); };
+    // A copy of the same bytes already there serves again.
+    for (int n = 1; n <= kCopies; ++n) {
+        std::string there;
         std::string ignored;
-        if (ReplaceFile(io, path, bytes, ignored)) return copy;
-        return "";
+        if (io.ReadAll(root + "/" + copy(n), max_bytes, there, ignored) && there == bytes) {
+            return copy(n);
+        }
     }
-    return "";
+    // A new one takes the first free name, made exclusively: whatever has a name already (a
+    // file, a link, a dangling one) is neither replaced nor followed.
+    std::string ignored;
+    const std::string made = WriteNewFile(
+        io, [&](int attempt) { return attempt < kCopies ? root + "/" + copy(attempt + 1) : ""; },
+        bytes, ignored);
+    return made.empty() ? "" : made.substr(root.size() + 1);
 }
 
 namespace {

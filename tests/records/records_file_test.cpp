@@ -376,6 +376,22 @@ TEST(RecordsFile, AnOlderDifferentCopyIsNotOverwrittenByTheNext) {
     EXPECT_FALSE(fs::exists(dir / "dat/my.dat.bad3"));
 }
 
+// A link at a copy's name (a dangling one too) is neither followed nor replaced: the copy was
+// written through it, into a file outside the records folder.
+TEST(RecordsFile, ACopyIsNeverWrittenThroughALinkAtItsName) {
+    ScratchRoot dir;
+    const fs::path outside = dir / "outside.txt";
+    fs::create_symlink(outside, dir / "dat/my.dat.bad");
+    dir.Write("dat/my.dat", "7\r\nx\r\n");
+    dir.Write("dat/name.dat", "");
+    GameState st;
+    const RecordsLoad load = ReadRecordsFiles(st.my, st.name_table, dir.root(), SystemFileOps());
+    EXPECT_NE(load.message.find("kept as dat/my.dat.bad2"), std::string::npos) << load.message;
+    EXPECT_FALSE(fs::exists(outside)) << "written through the link";
+    EXPECT_TRUE(fs::is_symlink(dir / "dat/my.dat.bad"));
+    EXPECT_EQ(dir.Read("dat/my.dat.bad2"), "7\r\nx\r\n");
+}
+
 TEST(RecordsFile, AUtf8MarkIsSkipped) {
     tmy my;
     std::string error;

@@ -31,6 +31,10 @@ public:
     bool Rename(const std::string& from, const std::string& to, std::string& error) override {
         return real_.Rename(from, to, error);
     }
+    bool RenameNew(const std::string& from, const std::string& to, bool& taken,
+                   std::string& error) override {
+        return real_.RenameNew(from, to, taken, error);
+    }
     void Remove(const std::string& path) override { real_.Remove(path); }
     std::string Resolve(const std::string& path) override { return real_.Resolve(path); }
     bool Exists(const std::string& path) override { return real_.Exists(path); }
