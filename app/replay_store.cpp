@@ -110,7 +110,7 @@ std::vector<KeptReplay> ListKeptReplays(const fs::path& dir) {
         k.ours = ReadName(name, k.stamp, k.number) && plain;
         std::string text;
         std::string error;
-        if (!ReadFileStart((dir / name).string(), kReplayHeadBytes, text, error)) {
+        if (!SystemFileOps().ReadStart((dir / name).string(), kReplayHeadBytes, text, error)) {
             k.problem = error;
         } else {
             // A line cut by the end of what was read is not read.

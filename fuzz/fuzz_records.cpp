@@ -30,17 +30,27 @@ public:
         bytes = it->second;
         return true;
     }
-    bool CreateNew(const std::string& path, std::string&) override {
-        open_ = path;
-        files[open_].clear();
+    bool ReadStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                   std::string& error) override {
+        const auto it = files.find(path);
+        if (it == files.end()) {
+            error = "No such file or directory";
+            return false;
+        }
+        bytes = it->second.substr(0, max_bytes);
         return true;
     }
-    bool Write(std::string_view bytes, std::string&) override {
-        files[open_].append(bytes);
+    bool CreateNew(const std::string& path, NewFile& file, std::string&) override {
+        file.path = path;
+        files[path].clear();
         return true;
     }
-    bool Flush(std::string&) override { return true; }
-    bool Close(std::string&) override { return true; }
+    bool Append(NewFile& file, std::string_view bytes, std::string&) override {
+        files[file.path].append(bytes);
+        return true;
+    }
+    bool Flush(NewFile&, std::string&) override { return true; }
+    bool Close(NewFile&, std::string&) override { return true; }
     bool Rename(const std::string& from, const std::string& to, std::string&) override {
         files[to] = files[from];
         files.erase(from);
@@ -54,9 +64,6 @@ public:
     }
     void Remove(const std::string& path) override { files.erase(path); }
     bool Exists(const std::string& path) override { return files.count(path) != 0; }
-
-private:
-    std::string open_;
 };
 
 void Require(bool ok) {

@@ -86,28 +86,29 @@ bool ReadFile(const std::string& path, std::size_t max_bytes, bool whole, std::s
 
 class PosixFileOps final : public FileOps {
 public:
-    ~PosixFileOps() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
-
     bool ReadAll(const std::string& path, std::size_t max_bytes, std::string& bytes,
                  std::string& error) override {
         return ReadFile(path, max_bytes, true, bytes, error);
     }
 
-    bool CreateNew(const std::string& path, std::string& error) override {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd_ < 0) {
+    bool ReadStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                   std::string& error) override {
+        return ReadFile(path, max_bytes, false, bytes, error);
+    }
+
+    bool CreateNew(const std::string& path, NewFile& file, std::string& error) override {
+        file.path = path;
+        file.id = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (file.id < 0) {
             error = ErrnoText();
             return false;
         }
         return true;
     }
 
-    bool Write(std::string_view bytes, std::string& error) override {
+    bool Append(NewFile& file, std::string_view bytes, std::string& error) override {
         while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            const ssize_t n = ::write(file.id, bytes.data(), bytes.size());
             if (n < 0) {
                 if (errno == EINTR) continue;
                 error = ErrnoText();
@@ -118,17 +119,18 @@ public:
         return true;
     }
 
-    bool Flush(std::string& error) override {
-        if (::fsync(fd_) != 0) {
+    bool Flush(NewFile& file, std::string& error) override {
+        if (::fsync(file.id) != 0) {
             error = ErrnoText();
             return false;
         }
         return true;
     }
 
-    bool Close(std::string& error) override {
-        const int fd = fd_;
-        fd_ = -1;
+    bool Close(NewFile& file, std::string& error) override {
+        const int fd = file.id;
+        file.id = -1;
+        if (fd < 0) return true;
         if (::close(fd) != 0) {
             error = ErrnoText();
             return false;
@@ -201,8 +203,6 @@ private:
         ::fsync(fd);
         ::close(fd);
     }
-
-    int fd_ = -1;
 };
 
 // A name no other writer picks: the process id, a per-process count and a random part, so two
@@ -233,14 +233,15 @@ namespace {
 std::string WriteTempBeside(FileOps& io, const std::string& target, std::string_view bytes,
                             std::string& error) {
     const std::string temp = TempNameBeside(target);
-    if (!io.CreateNew(temp, error)) return "";
-    if (!io.Write(bytes, error) || !io.Flush(error)) {
+    NewFile file;
+    if (!io.CreateNew(temp, file, error)) return "";
+    if (!io.Append(file, bytes, error) || !io.Flush(file, error)) {
         std::string ignored;
-        io.Close(ignored);
+        io.Close(file, ignored);
         io.Remove(temp);
         return "";
     }
-    if (!io.Close(error)) {
+    if (!io.Close(file, error)) {
         io.Remove(temp);
         return "";
     }
@@ -364,11 +365,6 @@ int RemoveStaleTemps(const std::string& folder, const std::function<bool(std::st
 bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string& bytes,
                    std::string& error) {
     return SystemFileOps().ReadAll(path, max_bytes, bytes, error);
-}
-
-bool ReadFileStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
-                   std::string& error) {
-    return ReadFile(path, max_bytes, false, bytes, error);
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error) {

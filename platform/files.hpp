@@ -8,8 +8,17 @@
 
 namespace karnea {
 
-// The file operations that reading and saving need, behind an interface tests can fail. One
-// file is open for writing at a time; every step returns false with the reason in `error`.
+// A file opened by FileOps::CreateNew: the calls that write it name it. `id` is the file system's
+// own handle (a descriptor for the real one, whatever a fake chooses); `path` the name it was
+// made under, so that a fake can fail one file and not another.
+struct NewFile {
+    int id = -1;
+    std::string path;
+};
+
+// The file operations that reading and saving need, behind an interface tests can fail. Every
+// call names the file it acts on, so any number may be open at once; every step returns false
+// with the reason in `error`.
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -17,12 +26,19 @@ public:
     // or a device is refused ("not a regular file") instead of hanging or reading forever.
     virtual bool ReadAll(const std::string& path, std::size_t max_bytes, std::string& bytes,
                          std::string& error) = 0;
-    // Creates a file that must not exist yet; never follows a symbolic link.
-    virtual bool CreateNew(const std::string& path, std::string& error) = 0;
-    virtual bool Write(std::string_view bytes, std::string& error) = 0;
-    // Pushes what was written to the disk.
-    virtual bool Flush(std::string& error) = 0;
-    virtual bool Close(std::string& error) = 0;
+    // The first `max_bytes` of a regular file (all of it when shorter), opened as ReadAll opens
+    // it: for what sits at the top of a file that may be long.
+    virtual bool ReadStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                           std::string& error) = 0;
+    // Creates a file that must not exist yet; never follows a symbolic link. `file` is then
+    // open until Close.
+    virtual bool CreateNew(const std::string& path, NewFile& file, std::string& error) = 0;
+    // Adds `bytes` at the end of what `file` holds so far.
+    virtual bool Append(NewFile& file, std::string_view bytes, std::string& error) = 0;
+    // Pushes what was written to `file` to the disk.
+    virtual bool Flush(NewFile& file, std::string& error) = 0;
+    // Closes `file`, whatever the outcome: it is no longer open after this.
+    virtual bool Close(NewFile& file, std::string& error) = 0;
     // Replaces `to` by `from` in one step.
     virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
     virtual void Remove(const std::string& path) = 0;
@@ -48,7 +64,7 @@ public:
     }
 };
 
-// The real file system.
+// The real file system. It keeps no state of its own: one object serves every caller.
 FileOps& SystemFileOps();
 
 // Writes `bytes` to a new temporary file with a unique name beside `path` (beside the final
@@ -78,13 +94,10 @@ bool ReadTempName(std::string_view file, std::string& base, long& pid);
 // writer of those names holds. The number removed.
 int RemoveStaleTemps(const std::string& folder, const std::function<bool(std::string_view)>& ours);
 
-// The same two operations on the real file system.
+// ReadAll and ReplaceFile on the real file system: for the files the game reads but does not keep
+// (its pictures, sounds, scripts, catalogues) and those its tools write.
 bool ReadWholeFile(const std::string& path, std::size_t max_bytes, std::string& bytes,
                    std::string& error);
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error);
-// The first max_bytes of a regular file (all of it when shorter), opened as ReadAll opens it:
-// for what sits at the top of a file that may be long.
-bool ReadFileStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
-                   std::string& error);
 
 }  // namespace karnea

@@ -72,11 +72,11 @@ TEST_F(Files, TheStartOfAFileIsReadWithoutTheRestAndOnlyFromARegularFile) {
     ASSERT_EQ(mkfifo(At("fifo").c_str(), 0644), 0);
     std::string bytes;
     std::string error;
-    ASSERT_TRUE(ReadFileStart(At("long.txt").string(), 20000, bytes, error)) << error;
+    ASSERT_TRUE(SystemFileOps().ReadStart(At("long.txt").string(), 20000, bytes, error)) << error;
     EXPECT_EQ(bytes, std::string(20000, 'x'));
-    ASSERT_TRUE(ReadFileStart(At("long.txt").string(), 1 << 20, bytes, error)) << error;
+    ASSERT_TRUE(SystemFileOps().ReadStart(At("long.txt").string(), 1 << 20, bytes, error)) << error;
     EXPECT_EQ(bytes.size(), 40004u);
-    EXPECT_FALSE(ReadFileStart(At("fifo").string(), 100, bytes, error));
+    EXPECT_FALSE(SystemFileOps().ReadStart(At("fifo").string(), 100, bytes, error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
@@ -86,6 +86,32 @@ TEST_F(Files, AReplacedFileIsWholeAndNoTemporaryFileStays) {
     ASSERT_TRUE(ReplaceWholeFile(At("a.txt").string(), "new text", error)) << error;
     EXPECT_EQ(Read("a.txt"), "new text");
     EXPECT_EQ(Entries(), 1u);
+}
+
+// Each open file is its own: writing two new files in turns through the one real file system
+// puts each one's bytes in it, and closing one leaves the other open to write and sync.
+TEST_F(Files, NewFilesOpenAtOnceEachGetTheirOwnBytes) {
+    FileOps& io = SystemFileOps();
+    std::string error;
+    NewFile first;
+    NewFile second;
+    ASSERT_TRUE(io.CreateNew(At("first").string(), first, error)) << error;
+    ASSERT_TRUE(io.CreateNew(At("second").string(), second, error)) << error;
+    ASSERT_TRUE(io.Append(first, "one ", error)) << error;
+    ASSERT_TRUE(io.Append(second, "two ", error)) << error;
+    ASSERT_TRUE(io.Append(first, "1", error)) << error;
+    ASSERT_TRUE(io.Close(first, error)) << error;
+    ASSERT_TRUE(io.Append(second, "2", error)) << error;
+    ASSERT_TRUE(io.Flush(second, error)) << error;
+    ASSERT_TRUE(io.Close(second, error)) << error;
+    EXPECT_EQ(Read("first"), "one 1");
+    EXPECT_EQ(Read("second"), "two 2");
+    EXPECT_EQ(first.path, At("first").string());
+    // A name that is taken is not opened, and leaves no file open to write to.
+    NewFile taken;
+    EXPECT_FALSE(io.CreateNew(At("first").string(), taken, error));
+    EXPECT_FALSE(io.Append(taken, "x", error));
+    EXPECT_EQ(Read("first"), "one 1");
 }
 
 // A link is written through to its target and stays a link; a link (or name) that ends at

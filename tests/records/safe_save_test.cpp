@@ -31,24 +31,30 @@ public:
                  std::string& error) override {
         return real_.ReadAll(path, max_bytes, bytes, error);
     }
-    bool CreateNew(const std::string& path, std::string& error) override {
-        return Fails(error) ? false : real_.CreateNew(path, error);
+    bool ReadStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                   std::string& error) override {
+        return real_.ReadStart(path, max_bytes, bytes, error);
     }
-    bool Write(std::string_view bytes, std::string& error) override {
+    bool CreateNew(const std::string& path, NewFile& file, std::string& error) override {
+        return Fails(error) ? false : real_.CreateNew(path, file, error);
+    }
+    bool Append(NewFile& file, std::string_view bytes, std::string& error) override {
         if (steps == fail_at_) {
             std::string ignored;
-            real_.Write(bytes.substr(0, bytes.size() / 2), ignored);
+            real_.Append(file, bytes.substr(0, bytes.size() / 2), ignored);
         }
-        return Fails(error) ? false : real_.Write(bytes, error);
+        return Fails(error) ? false : real_.Append(file, bytes, error);
     }
-    bool Flush(std::string& error) override { return Fails(error) ? false : real_.Flush(error); }
-    bool Close(std::string& error) override {
+    bool Flush(NewFile& file, std::string& error) override {
+        return Fails(error) ? false : real_.Flush(file, error);
+    }
+    bool Close(NewFile& file, std::string& error) override {
         if (Fails(error)) {
             std::string ignored;
-            real_.Close(ignored);
+            real_.Close(file, ignored);
             return false;
         }
-        return real_.Close(error);
+        return real_.Close(file, error);
     }
     bool Rename(const std::string& from, const std::string& to, std::string& error) override {
         return Fails(error) ? false : real_.Rename(from, to, error);

@@ -17,17 +17,21 @@ public:
                  std::string& error) override {
         return real_.ReadAll(path, max_bytes, bytes, error);
     }
-    bool CreateNew(const std::string& path, std::string& error) override {
-        return real_.CreateNew(path, error);
+    bool ReadStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
+                   std::string& error) override {
+        return real_.ReadStart(path, max_bytes, bytes, error);
     }
-    bool Write(std::string_view bytes, std::string& error) override {
-        if (!full) return real_.Write(bytes, error);
-        real_.Write(bytes.substr(0, bytes.size() / 2), error);
+    bool CreateNew(const std::string& path, NewFile& file, std::string& error) override {
+        return real_.CreateNew(path, file, error);
+    }
+    bool Append(NewFile& file, std::string_view bytes, std::string& error) override {
+        if (!full) return real_.Append(file, bytes, error);
+        real_.Append(file, bytes.substr(0, bytes.size() / 2), error);
         error = "No space left on device";
         return false;
     }
-    bool Flush(std::string& error) override { return real_.Flush(error); }
-    bool Close(std::string& error) override { return real_.Close(error); }
+    bool Flush(NewFile& file, std::string& error) override { return real_.Flush(file, error); }
+    bool Close(NewFile& file, std::string& error) override { return real_.Close(file, error); }
     bool Rename(const std::string& from, const std::string& to, std::string& error) override {
         return real_.Rename(from, to, error);
     }
