@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/language.hpp"
+#include "keep/settings.hpp"
 
 #ifndef KARNEA_VERSION
 #define KARNEA_VERSION "1.2"

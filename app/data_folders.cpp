@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "app/settings.hpp"
-#include "platform/files.hpp"
+#include "keep/records.hpp"
+#include "keep/settings.hpp"
 
 #ifndef KARNEA_DATA_FROM_BIN
 #define KARNEA_DATA_FROM_BIN "../share/karnea6"
@@ -49,26 +49,6 @@ fs::path XdgHome(const char* variable, const char* below_home) {
     if (value != nullptr && value[0] == '/') return value;
     const fs::path home = Home();
     return home.empty() ? fs::path() : home / below_home;
-}
-
-// The first records of a fresh folder: the data folder's fresh copy, written through a temp
-// file; when that cannot be read, written here as the build writes them (my.dat: 24 lines of
-// "0" but the empty name line 3; name.dat: 255 empty lines).
-bool FirstRecords(const fs::path& from, const fs::path& to, const std::string& name,
-                  std::string& error) {
-    std::error_code ec;
-    if (fs::exists(to / name, ec)) return true;
-    std::string text;
-    std::string read_error;
-    if (!ReadWholeFile((from / name).string(), 1 << 16, text, read_error)) {
-        text.clear();
-        if (name == "my.dat") {
-            for (int line = 1; line <= 24; ++line) text += line == 3 ? "\r\n" : "0\r\n";
-        } else {
-            for (int line = 1; line <= 255; ++line) text += "\r\n";
-        }
-    }
-    return ReplaceWholeFile((to / name).string(), text, error);
 }
 
 // The file of a font family as fontconfig lists it: only that family, never a fallback.
@@ -129,8 +109,8 @@ bool PlayerFolders(const fs::path& data, bool installed, Folders& out, std::stri
         error = "cannot make " + (out.player / "dat").string() + ": " + ec.message();
         return false;
     }
-    if (!FirstRecords(data / "dat", out.player / "dat", "my.dat", error) ||
-        !FirstRecords(data / "dat", out.player / "dat", "name.dat", error)) {
+    if (!WriteFirstRecords(SystemFileOps(), data / "dat", out.player / "dat", "my.dat", error) ||
+        !WriteFirstRecords(SystemFileOps(), data / "dat", out.player / "dat", "name.dat", error)) {
         return false;
     }
     // Earlier versions linked cg/ here to the data folder they were installed in: a link that
@@ -141,7 +121,8 @@ bool PlayerFolders(const fs::path& data, bool installed, Folders& out, std::stri
     const fs::path old_settings = out.player / "settings.txt";
     if (IsFile(old_settings) && !fs::exists(out.settings, ec)) {
         std::string move_error;
-        if (SaveSettings(out.settings, LoadSettings(old_settings), move_error)) {
+        if (SaveSettings(SystemFileOps(), out.settings, LoadSettings(SystemFileOps(), old_settings),
+                         move_error)) {
             fs::remove(old_settings, ec);
         }
     }

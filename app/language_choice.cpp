@@ -1,7 +1,7 @@
 // language_choice.cpp -- the run's language and its catalogue.
 #include "app/language_choice.hpp"
 
-#include "app/settings.hpp"
+#include "keep/settings.hpp"
 
 #ifndef KARNEA_LOCALE_FROM_DATA
 #define KARNEA_LOCALE_FROM_DATA "../locale"
@@ -14,7 +14,7 @@ std::string ChooseLanguage(const Options& opt, const Folders& folders,
     if (!opt.lang.empty()) return opt.lang;
     // Scripts and checks see the same texts wherever they run.
     if (opt.headless || !opt.script.empty()) return std::string(kSourceLanguage);
-    const std::string saved = LoadSettingsLanguage(folders.settings);
+    const std::string saved = LoadSettingsLanguage(SystemFileOps(), folders.settings);
     if (!saved.empty()) return saved;
     return LanguageFromEnvironment(get);
 }

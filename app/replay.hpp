@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "keep/replay_header.hpp"
 #include "platform/clock.hpp"
 #include "ui/front_end.hpp"
 #include "ui/scenario.hpp"
@@ -16,8 +17,9 @@ namespace karnea {
 // A run is everything from start-up to the end of the program: the title and select screens,
 // the plays, the close. Its replay holds the seed, the records as they were loaded, the boxes
 // start-up left open, every input event with the tick it arrived on, and a check value of the
-// state every kCheckTicks ticks.
-constexpr int kReplayVersion = 1;
+// state every kCheckTicks ticks. Its header (the format version, kReplayVersion, and the run's
+// lines) is read and written by keep/replay_header.hpp.
+
 // A window session writes some 68 bytes a tick (two clock readings, a check every 16 ticks):
 // about 94 MB a day at 16 ticks a second. The cap keeps some 34 hours of a session.
 constexpr std::size_t kMaxReplayBytes = std::size_t{128} << 20;
@@ -60,24 +62,6 @@ struct ReplayLine {
     bool operator==(const ReplayLine&) const = default;
 };
 
-// What a kept run's replay says about the run in its header, readable without playing it.
-// Every line is optional: a replay written before they existed (or by --record) has none.
-struct ReplayInfo {
-    bool present = false;      // the header had at least one of these lines
-    std::string game_version;  // "1.2"
-    std::string date;          // "2024-05-01 12:34:56", local time of the run's end
-    int cat = -1;
-    long long score = 0;
-    int stage = 0;  // stage reached, 1..7 (8: the ending)
-    long long max_combo = 0;
-    long long frames = 0;  // game frames of the run
-    bool practice = false;
-    long long run_start = 0;  // the tick the run began on: a viewer may skip what comes before
-};
-
-// The program's version, as a kept replay's header gives it.
-constexpr const char* kGameVersion = "1.2";
-
 struct Replay {
     std::uint64_t seed = 0;
     ReplayInfo info;
@@ -102,12 +86,6 @@ enum class ReplayFile { kRead, kUnreadable, kBad };
 // ParseReplay does: only a regular file of at most kMaxReplayBytes. kUnreadable when the file
 // could not be read (error: why), kBad when it is no good replay (error: the line and why).
 ReplayFile LoadReplay(const std::string& path, Replay& out, std::string& error);
-
-// Reads only the header (up to the first event): the format version and the run's lines. False
-// with the reason when the text is no replay, of another format version, or its header is bad.
-bool ReadReplayInfo(std::string_view text, ReplayInfo& info, std::string& error);
-// The header lines of `info`, each ended by a new line.
-std::string FormatReplayInfo(const ReplayInfo& info);
 
 // Writes the replay of the run as it happens. Start after FormCreate; Finish at the end.
 class ReplayRecorder final : public InputObserver {

@@ -256,7 +256,7 @@ bool TitleExtras::TakeClick(FrontEnd& fe, int x, int y) {
 }
 
 void TitleExtras::OpenList() {
-    list_ = ListKeptReplays(data_dir_ / "replays");
+    list_ = ListKeptReplays(SystemFileOps(), data_dir_ / "replays");
     cursor_ = std::clamp(cursor_, 0, std::max(0, static_cast<int>(list_.size()) - 1));
     top_ = std::clamp(top_, 0, std::max(0, cursor_));
     note_.clear();
@@ -265,7 +265,8 @@ void TitleExtras::OpenList() {
 
 void TitleExtras::OpenTable(FrontEnd& fe) {
     std::string report;
-    std::vector<BestRun> rows = LoadBestRuns((data_dir_ / kBestRunsFile).string(), report);
+    std::vector<BestRun> rows =
+        LoadBestRuns(SystemFileOps(), (data_dir_ / kBestRunsFile).string(), report);
     if (table_reported_) report.clear();
     if (!report.empty()) table_reported_ = true;
     const fs::path dir = data_dir_ / "replays";

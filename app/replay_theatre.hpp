@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/replay.hpp"
-#include "app/replay_store.hpp"
+#include "keep/kept_replays.hpp"
 #include "ui/best_runs.hpp"
 #include "ui/front_end.hpp"
 #include "ui/overlay.hpp"

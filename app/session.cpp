@@ -12,7 +12,7 @@
 #include "app/icon.hpp"
 #include "app/signals.hpp"
 #include "app/startup_report.hpp"
-#include "platform/files.hpp"
+#include "keep/stale_saves.hpp"
 #include "platform/sdl/sdl_bmp.hpp"
 #include "ui/actions.hpp"
 
@@ -29,30 +29,6 @@ bool PadOfButton(int button, PadKey& key) {
 
 constexpr const char* kCaption = "カルネア6 ver1.2";
 constexpr int kMixerChannels = 5;
-
-// NAME.bad, NAME.bad2 ... NAME.bad9: the copies of a damaged NAME.
-bool CopyOf(std::string_view name, std::string_view of) {
-    if (!name.starts_with(of) || !name.substr(of.size()).starts_with(".bad")) return false;
-    const std::string_view n = name.substr(of.size() + 4);
-    return n.empty() || (n.size() == 1 && n[0] >= '2' && n[0] <= '9');
-}
-
-// The game's own files in the folders it writes, whose temporary files a kill can leave.
-bool RecordsFolderFile(std::string_view name) {
-    return name == "my.dat" || name == "name.dat" || CopyOf(name, "my.dat");
-}
-bool SheetFolderFile(std::string_view name) {
-    return name == "記録.txt" || name == kBestRunsFile || CopyOf(name, kBestRunsFile);
-}
-bool ReplaysFolderFile(std::string_view name) {
-    return name == "last.rpy" || IsKeptReplayName(name);
-}
-
-void RemoveStaleSaves(const std::string& root) {
-    RemoveStaleTemps(root + "/dat", RecordsFolderFile);
-    RemoveStaleTemps(root, SheetFolderFile);
-    RemoveStaleTemps(root + "/replays", ReplaysFolderFile);
-}
 
 }  // namespace
 
@@ -191,8 +167,8 @@ int Session::FinishRecording(int status) {
     std::error_code ec;
     if (keeps_runs) std::filesystem::create_directories(replays, ec);
     std::string error;
-    if (keeps_runs) WriteReplay(replays / "last.rpy", recorder.text(), error);
-    if (!record.empty() && !WriteReplay(record, recorder.text(), error)) {
+    if (keeps_runs) WriteReplay(SystemFileOps(), replays / "last.rpy", recorder.text(), error);
+    if (!record.empty() && !WriteReplay(SystemFileOps(), record, recorder.text(), error)) {
         std::fprintf(stderr, "karnea6: cannot write the replay %s: %s\n", record.c_str(),
                      error.c_str());
         if (status == 0) status = 2;

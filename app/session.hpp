@@ -11,16 +11,16 @@
 #include "app/command_line.hpp"
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
-#include "app/replay_store.hpp"
 #include "app/replay_theatre.hpp"
+#include "app/run_keeper.hpp"
 #include "app/window_extras.hpp"
 #include "app/window_ports.hpp"
+#include "keep/records_lock.hpp"
 #include "media/asset_media.hpp"
 #include "platform/font.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_gamepad.hpp"
 #include "platform/sdl/sdl_window.hpp"
-#include "records/records_lock.hpp"
 #include "ui/front_end.hpp"
 
 namespace karnea {

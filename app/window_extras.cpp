@@ -20,7 +20,8 @@ WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::
       settings_file_(settings_file.empty() ? data_dir_ / "settings.txt"
                                            : std::move(settings_file)) {
     std::string error;
-    if (!LoadAndTidySettings(settings_file_, settings_, error)) TellSaveFailure(error);
+    if (!LoadAndTidySettings(SystemFileOps(), settings_file_, settings_, error))
+        TellSaveFailure(error);
 }
 
 std::string WindowExtras::TellSaveFailure(const std::string& error) {
@@ -102,7 +103,7 @@ std::string WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
                         key == ExtraKey::kEffectsDown || key == ExtraKey::kEffectsUp;
     if (volume && settings_.muted) note += " (ミュート中)";
     std::string error;
-    if (!SaveSettings(settings_file_, settings_, error)) {
+    if (!SaveSettings(SystemFileOps(), settings_file_, settings_, error)) {
         const std::string failed = TellSaveFailure(error);
         if (!failed.empty()) note = failed;
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/extra_keys.hpp"
-#include "app/settings.hpp"
+#include "keep/settings.hpp"
 
 namespace karnea {
 

@@ -1,5 +1,5 @@
 // player_record.hpp -- the player record and the name table: the game's state that the records
-// files hold, in a header of its own so that records/ needs nothing else from the game.
+// files hold, in a header of its own so that the records files' code (keep/) needs nothing else.
 #pragma once
 
 #include <array>

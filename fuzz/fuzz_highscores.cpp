@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/best_runs.hpp"
+#include "keep/highscores.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace karnea;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "records/records.hpp"
+#include "keep/records.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace karnea;

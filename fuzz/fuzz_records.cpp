@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "records/records.hpp"
+#include "keep/records.hpp"
 
 namespace {
 

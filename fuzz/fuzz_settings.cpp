@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.hpp"
+#include "keep/settings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace karnea;

@@ -1,7 +1,7 @@
 // bestiary.cpp -- bestiary entries and their unlocks, pattern pages, page moves, records reset.
 #include "ui/bestiary.hpp"
 
-#include "records/records.hpp"
+#include "keep/records.hpp"
 
 namespace karnea {
 

@@ -6,8 +6,8 @@
 
 #include "core/frame.hpp"
 #include "core/run.hpp"
+#include "keep/records.hpp"
 #include "platform/image_io.hpp"
-#include "records/records.hpp"
 #include "ui/help_box.hpp"
 #include "ui/input.hpp"
 #include "ui/layout.hpp"

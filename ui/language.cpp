@@ -111,19 +111,6 @@ std::string LanguageFromEnvironment(const char* (*get)(const char*)) {
     return base.empty() ? std::string(kSourceLanguage) : base;
 }
 
-bool ValidLanguageName(std::string_view name) {
-    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const std::size_t sep = name.find('_');
-    const std::string_view code = name.substr(0, sep);
-    if (code.size() < 2 || code.size() > 3 || !std::all_of(code.begin(), code.end(), lower)) {
-        return false;
-    }
-    if (sep == std::string_view::npos) return true;
-    const std::string_view region = name.substr(sep + 1);
-    return region.size() == 2 && std::all_of(region.begin(), region.end(), upper);
-}
-
 bool Catalogue::Load(std::string_view mo, std::string& error) {
     entries_.clear();
     formats_.clear();

@@ -28,10 +28,6 @@ std::string LanguageOfLocale(std::string_view locale);
 // (nullptr when unset).
 std::string LanguageFromEnvironment(const char* (*get)(const char*));
 
-// A name given by --lang or settings.txt: a language code of two or three small letters, with
-// an optional region ("pt_BR"); false for anything else.
-bool ValidLanguageName(std::string_view name);
-
 // Translations, msgid to msgstr. Texts are kept with '\r' line breaks as the game builds them;
 // the catalogue writes them with '\n', as gettext tools expect.
 class Catalogue {

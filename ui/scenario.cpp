@@ -6,8 +6,8 @@
 
 #include "core/state_fields.hpp"
 #include "platform/image_io.hpp"
+#include "platform/text_scan.hpp"
 #include "ui/actions.hpp"
-#include "ui/text_scan.hpp"
 
 namespace karnea {
 

@@ -1,7 +1,7 @@
 // unlocks.cpp -- what the stored hi-score unlocks, applied on every tick of the title screen.
 #include "ui/unlocks.hpp"
 
-#include "records/record_sheet.hpp"
+#include "keep/record_sheet.hpp"
 #include "ui/bestiary.hpp"
 #include "ui/select_screen.hpp"
 

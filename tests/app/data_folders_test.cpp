@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/settings.hpp"
+#include "keep/settings.hpp"
 #include "tests/app/scratch.hpp"
 
 namespace karnea {
@@ -135,14 +135,14 @@ TEST(PlayerFolders, ASettingsFileBesideTheRecordsIsTakenOverOnceClamped) {
     std::string error;
     ASSERT_TRUE(PlayerFolders(dir / "share", true, f, error)) << error;
     EXPECT_FALSE(fs::exists(dir / "data/karnea6/settings.txt"));
-    const Settings moved = LoadSettings(f.settings);
+    const Settings moved = LoadSettings(SystemFileOps(), f.settings);
     EXPECT_EQ(moved.music, 30);
     EXPECT_EQ(moved.effects, 100);
 
     // A newer settings file is never overwritten by an old one.
     dir.Write("data/karnea6/settings.txt", "music 0\n");
     ASSERT_TRUE(PlayerFolders(dir / "share", true, f, error)) << error;
-    EXPECT_EQ(LoadSettings(f.settings).music, 30);
+    EXPECT_EQ(LoadSettings(SystemFileOps(), f.settings).music, 30);
 }
 
 TEST(PlayerFolders, AFolderThatCannotBeMadeIsNamed) {

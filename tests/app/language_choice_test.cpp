@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.hpp"
+#include "keep/settings.hpp"
 #include "platform/files.hpp"
 #include "tests/app/scratch.hpp"
 
@@ -38,14 +38,14 @@ TEST(ChooseLanguage, ASaveKeepsTheLangLineAndABadOneIsIgnored) {
     Scratch dir;
     const std::filesystem::path file = dir.Write("settings.txt", "music 50\nlang en\n");
     std::string error;
-    Settings s = LoadSettings(file);
+    Settings s = LoadSettings(SystemFileOps(), file);
     s.music = 70;
-    ASSERT_TRUE(SaveSettings(file, s, error)) << error;
-    EXPECT_EQ(LoadSettingsLanguage(file), "en");
-    EXPECT_EQ(LoadSettings(file).music, 70);
+    ASSERT_TRUE(SaveSettings(SystemFileOps(), file, s, error)) << error;
+    EXPECT_EQ(LoadSettingsLanguage(SystemFileOps(), file), "en");
+    EXPECT_EQ(LoadSettings(SystemFileOps(), file).music, 70);
     dir.Write("settings.txt", "lang ../../etc\n");
-    EXPECT_EQ(LoadSettingsLanguage(file), "");
-    EXPECT_EQ(LoadSettingsLanguage(dir.path() / "none.txt"), "");
+    EXPECT_EQ(LoadSettingsLanguage(SystemFileOps(), file), "");
+    EXPECT_EQ(LoadSettingsLanguage(SystemFileOps(), dir.path() / "none.txt"), "");
 }
 
 TEST(LoadLanguage, JapaneseNeedsNoCatalogueAndAMissingOneIsSaid) {

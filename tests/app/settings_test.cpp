@@ -1,6 +1,6 @@
 // settings_test.cpp -- settings.txt read clamped, tidied back, saved whole; a failed save told
 // once.
-#include "app/settings.hpp"
+#include "keep/settings.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(Settings, ValuesOutOfRangeAreClampedAndWrittenBackClamped) {
         const auto file = dir.Write("settings.txt", c.text);
         Settings s;
         std::string error;
-        ASSERT_TRUE(LoadAndTidySettings(file, s, error)) << error;
+        ASSERT_TRUE(LoadAndTidySettings(SystemFileOps(), file, s, error)) << error;
         EXPECT_EQ(s.music, c.expected.music);
         EXPECT_EQ(s.effects, c.expected.effects);
         EXPECT_EQ(s.muted, c.expected.muted);
@@ -64,12 +64,12 @@ TEST(Settings, AFileAlreadyInItsOwnFormIsLeftAloneAndAMissingOneIsNotMade) {
     const ino_t before = Inode(file);
     Settings s;
     std::string error;
-    ASSERT_TRUE(LoadAndTidySettings(file, s, error));
+    ASSERT_TRUE(LoadAndTidySettings(SystemFileOps(), file, s, error));
     EXPECT_EQ(s.music, 40);
     EXPECT_EQ(s.scale, 2);
     EXPECT_EQ(Inode(file), before) << "not rewritten";
 
-    ASSERT_TRUE(LoadAndTidySettings(dir / "none.txt", s, error));
+    ASSERT_TRUE(LoadAndTidySettings(SystemFileOps(), dir / "none.txt", s, error));
     EXPECT_EQ(s.music, 100);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
 }
@@ -78,14 +78,14 @@ TEST(Settings, ASaveReplacesTheFileWholeAndMakesItsFolder) {
     Scratch dir;
     const auto file = dir / "config/karnea6/settings.txt";
     std::string error;
-    ASSERT_TRUE(SaveSettings(file, {10, 20, false, 3, true}, error)) << error;
-    const Settings back = LoadSettings(file);
+    ASSERT_TRUE(SaveSettings(SystemFileOps(), file, {10, 20, false, 3, true}, error)) << error;
+    const Settings back = LoadSettings(SystemFileOps(), file);
     EXPECT_EQ(back.music, 10);
     EXPECT_EQ(back.effects, 20);
     EXPECT_EQ(back.scale, 3);
     EXPECT_TRUE(back.fullscreen);
     const ino_t first = Inode(file);
-    ASSERT_TRUE(SaveSettings(file, {}, error));
+    ASSERT_TRUE(SaveSettings(SystemFileOps(), file, {}, error));
     EXPECT_NE(Inode(file), first) << "a new file renamed over the old";
     for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) {
         EXPECT_EQ(e.path().filename(), "settings.txt") << "no temp file left";
@@ -96,7 +96,7 @@ TEST(Settings, ASaveThatCannotWriteSaysWhy) {
     Scratch dir;
     dir.Write("config", "a file where the folder should be");
     std::string error;
-    EXPECT_FALSE(SaveSettings(dir / "config/settings.txt", {}, error));
+    EXPECT_FALSE(SaveSettings(SystemFileOps(), dir / "config/settings.txt", {}, error));
     EXPECT_FALSE(error.empty());
 }
 

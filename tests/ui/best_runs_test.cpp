@@ -70,16 +70,16 @@ TEST(BestRuns, TheFileIsReadAndSavedWholeAndItsDamageReported) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / kBestRunsFile).string();
     std::string report;
-    EXPECT_TRUE(LoadBestRuns(path, report).empty());
+    EXPECT_TRUE(LoadBestRuns(SystemFileOps(), path, report).empty());
     EXPECT_EQ(report, "") << "no file yet is no damage";
     std::vector<BestRun> rows;
     InsertBestRun(rows, Row(0, 10, "2024-01-01 00:00:00"));
     std::string error;
-    ASSERT_TRUE(SaveBestRuns(path, rows, error)) << error;
-    EXPECT_EQ(LoadBestRuns(path, report), rows);
+    ASSERT_TRUE(SaveBestRuns(SystemFileOps(), path, rows, error)) << error;
+    EXPECT_EQ(LoadBestRuns(SystemFileOps(), path, report), rows);
     EXPECT_EQ(report, "");
     std::ofstream(path, std::ios::app) << "garbage\n";
-    EXPECT_EQ(LoadBestRuns(path, report), rows);
+    EXPECT_EQ(LoadBestRuns(SystemFileOps(), path, report), rows);
     EXPECT_NE(report.find("1 damaged line(s) skipped (the first is line 3)"), std::string::npos)
         << report;
     std::filesystem::remove_all(dir);

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <random>
 
+#include "keep/record_sheet.hpp"
 #include "platform/font.hpp"
-#include "records/record_sheet.hpp"
 #include "tests/support/fakes.hpp"
 #include "tests/support/full_disk.hpp"
 #include "tests/support/null_window.hpp"

@@ -9,8 +9,9 @@
 
 #include "core/cat_table.hpp"
 #include "core/game.hpp"
+#include "keep/record_sheet.hpp"
+#include "keep/settings.hpp"
 #include "platform/font.hpp"
-#include "records/record_sheet.hpp"
 #include "tests/ui/title_art.hpp"
 #include "ui/bestiary.hpp"
 #include "ui/key_guide.hpp"

@@ -1,9 +1,9 @@
 // record_sheet.cpp -- the two title tables, the record sheet and the score line.
-#include "records/record_sheet.hpp"
+#include "keep/record_sheet.hpp"
 
 #include <array>
 
-#include "records/records.hpp"
+#include "keep/records.hpp"
 
 namespace karnea {
 

@@ -1,5 +1,5 @@
 // text_scan_test.cpp -- words and numbers as the scripts and replays read them.
-#include "ui/text_scan.hpp"
+#include "platform/text_scan.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "core/game_state.hpp"
+#include "keep/records.hpp"
+#include "keep/records_lock.hpp"
 #include "platform/text_codec.hpp"
-#include "records/records.hpp"
-#include "records/records_lock.hpp"
 
 namespace karnea {
 namespace {

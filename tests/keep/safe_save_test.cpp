@@ -6,9 +6,9 @@
 #include <random>
 #include <sstream>
 
+#include "keep/record_sheet.hpp"
+#include "keep/records.hpp"
 #include "platform/files.hpp"
-#include "records/record_sheet.hpp"
-#include "records/records.hpp"
 
 namespace karnea {
 namespace {

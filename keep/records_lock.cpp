@@ -1,5 +1,5 @@
 // records_lock.cpp -- the records' lock file and its flock().
-#include "records/records_lock.hpp"
+#include "keep/records_lock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

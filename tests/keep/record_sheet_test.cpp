@@ -1,5 +1,5 @@
 // record_sheet_test.cpp -- the record sheet's lines, its two title tables and the score line.
-#include "records/record_sheet.hpp"
+#include "keep/record_sheet.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// replay_store.cpp -- dated replays saved, listed and pruned; a run's end noticed and kept.
-#include "app/replay_store.hpp"
+// kept_replays.cpp -- dated replays saved, listed and pruned.
+#include "keep/kept_replays.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/files.hpp"
-#include "ui/text_scan.hpp"
+#include "platform/text_scan.hpp"
 
 namespace karnea {
 
@@ -96,7 +95,7 @@ bool IsKeptReplayName(std::string_view name) {
     return ReadName(name, stamp, number);
 }
 
-std::vector<KeptReplay> ListKeptReplays(const fs::path& dir) {
+std::vector<KeptReplay> ListKeptReplays(FileOps& io, const fs::path& dir) {
     std::vector<KeptReplay> out;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -110,7 +109,7 @@ std::vector<KeptReplay> ListKeptReplays(const fs::path& dir) {
         k.ours = ReadName(name, k.stamp, k.number) && plain;
         std::string text;
         std::string error;
-        if (!SystemFileOps().ReadStart((dir / name).string(), kReplayHeadBytes, text, error)) {
+        if (!io.ReadStart((dir / name).string(), kReplayHeadBytes, text, error)) {
             k.problem = error;
         } else {
             // A line cut by the end of what was read is not read.
@@ -167,11 +166,11 @@ std::string DateText(const std::tm& t) {
     return buf;
 }
 
-std::string KeepReplay(const fs::path& dir, const std::string& stamp, const std::string& text,
-                       std::string& error) {
+std::string KeepReplay(FileOps& io, const fs::path& dir, const std::string& stamp,
+                       const std::string& text, std::string& error) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::vector<KeptReplay> kept = ListKeptReplays(dir);
+    std::vector<KeptReplay> kept = ListKeptReplays(io, dir);
     // The order goes in a comment line, which every reader of replays passes over.
     KeptReplay made;
     made.order = NextKeptOrder(kept);
@@ -181,7 +180,7 @@ std::string KeepReplay(const fs::path& dir, const std::string& stamp, const std:
     with_order.insert(at == std::string::npos ? 0 : at + version.size(),
                       std::string(kOrderLine) + std::to_string(made.order) + "\n");
     made.file = WriteNewFile(
-        SystemFileOps(),
+        io,
         [&](int attempt) -> std::string {
             if (attempt >= 999) return "";
             const std::string number = attempt == 0 ? "" : "-" + std::to_string(attempt + 1);
@@ -206,69 +205,12 @@ std::string KeepReplay(const fs::path& dir, const std::string& stamp, const std:
     return made.file;
 }
 
-bool WriteReplay(const fs::path& path, const std::string& text, std::string& error) {
-    const bool ok = ReplaceWholeFile(path.string(), text, error);
+bool WriteReplay(FileOps& io, const fs::path& path, const std::string& text, std::string& error) {
+    const bool ok = ReplaceFile(io, path.string(), text, error);
     // The fixed-name temporary file of earlier versions, left where a save failed.
     std::error_code ec;
     fs::remove(path.string() + ".tmp", ec);
     return ok;
-}
-
-void RunKeeper::AfterTick() {
-    recorder_.AfterTick();
-    const GameState& st = fe_.game().st;
-    const bool in_run = !fe_.screen().Visible(Ctl::start_box);
-    if (in_run && !in_run_) {
-        in_run_ = true;
-        run_ = ReplayInfo();
-        run_.present = true;
-        run_.practice = fe_.practice().running();
-        // The key that started the run came before this tick.
-        run_.run_start = std::max(0LL, recorder_.tick() - 1);
-        last_frame_no_ = st.frame_no;
-    }
-    if (!in_run_) return;
-    if (!in_run) {
-        EndRun();
-        return;
-    }
-    run_.cat = st.cat;
-    run_.score = st.my.score;
-    run_.stage = std::clamp(static_cast<int>(st.my.stage) + 1, 1, 8);
-    run_.max_combo = std::max<long long>(run_.max_combo, st.max_combo);
-    if (st.frame_no != last_frame_no_) ++run_.frames;
-    last_frame_no_ = st.frame_no;
-}
-
-void RunKeeper::OnClose() {
-    EndRun();
-    recorder_.OnClose();
-}
-
-void RunKeeper::EndRun() {
-    if (!in_run_) return;
-    in_run_ = false;
-    if (!keep_) return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    run_.game_version = kGameVersion;
-    run_.date = DateText(local);
-    std::string error;
-    const std::string file =
-        KeepReplay(data_dir_ / "replays", FileStamp(local), recorder_.EndedNow(run_), error);
-    if (file.empty()) {
-        std::fprintf(stderr, "karnea6: cannot keep the run's replay: %s\n", error.c_str());
-    }
-    if (run_.practice) return;
-    const BestRun row{run_.cat,       run_.score, run_.stage,
-                      run_.max_combo, run_.date,  file.empty() ? "-" : file};
-    std::string note;
-    AddBestRunToFile(SystemFileOps(), data_dir_.string(), row, note);
-    if (!note.empty() && note != told_table_) {
-        told_table_ = note;
-        std::fprintf(stderr, "karnea6: %s\n", note.c_str());
-    }
 }
 
 }  // namespace karnea

@@ -1,12 +1,9 @@
 // settings.cpp -- reading and writing settings.txt.
-#include "app/settings.hpp"
+#include "keep/settings.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <sstream>
-
-#include "platform/files.hpp"
-#include "ui/language.hpp"
 
 namespace karnea {
 
@@ -14,9 +11,9 @@ namespace {
 
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
-bool ReadText(const std::filesystem::path& file, std::string& text) {
+bool ReadText(FileOps& io, const std::filesystem::path& file, std::string& text) {
     std::string error;
-    return ReadWholeFile(file.string(), kMaxSettingsBytes, text, error);
+    return io.ReadAll(file.string(), kMaxSettingsBytes, text, error);
 }
 
 }  // namespace
@@ -54,9 +51,9 @@ Settings ParseSettings(std::string_view text) {
     return s;
 }
 
-Settings LoadSettings(const std::filesystem::path& file) {
+Settings LoadSettings(FileOps& io, const std::filesystem::path& file) {
     std::string text;
-    return ReadText(file, text) ? ParseSettings(text) : Settings{};
+    return ReadText(io, file, text) ? ParseSettings(text) : Settings{};
 }
 
 std::string SettingsText(const Settings& s) {
@@ -68,9 +65,9 @@ std::string SettingsText(const Settings& s) {
     return out.str();
 }
 
-std::string LoadSettingsLanguage(const std::filesystem::path& file) {
+std::string LoadSettingsLanguage(FileOps& io, const std::filesystem::path& file) {
     std::string text;
-    if (!ReadText(file, text)) return "";
+    if (!ReadText(io, file, text)) return "";
     std::istringstream in(text);
     std::string line;
     std::string lang;
@@ -81,24 +78,39 @@ std::string LoadSettingsLanguage(const std::filesystem::path& file) {
     return lang;
 }
 
-bool SaveSettings(const std::filesystem::path& file, const Settings& s, std::string& error) {
+bool SaveSettings(FileOps& io, const std::filesystem::path& file, const Settings& s,
+                  std::string& error) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     // The language line is the player's own: kept as it was.
-    const std::string lang = LoadSettingsLanguage(file);
+    const std::string lang = LoadSettingsLanguage(io, file);
     std::string text = SettingsText(s);
     if (!lang.empty()) text += "lang " + lang + "\n";
-    return ReplaceWholeFile(file.string(), text, error);
+    return ReplaceFile(io, file.string(), text, error);
 }
 
-bool LoadAndTidySettings(const std::filesystem::path& file, Settings& out, std::string& error) {
+bool LoadAndTidySettings(FileOps& io, const std::filesystem::path& file, Settings& out,
+                         std::string& error) {
     std::string text;
-    if (!ReadText(file, text)) {
+    if (!ReadText(io, file, text)) {
         out = Settings{};
         return true;
     }
     out = ParseSettings(text);
-    return text == SettingsText(out) || SaveSettings(file, out, error);
+    return text == SettingsText(out) || SaveSettings(io, file, out, error);
+}
+
+bool ValidLanguageName(std::string_view name) {
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const std::size_t sep = name.find('_');
+    const std::string_view code = name.substr(0, sep);
+    if (code.size() < 2 || code.size() > 3 || !std::all_of(code.begin(), code.end(), lower)) {
+        return false;
+    }
+    if (sep == std::string_view::npos) return true;
+    const std::string_view region = name.substr(sep + 1);
+    return region.size() == 2 && std::all_of(region.begin(), region.end(), upper);
 }
 
 int StepVolume(int percent, int direction) {

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "records/records.hpp"
+#include "keep/records.hpp"
 
 namespace karnea {
 namespace {

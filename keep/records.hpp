@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,14 @@ bool LoadRecords(tmy& my, NameTable& names, const std::string& root, FileOps& io
 // Close: my.dat replaced safely, then the record sheet. False with the error of the first
 // write that failed; the sheet is not written when my.dat failed.
 bool SaveRecords(const tmy& my, const std::string& root, FileOps& io, std::string& error);
+
+// The first records of a fresh folder: `to`/NAME ("my.dat" or "name.dat"), when there is none yet,
+// from the data folder's fresh copy in `from`, written through a temporary file; when that cannot
+// be read, as the build writes them (my.dat: 24 lines of "0" but the empty name line 3;
+// name.dat: 255 empty lines). False with the reason when it cannot be written.
+bool WriteFirstRecords(FileOps& io, const std::filesystem::path& from,
+                       const std::filesystem::path& to, const std::string& name,
+                       std::string& error);
 
 // The reset command's zeros: best results, play count, hi-score, kept_9 and the three
 // awakened flags. Everything else keeps its value.

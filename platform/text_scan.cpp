@@ -1,5 +1,5 @@
 // text_scan.cpp -- blank trimming and word splitting.
-#include "ui/text_scan.hpp"
+#include "platform/text_scan.hpp"
 
 namespace karnea {
 

@@ -1,12 +1,12 @@
-// best_runs_file_test.cpp -- highscores.txt changed by a run's end: a damaged table is never
+// highscores_file_test.cpp -- highscores.txt changed by a run's end: a damaged table is never
 // cut down without a copy of it kept first.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "keep/highscores.hpp"
 #include "tests/app/scratch.hpp"
 #include "tests/support/full_disk.hpp"
-#include "ui/best_runs.hpp"
 
 namespace karnea {
 namespace {

@@ -1,12 +1,13 @@
 // records.cpp -- reading and writing my.dat and name.dat, and the records reset.
-#include "records/records.hpp"
+#include "keep/records.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 
+#include "keep/record_sheet.hpp"
 #include "platform/text_codec.hpp"
-#include "records/record_sheet.hpp"
 
 namespace karnea {
 
@@ -275,6 +276,25 @@ bool SaveRecords(const tmy& my, const std::string& root, FileOps& io, std::strin
         return false;
     }
     return WriteRecordSheet(my, root, io, error);
+}
+
+bool WriteFirstRecords(FileOps& io, const std::filesystem::path& from,
+                       const std::filesystem::path& to, const std::string& name,
+                       std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(to / name, ec)) return true;
+    std::string text;
+    std::string read_error;
+    if (!io.ReadAll((from / name).string(), 1 << 16, text, read_error)) {
+        text.clear();
+        if (name == "my.dat") {
+            for (int line = 1; line <= kRecordLines; ++line) text += line == 3 ? "\r\n" : "0\r\n";
+        } else {
+            for (int line = 1; line <= kNameLines; ++line) text += "\r\n";
+        }
+    }
+    return ReplaceFile(io, (to / name).string(), text, error);
 }
 
 void ResetRecords(tmy& my) {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "records/records.hpp"
+#include "keep/records.hpp"
 #include "tests/support/full_disk.hpp"
 
 namespace karnea {

@@ -1,6 +1,6 @@
-// replay_store_test.cpp -- a kept replay's header, the folder's names and order, and pruning to
+// kept_replays_test.cpp -- a kept replay's header, the folder's names and order, and pruning to
 // the best and the latest.
-#include "app/replay_store.hpp"
+#include "keep/kept_replays.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "app/replay.hpp"
 #include "tests/app/scratch.hpp"
 
 namespace karnea {
@@ -158,14 +159,14 @@ TEST(ReplayFolder, RunsOfOneSecondGetNumberedNamesAndTheListIsNewestFirst) {
     for (long long score : {30, 10, 20}) {
         info.score = score;
         const std::string text = kHead + FormatReplayInfo(info) + kBody;
-        names.push_back(KeepReplay(dir, "20240501-123456", text, error));
+        names.push_back(KeepReplay(SystemFileOps(), dir, "20240501-123456", text, error));
         ASSERT_FALSE(names.back().empty()) << error;
     }
     EXPECT_EQ(names, (std::vector<std::string>{"20240501-123456.rpy", "20240501-123456-2.rpy",
                                                "20240501-123456-3.rpy"}));
     std::ofstream(dir / "last.rpy") << kHead + kBody;
     std::ofstream(dir / "20240502-000000.rpy") << "karnea6-replay 9\n";
-    const std::vector<KeptReplay> list = ListKeptReplays(dir);
+    const std::vector<KeptReplay> list = ListKeptReplays(SystemFileOps(), dir);
     ASSERT_EQ(list.size(), 4u) << "last.rpy is not one of the kept";
     // The three in the order they were kept; then the one without a "# kept" line, as from
     // before the order was written.
@@ -197,7 +198,8 @@ void KeepMany(const fs::path& dir, int n) {
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "2024%02d%02d-120000", 1 + (i - 1) / 28,
                       1 + (i - 1) % 28);
-        ASSERT_FALSE(KeepReplay(dir, stamp, ReplayOf(1000 - i), error).empty()) << error;
+        ASSERT_FALSE(KeepReplay(SystemFileOps(), dir, stamp, ReplayOf(1000 - i), error).empty())
+            << error;
     }
 }
 
@@ -246,7 +248,8 @@ TEST(ReplayFolder, ADatedNameThatIsTakenIsNeverWrittenThroughOrOver) {
     fs::create_symlink(s / "outside.rpy", dir / "20240501-123456.rpy");
     s.Write("replays/20240501-123456-2.rpy", "mine");
     std::string error;
-    EXPECT_EQ(KeepReplay(dir, "20240501-123456", ReplayOf(5), error), "20240501-123456-3.rpy")
+    EXPECT_EQ(KeepReplay(SystemFileOps(), dir, "20240501-123456", ReplayOf(5), error),
+              "20240501-123456-3.rpy")
         << error;
     EXPECT_FALSE(fs::exists(s / "outside.rpy")) << "nothing written through the link";
     EXPECT_EQ(Slurp(dir / "20240501-123456-2.rpy"), "mine");
@@ -265,13 +268,14 @@ TEST(ReplayFolder, TwoWritersInTheSameSecondLoseNothing) {
     ASSERT_GE(child, 0);
     for (int i = 0; i < kEach; ++i) {
         std::string error;
-        KeepReplay(dir, "20240501-123456", ReplayOf(child == 0 ? 1000 + i : 2000 + i), error);
+        KeepReplay(SystemFileOps(), dir, "20240501-123456",
+                   ReplayOf(child == 0 ? 1000 + i : 2000 + i), error);
     }
     if (child == 0) _exit(0);
     int status = 0;
     waitpid(child, &status, 0);
     std::set<long long> scores;
-    for (const KeptReplay& k : ListKeptReplays(dir)) scores.insert(k.info.score);
+    for (const KeptReplay& k : ListKeptReplays(SystemFileOps(), dir)) scores.insert(k.info.score);
     EXPECT_EQ(scores.size(), 2u * kEach);
 }
 
@@ -285,17 +289,21 @@ TEST(ReplayFolder, ARunKeptAfterTheClockWentBackIsTheLatestAndStays) {
     for (int i = 1; i <= 40; ++i) {
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "20300101-0000%02d", i);
-        ASSERT_FALSE(KeepReplay(dir, stamp, ReplayOf(i <= 20 ? 5000 + i : i), error).empty());
+        ASSERT_FALSE(
+            KeepReplay(SystemFileOps(), dir, stamp, ReplayOf(i <= 20 ? 5000 + i : i), error)
+                .empty());
     }
-    const std::string back = KeepReplay(dir, "20200101-000000", ReplayOf(0), error);
+    const std::string back =
+        KeepReplay(SystemFileOps(), dir, "20200101-000000", ReplayOf(0), error);
     ASSERT_EQ(back, "20200101-000000.rpy") << error;
     EXPECT_TRUE(fs::exists(dir / back)) << "the run just kept stays";
     EXPECT_FALSE(fs::exists(dir / "20300101-000021.rpy")) << "the earliest of the latest went";
-    const std::string next = KeepReplay(dir, "20200101-000001", ReplayOf(1), error);
+    const std::string next =
+        KeepReplay(SystemFileOps(), dir, "20200101-000001", ReplayOf(1), error);
     EXPECT_TRUE(fs::exists(dir / back)) << "still one of the twenty latest";
     EXPECT_TRUE(fs::exists(dir / next));
     EXPECT_FALSE(fs::exists(dir / "20300101-000022.rpy"));
-    const std::vector<KeptReplay> list = ListKeptReplays(dir);
+    const std::vector<KeptReplay> list = ListKeptReplays(SystemFileOps(), dir);
     ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(list[0].file, next) << "the theatre lists the later kept first";
     EXPECT_EQ(list[1].file, back);
@@ -304,7 +312,7 @@ TEST(ReplayFolder, ARunKeptAfterTheClockWentBackIsTheLatestAndStays) {
     EXPECT_TRUE(ParseReplay(Slurp(dir / next), r, error)) << "the order line plays: " << error;
     // A planted order at the end of the numbers is none.
     std::ofstream(dir / "my.rpy") << "karnea6-replay 1\n# kept 9223372036854775807\n";
-    EXPECT_EQ(NextKeptOrder(ListKeptReplays(dir)), 43);
+    EXPECT_EQ(NextKeptOrder(ListKeptReplays(SystemFileOps(), dir)), 43);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// replay_store.hpp -- the kept replays: every run saved as replays/YYYYMMDD-HHMMSS.rpy with its
-// header, the folder pruned to the best and the latest, and the keeper that notices runs end.
+// kept_replays.hpp -- the kept replays: every run saved as replays/YYYYMMDD-HHMMSS.rpy with its
+// header, and the folder pruned to the best and the latest.
 #pragma once
 
 #include <ctime>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/replay.hpp"
-#include "ui/best_runs.hpp"
+#include "keep/replay_header.hpp"
+#include "platform/files.hpp"
 
 namespace karnea {
 
@@ -37,7 +37,7 @@ bool IsKeptReplayName(std::string_view name);
 // Every *.rpy of the folder but last.rpy, newest first: the later kept, then (for replays kept
 // before the order was written, and those of other names) the later stamp. Unreadable ones
 // included. Only the top of each file, its header, is read.
-std::vector<KeptReplay> ListKeptReplays(const std::filesystem::path& dir);
+std::vector<KeptReplay> ListKeptReplays(FileOps& io, const std::filesystem::path& dir);
 // The files to delete so that the `best` best by score (an equal score: the earlier first), the
 // `latest` newest and `keep` stay; oldest first. Only the game's own readable replays are
 // counted and ever listed: a file the game cannot read, or not of its own, is left alone.
@@ -54,42 +54,12 @@ std::string DateText(const std::tm& t);
 // even a link to nothing), each name created exclusively; its header gets its "# kept N" line.
 // Then prunes the folder, never the replay just written. The file's name, or empty with the
 // reason. Only the holder of the records lock calls it.
-std::string KeepReplay(const std::filesystem::path& dir, const std::string& stamp,
+std::string KeepReplay(FileOps& io, const std::filesystem::path& dir, const std::string& stamp,
                        const std::string& text, std::string& error);
 
 // Writes a replay to `path` through a temporary file beside it, so a cut-short write never
 // leaves half a replay; false with the reason.
-bool WriteReplay(const std::filesystem::path& path, const std::string& text, std::string& error);
-
-// Watches the recorded run through the recorder's reports: when a run ends (back to the title
-// or the select screen, or the window closes) its replay is kept, and a normal run goes into
-// highscores.txt. `data_dir` is the folder of the record sheet.
-class RunKeeper final : public InputObserver {
-public:
-    RunKeeper(FrontEnd& fe, ReplayRecorder& recorder, std::filesystem::path data_dir)
-        : fe_(fe), recorder_(recorder), data_dir_(std::move(data_dir)) {}
-    // The program ends: a run under way ends with it.
-    void Finish() { EndRun(); }
-    // This copy of the game does not hold the records lock: its runs are kept nowhere, neither
-    // in replays/ nor in highscores.txt.
-    void KeepNothing() { keep_ = false; }
-
-    void OnKey(bool down, int key) override { recorder_.OnKey(down, key); }
-    void OnMouse(Mouse what, int x, int y) override { recorder_.OnMouse(what, x, y); }
-    void OnAnswer(MessageAnswer answer) override { recorder_.OnAnswer(answer); }
-    void OnClose() override;
-    void AfterTick() override;
-
-private:
-    void EndRun();
-    FrontEnd& fe_;
-    ReplayRecorder& recorder_;
-    std::filesystem::path data_dir_;
-    bool in_run_ = false;
-    ReplayInfo run_;
-    i32 last_frame_no_ = 0;
-    bool keep_ = true;
-    std::string told_table_;  // what highscores.txt needs said is said once
-};
+bool WriteReplay(FileOps& io, const std::filesystem::path& path, const std::string& text,
+                 std::string& error);
 
 }  // namespace karnea
