@@ -57,7 +57,8 @@ bool ReadReplayInfo(std::string_view text, ReplayInfo& info, std::string& error)
         std::string why;
         if (first == "karnea6-replay") {
             int version = 0;
-            if (!ParseNumber(rest, version) || version != kReplayVersion) why = ReplayVersionError(rest);
+            if (!ParseNumber(rest, version) || version != kReplayVersion)
+                why = ReplayVersionError(rest);
             have_version = true;
         } else if (!have_version) {
             why = "not a replay file";

@@ -5,8 +5,8 @@
 
 #include "keep/highscores.hpp"
 #include "keep/kept_replays.hpp"
-#include "keep/records.hpp"
 #include "keep/record_sheet.hpp"
+#include "keep/records.hpp"
 #include "platform/files.hpp"
 
 namespace karnea {
