@@ -36,7 +36,7 @@ bool ReadScript(const std::string& file, std::string& script) {
 
 bool ReadReplay(const std::string& file, Replay& replay) {
     std::string error;
-    switch (LoadReplay(file, replay, error)) {
+    switch (LoadReplay(SystemFileOps(), file, replay, error)) {
         case ReplayFile::kRead: return true;
         case ReplayFile::kUnreadable:
             std::fprintf(stderr, "karnea6: cannot read the replay %s: %s\n", file.c_str(),

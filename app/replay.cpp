@@ -1,16 +1,10 @@
 // replay.cpp -- recorded runs: writing and reading the text format, the check value, playback.
 #include "app/replay.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/state_fields.hpp"
 #include "platform/text_scan.hpp"
@@ -430,65 +424,41 @@ bool ParseReplay(std::string_view text, Replay& out, std::string& error) {
     return parser.Finish(error);
 }
 
-ReplayFile LoadReplay(const std::string& path, Replay& out, std::string& error) {
-    // Without blocking, so that a FIFO or a device is refused instead of waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return ReplayFile::kUnreadable;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = std::strerror(errno);
-        return ReplayFile::kUnreadable;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "not a regular file";
-        return ReplayFile::kUnreadable;
-    }
-    const std::string too_large =
-        "too large for a replay (more than " + std::to_string(kMaxReplayBytes) + " bytes)";
-    if (static_cast<unsigned long long>(st.st_size) > kMaxReplayBytes) {
-        error = too_large;
-        return ReplayFile::kUnreadable;
-    }
+ReplayFile LoadReplay(FileOps& io, const std::string& path, Replay& out, std::string& error) {
     ReplayParser parser(out);
     std::string pending;  // the start of a line whose end is not read yet
-    std::vector<char> buffer(std::size_t{1} << 16);
-    std::size_t total = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            error = std::strerror(errno);
-            return ReplayFile::kUnreadable;
-        }
-        total += static_cast<std::size_t>(n);
-        if (total > kMaxReplayBytes) {  // grew while read
-            error = too_large;
-            return ReplayFile::kUnreadable;
-        }
-        std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
-        for (std::size_t end = piece.find('\n'); end != std::string_view::npos;
-             end = piece.find('\n')) {
-            bool ok = false;
-            if (pending.empty()) {
-                ok = parser.Line(piece.substr(0, end), error);
-            } else {
-                pending.append(piece.substr(0, end));
-                ok = parser.Line(pending, error);
-                pending.clear();
+    bool bad = false;
+    const bool read = io.ReadPieces(
+        path, kMaxReplayBytes,
+        [&](std::string_view piece) {
+            for (std::size_t end = piece.find('\n'); end != std::string_view::npos;
+                 end = piece.find('\n')) {
+                bool ok = false;
+                if (pending.empty()) {
+                    ok = parser.Line(piece.substr(0, end), error);
+                } else {
+                    pending.append(piece.substr(0, end));
+                    ok = parser.Line(pending, error);
+                    pending.clear();
+                }
+                if (!ok) {
+                    bad = true;
+                    return false;
+                }
+                piece.remove_prefix(end + 1);
             }
-            if (!ok) return ReplayFile::kBad;
-            piece.remove_prefix(end + 1);
+            pending.append(piece);
+            return true;
+        },
+        error);
+    if (!read) {
+        if (error == TooLargeText(kMaxReplayBytes)) {
+            error =
+                "too large for a replay (more than " + std::to_string(kMaxReplayBytes) + " bytes)";
         }
-        pending.append(piece);
+        return ReplayFile::kUnreadable;
     }
+    if (bad) return ReplayFile::kBad;
     if (!pending.empty() && !parser.Line(pending, error)) return ReplayFile::kBad;
     return parser.Finish(error) ? ReplayFile::kRead : ReplayFile::kBad;
 }

@@ -9,6 +9,7 @@
 
 #include "keep/replay_header.hpp"
 #include "platform/clock.hpp"
+#include "platform/files.hpp"
 #include "ui/front_end.hpp"
 #include "ui/scenario.hpp"
 
@@ -85,7 +86,7 @@ enum class ReplayFile { kRead, kUnreadable, kBad };
 // Reads a replay file a piece at a time, never holding its whole text, and parses it as
 // ParseReplay does: only a regular file of at most kMaxReplayBytes. kUnreadable when the file
 // could not be read (error: why), kBad when it is no good replay (error: the line and why).
-ReplayFile LoadReplay(const std::string& path, Replay& out, std::string& error);
+ReplayFile LoadReplay(FileOps& io, const std::string& path, Replay& out, std::string& error);
 
 // Writes the replay of the run as it happens. Start after FormCreate; Finish at the end.
 class ReplayRecorder final : public InputObserver {

@@ -285,8 +285,8 @@ void TitleExtras::Watch(const std::string& file) {
     const Mode from = mode_ == Mode::kTable ? Mode::kTable : Mode::kList;
     std::string error;
     Replay replay;
-    bool ok =
-        LoadReplay((data_dir_ / "replays" / file).string(), replay, error) == ReplayFile::kRead;
+    bool ok = LoadReplay(SystemFileOps(), (data_dir_ / "replays" / file).string(), replay, error) ==
+              ReplayFile::kRead;
     std::unique_ptr<ReplayWatch> watch;
     if (ok) {
         watch = std::make_unique<ReplayWatch>(std::move(replay), root_, pictures_, media_.inner(),

@@ -40,6 +40,13 @@ public:
         bytes = it->second.substr(0, max_bytes);
         return true;
     }
+    bool ReadPieces(const std::string& path, std::size_t max_bytes, const FilePiece& piece,
+                    std::string& error) override {
+        std::string bytes;
+        if (!ReadAll(path, max_bytes, bytes, error)) return false;
+        piece(bytes);
+        return true;
+    }
     bool CreateNew(const std::string& path, NewFile& file, std::string&) override {
         file.path = path;
         files[path].clear();

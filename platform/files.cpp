@@ -29,13 +29,11 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
-std::string TooLarge(std::size_t max_bytes) {
-    return "too large for this kind of file (more than " + std::to_string(max_bytes) + " bytes)";
-}
-
-// Reads an open file: a regular file only, and at most max_bytes of it. `whole`: a longer file
-// is an error; otherwise its first max_bytes are read.
-bool ReadOpen(int fd, std::size_t max_bytes, bool whole, std::string& bytes, std::string& error) {
+// Reads an open file: a regular file only, and at most max_bytes of it, each piece read handed to
+// `piece` in order until it returns false. `whole`: a longer file is an error; otherwise its first
+// max_bytes are read. `sized` hears the file's size before the first piece.
+bool ReadOpen(int fd, std::size_t max_bytes, bool whole, const FilePiece& piece,
+              const std::function<void(std::size_t)>& sized, std::string& error) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = ErrnoText();
@@ -46,15 +44,14 @@ bool ReadOpen(int fd, std::size_t max_bytes, bool whole, std::string& bytes, std
         return false;
     }
     if (whole && static_cast<unsigned long long>(st.st_size) > max_bytes) {
-        error = TooLarge(max_bytes);
+        error = TooLargeText(max_bytes);
         return false;
     }
-    bytes.clear();
-    bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), max_bytes));
+    if (sized) sized(std::min(static_cast<std::size_t>(st.st_size), max_bytes));
     char buffer[16384];
+    std::size_t total = 0;
     for (;;) {
-        const std::size_t room =
-            whole ? sizeof buffer : std::min(sizeof buffer, max_bytes - bytes.size());
+        const std::size_t room = whole ? sizeof buffer : std::min(sizeof buffer, max_bytes - total);
         if (room == 0) return true;
         const ssize_t n = ::read(fd, buffer, room);
         if (n == 0) return true;
@@ -63,25 +60,39 @@ bool ReadOpen(int fd, std::size_t max_bytes, bool whole, std::string& bytes, std
             error = ErrnoText();
             return false;
         }
-        if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) {  // grew while read
-            error = TooLarge(max_bytes);
+        total += static_cast<std::size_t>(n);
+        if (total > max_bytes) {  // grew while read
+            error = TooLargeText(max_bytes);
             return false;
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (!piece(std::string_view(buffer, static_cast<std::size_t>(n)))) return true;
     }
 }
 
 // Opens without blocking, so that a FIFO or a device is refused instead of waited on.
-bool ReadFile(const std::string& path, std::size_t max_bytes, bool whole, std::string& bytes,
-              std::string& error) {
+bool ReadFile(const std::string& path, std::size_t max_bytes, bool whole, const FilePiece& piece,
+              const std::function<void(std::size_t)>& sized, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = ErrnoText();
         return false;
     }
-    const bool ok = ReadOpen(fd, max_bytes, whole, bytes, error);
+    const bool ok = ReadOpen(fd, max_bytes, whole, piece, sized, error);
     ::close(fd);
     return ok;
+}
+
+// The same into one text.
+bool ReadFile(const std::string& path, std::size_t max_bytes, bool whole, std::string& bytes,
+              std::string& error) {
+    bytes.clear();
+    return ReadFile(
+        path, max_bytes, whole,
+        [&](std::string_view piece) {
+            bytes.append(piece);
+            return true;
+        },
+        [&](std::size_t size) { bytes.reserve(size); }, error);
 }
 
 class PosixFileOps final : public FileOps {
@@ -94,6 +105,11 @@ public:
     bool ReadStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
                    std::string& error) override {
         return ReadFile(path, max_bytes, false, bytes, error);
+    }
+
+    bool ReadPieces(const std::string& path, std::size_t max_bytes, const FilePiece& piece,
+                    std::string& error) override {
+        return ReadFile(path, max_bytes, true, piece, nullptr, error);
     }
 
     bool CreateNew(const std::string& path, NewFile& file, std::string& error) override {
@@ -220,6 +236,10 @@ std::string TempNameBeside(const std::string& target) {
 }
 
 }  // namespace
+
+std::string TooLargeText(std::size_t max_bytes) {
+    return "too large for this kind of file (more than " + std::to_string(max_bytes) + " bytes)";
+}
 
 FileOps& SystemFileOps() {
     static PosixFileOps ops;

@@ -16,6 +16,9 @@ struct NewFile {
     std::string path;
 };
 
+// One piece of a file as FileOps::ReadPieces reads it; false stops the reading.
+using FilePiece = std::function<bool(std::string_view)>;
+
 // The file operations that reading and saving need, behind an interface tests can fail. Every
 // call names the file it acts on, so any number may be open at once; every step returns false
 // with the reason in `error`.
@@ -30,6 +33,11 @@ public:
     // it: for what sits at the top of a file that may be long.
     virtual bool ReadStart(const std::string& path, std::size_t max_bytes, std::string& bytes,
                            std::string& error) = 0;
+    // Reads a regular file of at most `max_bytes` bytes, opened and capped as ReadAll does, a piece
+    // at a time: each piece goes to `piece` in order, so that the whole file is never held. True
+    // also when `piece` stopped the reading.
+    virtual bool ReadPieces(const std::string& path, std::size_t max_bytes, const FilePiece& piece,
+                            std::string& error) = 0;
     // Creates a file that must not exist yet; never follows a symbolic link. `file` is then
     // open until Close.
     virtual bool CreateNew(const std::string& path, NewFile& file, std::string& error) = 0;
@@ -63,6 +71,9 @@ public:
         return true;
     }
 };
+
+// The reason ReadAll and ReadPieces give for a file of more than `max_bytes` bytes.
+std::string TooLargeText(std::size_t max_bytes);
 
 // The real file system. It keeps no state of its own: one object serves every caller.
 FileOps& SystemFileOps();

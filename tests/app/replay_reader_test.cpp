@@ -187,7 +187,8 @@ TEST(ReplayReader, AFileReadInPiecesGivesWhatItsTextGives) {
     Replay from_file;
     std::string error;
     ASSERT_TRUE(ParseReplay(text, from_text, error)) << error;
-    ASSERT_EQ(LoadReplay(dir.Write("long.rpy", text).string(), from_file, error), ReplayFile::kRead)
+    ASSERT_EQ(LoadReplay(SystemFileOps(), dir.Write("long.rpy", text).string(), from_file, error),
+              ReplayFile::kRead)
         << error;
     ExpectSame(from_file, from_text);
     EXPECT_EQ(from_file.lines.size(), 20000u / 16 + 20000 / 50 + 1);
@@ -202,7 +203,8 @@ TEST(ReplayReader, AFileReadInPiecesGivesWhatItsTextGives) {
     bad.replace(bad.find("\n19000 clock"), 8, "\n19000 clocks");
     std::string text_error;
     EXPECT_FALSE(ParseReplay(bad, from_text, text_error));
-    EXPECT_EQ(LoadReplay(dir.Write("bad.rpy", bad).string(), from_file, error), ReplayFile::kBad);
+    EXPECT_EQ(LoadReplay(SystemFileOps(), dir.Write("bad.rpy", bad).string(), from_file, error),
+              ReplayFile::kBad);
     EXPECT_EQ(error, text_error);
     EXPECT_NE(error.find("unknown event clocks"), std::string::npos) << error;
 }
@@ -231,7 +233,7 @@ TEST(ReplayReader, AFileThatCannotBeReadIsToldApartFromABadReplay) {
         SCOPED_TRACE(c.file);
         Replay r;
         std::string error;
-        EXPECT_EQ(LoadReplay((dir / c.file).string(), r, error), c.result);
+        EXPECT_EQ(LoadReplay(SystemFileOps(), (dir / c.file).string(), r, error), c.result);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }

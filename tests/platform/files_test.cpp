@@ -80,6 +80,42 @@ TEST_F(Files, TheStartOfAFileIsReadWithoutTheRestAndOnlyFromARegularFile) {
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
+// A file read in pieces: they make up the whole file in order, the piece function can stop the
+// reading, and the cap and the regular-file rule are ReadAll's.
+TEST_F(Files, AFileReadInPiecesIsWholeInOrderAndCappedAsAWholeRead) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += std::to_string(i) + '\n';
+    Write("long.txt", text);
+    ASSERT_EQ(mkfifo(At("fifo").c_str(), 0644), 0);
+    FileOps& io = SystemFileOps();
+    std::string joined;
+    int pieces = 0;
+    std::string error;
+    ASSERT_TRUE(io.ReadPieces(
+        At("long.txt").string(), text.size(),
+        [&](std::string_view piece) {
+            joined += piece;
+            ++pieces;
+            return true;
+        },
+        error))
+        << error;
+    EXPECT_EQ(joined, text);
+    EXPECT_GT(pieces, 1) << "never held whole in one piece";
+
+    int after_stop = 0;
+    EXPECT_TRUE(io.ReadPieces(
+        At("long.txt").string(), text.size(), [&](std::string_view) { return ++after_stop > 1; },
+        error));
+    EXPECT_EQ(after_stop, 1) << "no piece after the one that stopped the reading";
+
+    const auto none = [](std::string_view) { return true; };
+    EXPECT_FALSE(io.ReadPieces(At("long.txt").string(), text.size() - 1, none, error));
+    EXPECT_EQ(error, TooLargeText(text.size() - 1));
+    EXPECT_FALSE(io.ReadPieces(At("fifo").string(), 100, none, error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
 TEST_F(Files, AReplacedFileIsWholeAndNoTemporaryFileStays) {
     Write("a.txt", "old");
     std::string error;

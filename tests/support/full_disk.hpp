@@ -21,6 +21,10 @@ public:
                    std::string& error) override {
         return real_.ReadStart(path, max_bytes, bytes, error);
     }
+    bool ReadPieces(const std::string& path, std::size_t max_bytes, const FilePiece& piece,
+                    std::string& error) override {
+        return real_.ReadPieces(path, max_bytes, piece, error);
+    }
     bool CreateNew(const std::string& path, NewFile& file, std::string& error) override {
         return real_.CreateNew(path, file, error);
     }
