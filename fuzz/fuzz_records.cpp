@@ -70,6 +70,9 @@ public:
         return Rename(from, to, error);
     }
     void Remove(const std::string& path) override { files.erase(path); }
+    // The records are read and written by name: no folder is listed.
+    std::vector<FolderEntry> List(const std::string&) override { return {}; }
+    bool RemoveIfSame(const std::string&, unsigned long long) override { return false; }
     bool Exists(const std::string& path) override { return files.count(path) != 0; }
 };
 

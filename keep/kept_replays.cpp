@@ -1,9 +1,6 @@
 // kept_replays.cpp -- dated replays saved, listed and pruned.
 #include "keep/kept_replays.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -97,16 +94,13 @@ bool IsKeptReplayName(std::string_view name) {
 
 std::vector<KeptReplay> ListKeptReplays(FileOps& io, const fs::path& dir) {
     std::vector<KeptReplay> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (const FolderEntry& entry : io.List(dir.string())) {
+        const std::string& name = entry.name;
         if (!name.ends_with(".rpy") || name == "last.rpy") continue;
         KeptReplay k;
         k.file = name;
-        struct stat st {};
-        const bool plain = ::lstat((dir / name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-        if (plain) k.inode = st.st_ino;
-        k.ours = ReadName(name, k.stamp, k.number) && plain;
+        if (entry.regular) k.inode = entry.inode;
+        k.ours = ReadName(name, k.stamp, k.number) && entry.regular;
         std::string text;
         std::string error;
         if (!io.ReadStart((dir / name).string(), kReplayHeadBytes, text, error)) {
@@ -196,11 +190,7 @@ std::string KeepReplay(FileOps& io, const fs::path& dir, const std::string& stam
         // Only the file listed: a name that is something else by now stays.
         const auto it = std::find_if(kept.begin(), kept.end(),
                                      [&](const KeptReplay& k) { return k.file == old; });
-        struct stat st {};
-        const std::string path = (dir / old).string();
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_ino == it->inode) {
-            ::unlink(path.c_str());
-        }
+        io.RemoveIfSame((dir / old).string(), it->inode);
     }
     return made.file;
 }
@@ -208,8 +198,7 @@ std::string KeepReplay(FileOps& io, const fs::path& dir, const std::string& stam
 bool WriteReplay(FileOps& io, const fs::path& path, const std::string& text, std::string& error) {
     const bool ok = ReplaceFile(io, path.string(), text, error);
     // The fixed-name temporary file of earlier versions, left where a save failed.
-    std::error_code ec;
-    fs::remove(path.string() + ".tmp", ec);
+    io.Remove(path.string() + ".tmp");
     return ok;
 }
 

@@ -193,6 +193,35 @@ public:
 
     void Remove(const std::string& path) override { ::unlink(path.c_str()); }
 
+    std::vector<FolderEntry> List(const std::string& folder) override {
+        std::vector<FolderEntry> out;
+        DIR* dir = ::opendir(folder.c_str());
+        if (dir == nullptr) return out;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string_view name = e->d_name;
+            if (name == "." || name == "..") continue;
+            FolderEntry entry;
+            entry.name = std::string(name);
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode)) {
+                entry.regular = true;
+                entry.inode = st.st_ino;
+            }
+            out.push_back(std::move(entry));
+        }
+        ::closedir(dir);
+        return out;
+    }
+
+    bool RemoveIfSame(const std::string& path, unsigned long long inode) override {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != inode) {
+            return false;
+        }
+        return ::unlink(path.c_str()) == 0;
+    }
+
     bool Exists(const std::string& path) override {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;

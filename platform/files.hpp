@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karnea {
 
@@ -14,6 +15,13 @@ namespace karnea {
 struct NewFile {
     int id = -1;
     std::string path;
+};
+
+// A name in a folder as FileOps::List finds it, looked at without following a link.
+struct FolderEntry {
+    std::string name;
+    bool regular = false;          // a regular file (not a link, a folder or anything else)
+    unsigned long long inode = 0;  // a regular file's inode, which RemoveIfSame checks
 };
 
 // One piece of a file as FileOps::ReadPieces reads it; false stops the reading.
@@ -50,6 +58,11 @@ public:
     // Replaces `to` by `from` in one step.
     virtual bool Rename(const std::string& from, const std::string& to, std::string& error) = 0;
     virtual void Remove(const std::string& path) = 0;
+    // The names in `folder` but "." and "..", in no particular order; none when it cannot be read.
+    virtual std::vector<FolderEntry> List(const std::string& folder) = 0;
+    // Removes `path` only while it is still the regular file `inode` that List found: a name that
+    // is by now a link or another file stays. False when nothing was removed.
+    virtual bool RemoveIfSame(const std::string& path, unsigned long long inode) = 0;
     // Gives `from` the name `to` only when nothing at all has that name (no file, no link, not
     // even a link to nothing): false with `taken` set when something has it, and with the reason
     // for any other failure. Never replaces, never follows a link.

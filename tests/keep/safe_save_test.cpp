@@ -64,6 +64,10 @@ public:
         return Fails(error) ? false : real_.Rename(from, to, error);
     }
     void Remove(const std::string& path) override { real_.Remove(path); }
+    std::vector<FolderEntry> List(const std::string& folder) override { return real_.List(folder); }
+    bool RemoveIfSame(const std::string& path, unsigned long long inode) override {
+        return real_.RemoveIfSame(path, inode);
+    }
 
 private:
     bool Fails(std::string& error) {

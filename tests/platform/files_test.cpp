@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -114,6 +115,35 @@ TEST_F(Files, AFileReadInPiecesIsWholeInOrderAndCappedAsAWholeRead) {
     EXPECT_EQ(error, TooLargeText(text.size() - 1));
     EXPECT_FALSE(io.ReadPieces(At("fifo").string(), 100, none, error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
+
+// A listed file is removed only while it is the file listed: one put at its name since, or a
+// link there, stays.
+TEST_F(Files, AListedFileIsRemovedOnlyWhileItIsStillTheOneListed) {
+    Write("kept", "a");
+    Write("swapped", "b");
+    Write("target", "c");
+    fs::create_symlink("target", At("link"));
+    fs::create_directory(At("folder"));
+    FileOps& io = SystemFileOps();
+    std::map<std::string, FolderEntry> listed;
+    for (const FolderEntry& e : io.List(dir_.string())) listed[e.name] = e;
+    ASSERT_EQ(listed.size(), 5u) << "no . or ..";
+    EXPECT_TRUE(listed["kept"].regular);
+    EXPECT_FALSE(listed["link"].regular) << "a link is not followed";
+    EXPECT_FALSE(listed["folder"].regular);
+
+    // "swapped" is replaced by another file after the listing (made while the old one is there,
+    // so that it cannot get the old one's inode).
+    Write("swapped.new", "new");
+    fs::rename(At("swapped.new"), At("swapped"));
+    EXPECT_FALSE(io.RemoveIfSame(At("swapped").string(), listed["swapped"].inode));
+    EXPECT_EQ(Read("swapped"), "new");
+    EXPECT_FALSE(io.RemoveIfSame(At("link").string(), listed["target"].inode));
+    EXPECT_TRUE(fs::is_symlink(At("link")));
+    EXPECT_TRUE(io.RemoveIfSame(At("kept").string(), listed["kept"].inode));
+    EXPECT_FALSE(fs::exists(At("kept")));
+    EXPECT_TRUE(io.List((dir_ / "none").string()).empty());
 }
 
 TEST_F(Files, AReplacedFileIsWholeAndNoTemporaryFileStays) {

@@ -44,6 +44,10 @@ public:
         return real_.RenameNew(from, to, taken, error);
     }
     void Remove(const std::string& path) override { real_.Remove(path); }
+    std::vector<FolderEntry> List(const std::string& folder) override { return real_.List(folder); }
+    bool RemoveIfSame(const std::string& path, unsigned long long inode) override {
+        return real_.RemoveIfSame(path, inode);
+    }
     std::string Resolve(const std::string& path) override { return real_.Resolve(path); }
     bool Exists(const std::string& path) override { return real_.Exists(path); }
 
