@@ -28,7 +28,7 @@ void ShootFrom(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
     SpawnBullet(g, x, y, angle, speed, kind);
 }
 void Shoot(Game& g, te& e, i32 angle, i32 speed, i32 kind) {
-    SpawnBullet(g, e[es::x], e[es::y], angle, speed, kind);
+    SpawnBullet(g, e[EnemyField::x], e[EnemyField::y], angle, speed, kind);
 }
 
 // Two five-ray fans turning against each other; kind 13's first turn caps them.
@@ -50,8 +50,8 @@ void AimedFan(Game& g, te& e, i32 speed, i32 kind) {
 }
 
 void JumpToTheTop(te& e) {
-    e[es::x] = 155;
-    e[es::y] = 30;
+    e[EnemyField::x] = 155;
+    e[EnemyField::y] = 30;
 }
 
 namespace kind3 {
@@ -150,7 +150,7 @@ void ScatterCross(Game& g, te& e) {
         for (int n = 0; n < 3; ++n) {
             const i32 ox = g.st.rand(21);
             const i32 oy = g.st.rand(10);
-            ShootFrom(g, e[es::x] - 10 + ox, e[es::y] + oy, a + 90 * v, 15, 6);
+            ShootFrom(g, e[EnemyField::x] - 10 + ox, e[EnemyField::y] + oy, a + 90 * v, 15, 6);
         }
     }
 }
@@ -316,8 +316,8 @@ void Extras(Game& g, te& e) {
     const i32 age = Age(e);
     if (age == 110 || age == 280) JumpToTheTop(e);
     if (Even(g) && age < 110) {
-        ShootFrom(g, e[es::x] + 20, e[es::y], 0, 0, 3);
-        ShootFrom(g, e[es::x] - 20, e[es::y], 0, 0, 3);
+        ShootFrom(g, e[EnemyField::x] + 20, e[EnemyField::y], 0, 0, 3);
+        ShootFrom(g, e[EnemyField::x] - 20, e[EnemyField::y], 0, 0, 3);
         Shoot(g, e, 0, 0, 2);
         Shoot(g, e, 0, 0, 2);
     }
@@ -350,8 +350,10 @@ void NeedleFan(Game& g, te& e) {
     for (i32 i = 0; i <= 9; ++i) Shoot(g, e, 81 + 2 * i, 10, 10);
 }
 void TwinNeedleFans(Game& g, te& e) {
-    for (i32 i = 0; i <= 9; ++i) ShootFrom(g, e[es::x] - 10, e[es::y], 81 + 2 * i, 20, 10);
-    for (i32 i = 0; i <= 9; ++i) ShootFrom(g, e[es::x] + 10, e[es::y], 81 + 2 * i, 20, 10);
+    for (i32 i = 0; i <= 9; ++i)
+        ShootFrom(g, e[EnemyField::x] - 10, e[EnemyField::y], 81 + 2 * i, 20, 10);
+    for (i32 i = 0; i <= 9; ++i)
+        ShootFrom(g, e[EnemyField::x] + 10, e[EnemyField::y], 81 + 2 * i, 20, 10);
 }
 void HomingRing(Game& g, te& e) {
     for (i32 i = 0; i <= 35; ++i) Shoot(g, e, 5 * i, 30, 12);
@@ -374,7 +376,7 @@ void SparkShower(Game& g, te& e) {
     if (!Even(g)) return;
     for (i32 i = 2; i <= 16; ++i) {
         const i32 jitter = g.st.rand(19);
-        ShootFrom(g, e[es::x] - 9 + jitter, e[es::y], 10 * i, 60, 15);
+        ShootFrom(g, e[EnemyField::x] - 9 + jitter, e[EnemyField::y], 10 * i, 60, 15);
     }
 }
 void EdgeCrossfire(Game& g, te&) {
@@ -463,10 +465,12 @@ void Kind31Cross(Game& g, te& e) {
 }
 void Kind31Sheet(Game& g, te& e) {
     const i32 v = Age(e) - 91;
-    for (i32 i = 0; i <= 8; ++i) ShootFrom(g, e[es::x] + 8 - 2 * i, e[es::y], 4 * v + 30, 5, 5);
+    for (i32 i = 0; i <= 8; ++i)
+        ShootFrom(g, e[EnemyField::x] + 8 - 2 * i, e[EnemyField::y], 4 * v + 30, 5, 5);
 }
 void Kind31Column(Game& g, te& e) {
-    for (i32 i = 0; i <= 8; ++i) ShootFrom(g, e[es::x] + 4 - i, e[es::y], 90, 60, 7);
+    for (i32 i = 0; i <= 8; ++i)
+        ShootFrom(g, e[EnemyField::x] + 4 - i, e[EnemyField::y], 90, 60, 7);
 }
 
 constexpr auto kKind19Swoop = std::to_array<Row>({
@@ -523,8 +527,8 @@ void Wheel(Game& g, te& e) {
 
 // One wheel from the centre, then four faster ones from points around it.
 void FiveWheels(Game& g, te& e, i32 turn) {
-    const i32 x = e[es::x];
-    const i32 y = e[es::y];
+    const i32 x = e[EnemyField::x];
+    const i32 y = e[EnemyField::y];
     for (i32 i = 0; i <= 8; ++i) ShootFrom(g, x, y, 40 * i + turn, 40, 5);
     const std::array<std::array<i32, 2>, 4> around{
         {{x, y - 10}, {x, y + 10}, {x - 10, y}, {x + 10, y}}};
@@ -565,7 +569,8 @@ void Fans(Game& g, te& e) {
     if (Age(e) % 10 <= 5) TwinFans(g, e, 2 * (Age(e) - 31), 5, 5, false);
 }
 void SparkWall(Game& g, te& e) {
-    for (i32 i = 0; i <= 8; ++i) ShootFrom(g, e[es::x] - 40 + 10 * i, e[es::y], 90, 50, 15);
+    for (i32 i = 0; i <= 8; ++i)
+        ShootFrom(g, e[EnemyField::x] - 40 + 10 * i, e[EnemyField::y], 90, 50, 15);
 }
 void SideLasers(Game& g, te& e) {
     for (i32 i = -4; i <= 4; ++i) {

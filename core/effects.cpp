@@ -251,8 +251,8 @@ void BombBullets(Game& g, i32 x, i32 y, i32 h) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastBullet; ++i) {
         te& b = st.BulletPool[i];
-        if (b.alive() == 0 || !Overlaps(b.x(), b.y(), b[bs::size], x, y, h)) continue;
-        const i32 kind = b[bs::kind];
+        if (b.alive() == 0 || !Overlaps(b.x(), b.y(), b[BulletField::size], x, y, h)) continue;
+        const i32 kind = b[BulletField::kind];
         // A cat's own needle bursts are immune to its bomb.
         const CatRow* cat = CatRowOf(st.cat);
         if (kind == 15 && cat != nullptr && cat->needle_bursts) continue;
@@ -269,14 +269,14 @@ void BombEnemies(Game& g, i32 x, i32 y, i32 h) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastEnemy; ++i) {
         te& e = st.EnemyPool[i];
-        if (e.alive() == 0 || !Overlaps(e.x(), e.y(), e[es::size], x, y, h)) continue;
-        e[es::hp] -= 1;
+        if (e.alive() == 0 || !Overlaps(e.x(), e.y(), e[EnemyField::size], x, y, h)) continue;
+        e[EnemyField::hp] -= 1;
         // The bomb wears a boss down but never finishes it.
-        if (e[es::boss] != 0 && e[es::hp] < 1) e[es::hp] = 1;
+        if (e[EnemyField::boss] != 0 && e[EnemyField::hp] < 1) e[EnemyField::hp] = 1;
         const i32 ex = e.x();
         const i32 ey = e.y();
-        if (e[es::hp] <= 0) {
-            e[es::hp] = 0;
+        if (e[EnemyField::hp] <= 0) {
+            e[EnemyField::hp] = 0;
             e.alive() = 0;
             AwardKill(g, ex, ey, 1);
             GainExp(g);

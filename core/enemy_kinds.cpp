@@ -109,8 +109,8 @@ void MoveByAge(te& e, std::span<const AgeRow> rows) {
     const i32 age = ++Age(e);
     for (const AgeRow& r : rows) {
         if (age < r.from || age > r.to) continue;
-        e[es::y] += r.dy;
-        e[es::x] += XStep(e[es::dx], r.x);
+        e[EnemyField::y] += r.dy;
+        e[EnemyField::x] += XStep(e[EnemyField::dx], r.x);
         if (r.next_age != kKeepAge) Age(e) = r.next_age;
         return;
     }
@@ -118,30 +118,30 @@ void MoveByAge(te& e, std::span<const AgeRow> rows) {
 
 // A sideways jitter of up to |dx| - 1 pixels in dx's direction.
 void WanderX(GameState& st, te& e) {
-    const i32 dx = e[es::dx];
+    const i32 dx = e[EnemyField::dx];
     if (dx > 0) {
-        e[es::x] += st.rand(dx);
+        e[EnemyField::x] += st.rand(dx);
     } else {
-        e[es::x] -= st.rand(-dx);
+        e[EnemyField::x] -= st.rand(-dx);
     }
 }
 
 // Turns back at the side walls.
 void BounceX(te& e) {
-    e[es::x] += e[es::dx];
-    if (e[es::x] > 280 || e[es::x] < 20) e[es::dx] = -e[es::dx];
+    e[EnemyField::x] += e[EnemyField::dx];
+    if (e[EnemyField::x] > 280 || e[EnemyField::x] < 20) e[EnemyField::dx] = -e[EnemyField::dx];
 }
 
 void Fire(Game& g, const te& e, i32 angle, i32 speed, i32 kind) {
-    SpawnBullet(g, e[es::x], e[es::y], angle, speed, kind);
+    SpawnBullet(g, e[EnemyField::x], e[EnemyField::y], angle, speed, kind);
 }
 
 // Bullet kinds that ignore angle and speed.
 void Drop(Game& g, const te& e, i32 kind) { Fire(g, e, 0, 0, kind); }
 
 void Kind0(Game& g, te& e) {
-    e[es::y] += 5 + g.st.rand(5);
-    e[es::x] += 3 - g.st.rand(7);
+    e[EnemyField::y] += 5 + g.st.rand(5);
+    e[EnemyField::x] += 3 - g.st.rand(7);
     if (g.st.rand(30) == 0) Drop(g, e, 0);
 }
 
@@ -152,12 +152,12 @@ void Kind1(Game& g, te& e) {
 
 void Kind2(Game& g, te& e) {
     const i32 age = ++Age(e);
-    e[es::y] += 1;
-    e[es::x] += e[es::dx];
+    e[EnemyField::y] += 1;
+    e[EnemyField::x] += e[EnemyField::dx];
     // rand(5) is drawn only on the frames that pass the first test.
     if (age % 60 > 30 && g.st.rand(5) == 0 && age > 30) {
-        const i32 bx = e[es::x] - 10 + g.st.rand(21);
-        const i32 by = e[es::y] + g.st.rand(10);
+        const i32 bx = e[EnemyField::x] - 10 + g.st.rand(21);
+        const i32 by = e[EnemyField::y] + g.st.rand(10);
         const i32 angle = AimStepped(g.st, e);
         SpawnBullet(g, bx, by, angle, 6, 10);
     }
@@ -165,8 +165,8 @@ void Kind2(Game& g, te& e) {
 
 void Kind6(Game& g, te& e) {
     const i32 age = ++Age(e);
-    e[es::y] += 4;
-    e[es::x] += 1 - g.st.rand(3);
+    e[EnemyField::y] += 4;
+    e[EnemyField::x] += 1 - g.st.rand(3);
     if (age % 50 < 15 && age % 4 == 0) Drop(g, e, 1);
 }
 
@@ -178,7 +178,7 @@ void Kind11(Game& g, te& e) {
     const i32 age = Age(e);
     const i32 m = age % 60;
     const i32 t = 2 * (age % 10);
-    const i32 y = e[es::y];
+    const i32 y = e[EnemyField::y];
     if (m >= 20 || (y >= 150 && y <= 160)) return;
     const bool opening = m < 10;
     i32 a = 0;
@@ -197,7 +197,8 @@ void Kind11(Game& g, te& e) {
 void Kind12(Game& g, te& e) {
     MoveByAge(e, kKind12);
     if (g.st.frame_no % 3 != 0) return;
-    for (const i32 ox : {-10, 10, -20, 20}) SpawnBullet(g, e[es::x] + ox, e[es::y], 0, 0, 3);
+    for (const i32 ox : {-10, 10, -20, 20})
+        SpawnBullet(g, e[EnemyField::x] + ox, e[EnemyField::y], 0, 0, 3);
 }
 
 void Kind15(Game& g, te& e) {
@@ -243,28 +244,28 @@ void Kind18(Game& g, te& e) {
 }
 
 void Kind20(Game& g, te& e) {
-    e[es::y] += 2 + g.st.rand(2);
+    e[EnemyField::y] += 2 + g.st.rand(2);
     WanderX(g.st, e);
     if (g.st.rand(10) != 0) return;
     const i32 aim = AimLinear(g.st, e);
     const i32 a = aim + g.st.rand(10);
     for (int n = 0; n < 3; ++n) {
-        const i32 bx = e[es::x] - 10 + g.st.rand(21);
-        const i32 by = e[es::y] + g.st.rand(10);
+        const i32 bx = e[EnemyField::x] - 10 + g.st.rand(21);
+        const i32 by = e[EnemyField::y] + g.st.rand(10);
         SpawnBullet(g, bx, by, a, 15, 6);
     }
 }
 
 void Kind22(Game& g, te& e) {
     const i32 age = ++Age(e);
-    e[es::y] += 1 + g.st.rand(2);
+    e[EnemyField::y] += 1 + g.st.rand(2);
     WanderX(g.st, e);
     if (age % 60 < 30 && age > 30) Drop(g, e, 8);
 }
 
 void Kind25(Game& g, te& e) {
     const i32 age = ++Age(e);
-    e[es::y] += 1 + g.st.rand(2);
+    e[EnemyField::y] += 1 + g.st.rand(2);
     BounceX(e);
     if (age % 40 < 20 && age % 5 == 0 && age > 20) {
         for (i32 i = 2; i <= 10; ++i) Fire(g, e, 15 * i, 6, 9);
@@ -274,8 +275,8 @@ void Kind25(Game& g, te& e) {
 // A turning ring of eighteen: its angle follows the age.
 void Kind26(Game& g, te& e) {
     const i32 age = ++Age(e);
-    e[es::y] += 1;
-    if (age < 10) e[es::y] += 2;
+    e[EnemyField::y] += 1;
+    if (age < 10) e[EnemyField::y] += 2;
     if (age % 65 > 55 && age > 30) {
         for (i32 i = 0; i <= 17; ++i) Fire(g, e, 20 * i + 2 * age, 8, 10);
     }
@@ -283,7 +284,7 @@ void Kind26(Game& g, te& e) {
 
 void MoveKind27(te& e) {
     MoveByAge(e, kKind27);
-    e[es::y] += 1;
+    e[EnemyField::y] += 1;
 }
 
 void Kind27(Game& g, te& e) {
@@ -308,21 +309,21 @@ void Kind28(Game& g, te& e) {
 
 void Kind29(Game& g, te& e) {
     const i32 age = ++Age(e);
-    e[es::y] += 2 + g.st.rand(2);
+    e[EnemyField::y] += 2 + g.st.rand(2);
     WanderX(g.st, e);
     if (age % 60 > 40) {
-        SpawnBullet(g, e[es::x] - 10, e[es::y], AimLinearFrom(g.st, e, 85), 7, 13);
+        SpawnBullet(g, e[EnemyField::x] - 10, e[EnemyField::y], AimLinearFrom(g.st, e, 85), 7, 13);
     }
 }
 
 void Kind30(Game& g, te& e) {
     const i32 age = ++Age(e);
-    e[es::y] += 1 + g.st.rand(2);
+    e[EnemyField::y] += 1 + g.st.rand(2);
     BounceX(e);
     if (age % 50 < 3 && age > 20) {
         for (int n = 0; n < 3; ++n) {
-            const i32 bx = e[es::x] - 11 + g.st.rand(5);
-            SpawnBullet(g, bx, e[es::y], 90, 1, 14);
+            const i32 bx = e[EnemyField::x] - 11 + g.st.rand(5);
+            SpawnBullet(g, bx, e[EnemyField::y], 90, 1, 14);
         }
     }
 }

@@ -49,15 +49,15 @@ struct te {
     i32 alive() const { return slots[11]; }
 };
 
-// Slot names of each pool.
-namespace es {  // EnemyPool
+// What each slot of a pool record holds, named per pool: `e[EnemyField::hp]`.
+namespace EnemyField {  // EnemyPool
 enum : int { tough = 0, boss = 1, kind = 2, x = 3, y = 4, dx = 5, size = 9, hp = 10, alive = 11 };
 }
-namespace ss {  // ShotPool and SubShotPool
+namespace ShotField {  // ShotPool and SubShotPool
 enum : int { x = 3, y = 4, power = 9, alive = 11 };
 }
 // clang-format off
-namespace bs {  // BulletPool
+namespace BulletField {  // BulletPool
 enum : int {
     kind = 2, x = 3, y = 4, dx = 5, ox = 5, oy = 6, tx = 7, ty = 8, size = 9, alive = 11,
     angle = 12, speed = 13

@@ -30,18 +30,18 @@ public:
     te& Enemy(int i, i32 x, i32 y, i32 hp) {
         te& e = st().EnemyPool[i];
         e.alive() = 1;
-        e[es::x] = x;
-        e[es::y] = y;
-        e[es::hp] = hp;
-        e[es::tough] = 0;
-        e[es::boss] = 0;
+        e[EnemyField::x] = x;
+        e[EnemyField::y] = y;
+        e[EnemyField::hp] = hp;
+        e[EnemyField::tough] = 0;
+        e[EnemyField::boss] = 0;
         return e;
     }
     te& Bullet(int i, i32 x, i32 y) {
         te& b = st().BulletPool[i];
         b.alive() = 1;
-        b[bs::x] = x;
-        b[bs::y] = y;
+        b[BulletField::x] = x;
+        b[BulletField::y] = y;
         return b;
     }
     // Experience at the threshold, then one more hit: a level-up.
@@ -261,11 +261,11 @@ TEST(LevelBlast, PassesOverBossesHighEnemiesAndSparesToughOnes) {
         SCOPED_TRACE(c.name);
         Scoring s;
         te& e = s.Enemy(8, 120, c.y, c.hp);
-        e[es::tough] = c.tough;
-        e[es::boss] = c.boss;
+        e[EnemyField::tough] = c.tough;
+        e[EnemyField::boss] = c.boss;
         s.LevelUp();
         EXPECT_EQ(s.st().combo, c.caught ? 3 : 1);
-        EXPECT_EQ(e[es::hp], c.hp_after);
+        EXPECT_EQ(e[EnemyField::hp], c.hp_after);
         EXPECT_EQ(e.alive() != 0, c.alive_after);
     }
 }

@@ -321,7 +321,7 @@ TEST_F(FrontEndTest, SetPathsCheckTheirTypesAndRanges) {
         EXPECT_EQ(SetStatePath(fe, c.path, c.value).empty(), c.ok) << c.path << " " << c.value;
     }
     EXPECT_EQ(fe.game().st.my.name, "ロビン");
-    EXPECT_EQ(fe.game().st.BulletPool[2][bs::angle], 45);
+    EXPECT_EQ(fe.game().st.BulletPool[2][BulletField::angle], 45);
     EXPECT_EQ(fe.game().st.item_lv.y, -10);
     EXPECT_TRUE(fe.screen().Visible(Ctl::start_box2));
 }
