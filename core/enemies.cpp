@@ -106,8 +106,8 @@ void DrawEnemy(Game& g, const te& e) {
     }
 }
 
-// What every shot hit does besides the damage.
-void CountHit(Game& g, const te& e) {
+// What every shot hit does besides the damage: experience, the combo kept alive, a spark.
+void RewardShotHit(Game& g, const te& e) {
     GainExp(g);
     g.st.combo_time = g.st.my.combo_grace;
     SpawnEffect(g.st, e[EnemyField::x], e[EnemyField::y], "", 3);
@@ -122,7 +122,7 @@ void TestMainShot(Game& g, te& e, te& shot) {
     const bool scratch = cat != nullptr && cat->scratching_main_shot && e[EnemyField::boss] == 0 &&
                          e[EnemyField::tough] == 0;
     if (!scratch) e[EnemyField::hp] -= 1;
-    CountHit(g, e);
+    RewardShotHit(g, e);
     // Only hp is looked at: a level blast inside GainExp may already have freed the enemy.
     if (e[EnemyField::hp] <= 0) DestroyEnemy(g, e, 1, true);
 }
@@ -133,7 +133,7 @@ void TestSubShot(Game& g, te& e, const te& shot) {
     const Box box = SubShotIsBall(g.st.cat) ? BallBox(shot) : BeamBox(shot);
     if (!Overlaps(box, BodyBox(e))) return;
     e[EnemyField::hp] -= 1;
-    CountHit(g, e);
+    RewardShotHit(g, e);
     if (e[EnemyField::boss] != 0 && g.st.rand(2) == 0) e[EnemyField::hp] += 1;
     if (e[EnemyField::hp] <= 0) DestroyEnemy(g, e, 3, false);
 }
