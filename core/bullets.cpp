@@ -59,8 +59,8 @@ struct Tone {
 };
 
 // Each shape picks one of its two looks anew every frame, so bullets flicker.
-Color Pick(GameState& st, Color a, Color b) { return st.rand(2) == 0 ? a : b; }
-Tone Pick(GameState& st, Tone a, Tone b) { return st.rand(2) == 0 ? a : b; }
+Color FlickerLook(GameState& st, Color a, Color b) { return st.rand(2) == 0 ? a : b; }
+Tone FlickerLook(GameState& st, Tone a, Tone b) { return st.rand(2) == 0 ? a : b; }
 
 constexpr Tone kDimGreenA{0x0D3900, 0x166400};
 constexpr Tone kDimGreenB{0x104800, 0x1C7B00};
@@ -157,7 +157,7 @@ void DrawLine(Game& g, const te& b, const Ray& ray, i32 r, i32 len, const LineLo
     if (line.tint == Tint::kHeightBand) {
         TintByHeight(c, line.bands, b[BulletField::y]);
     } else {
-        const Color color = Pick(g.st, line.a, line.b);
+        const Color color = FlickerLook(g.st, line.a, line.b);
         c.SetPenColor(color);
         c.SetBrushColor(color);
     }
@@ -199,7 +199,7 @@ void StepPellet(Game& g, te& b, const BulletKind&) {
             b[BulletField::y] += 5;
             const i32 glow = size + st.rand(size);
             Ball(c, b[BulletField::x], b[BulletField::y] - 1, glow, {0x004821, 0x0057AE});
-            const Tone core = Pick(st, kGreenA, {0x99FE01, 0x17FF5C});
+            const Tone core = FlickerLook(st, kGreenA, {0x99FE01, 0x17FF5C});
             Ball(c, b[BulletField::x], b[BulletField::y], size, core);
             break;
         }
@@ -208,16 +208,16 @@ void StepPellet(Game& g, te& b, const BulletKind&) {
             b[BulletField::y] += kind == 1 ? 7 : 5;
             b[BulletField::x] += b[BulletField::dx];
             const i32 glow = (kind == 1 ? size : 2 * size) + st.rand(size);
-            const Tone glow_tone = Pick(st, kDimGreenA, kDimGreenB);
+            const Tone glow_tone = FlickerLook(st, kDimGreenA, kDimGreenB);
             Ball(c, b[BulletField::x], b[BulletField::y], glow, glow_tone);
             const i32 core = (kind == 1 ? 1 : size) + st.rand(size);
-            const Tone core_tone = Pick(st, kGreenA, kGreenB);
+            const Tone core_tone = FlickerLook(st, kGreenA, kGreenB);
             Ball(c, b[BulletField::x], b[BulletField::y], core, core_tone);
             break;
         }
         default: {  // 3
             b[BulletField::y] += 12;
-            Ball(c, b[BulletField::x], b[BulletField::y], size, Pick(st, kGreenA, kGreenB));
+            Ball(c, b[BulletField::x], b[BulletField::y], size, FlickerLook(st, kGreenA, kGreenB));
             break;
         }
     }
@@ -255,7 +255,7 @@ void StepStaircase(Game& g, te& b, const BulletKind&) {
     }
     if (age == kStairCycleEnd) age = 1;
     const i32 r = b[BulletField::size] + g.st.rand(5);
-    Ball(g.sf.bak2, b[BulletField::x], b[BulletField::y], r, Pick(g.st, kGreenA, kGreenB));
+    Ball(g.sf.bak2, b[BulletField::x], b[BulletField::y], r, FlickerLook(g.st, kGreenA, kGreenB));
 }
 
 // Kinds 9 and 14: an orb carried along its ray; kind 14 gains speed every frame.
@@ -272,11 +272,11 @@ void StepOrb(Game& g, te& b, const BulletKind&) {
     // The orbs leave their pen width behind for whatever draws on bak2 next.
     if (accelerating) {
         c.SetPenWidth(2 + st.rand(2));
-        const Tone tone = Pick(st, {0x300060, 0xCB97FF}, {0x8000FF, 0xDDBBFF});
+        const Tone tone = FlickerLook(st, {0x300060, 0xCB97FF}, {0x8000FF, 0xDDBBFF});
         Ball(c, p.x, p.y, 2 * b[BulletField::size], tone);
     } else {
         c.SetPenWidth(2 + st.rand(4));
-        const Tone tone = Pick(st, {0xFF6060, 0xFF8484}, {0xDC5081, 0xFF6060});
+        const Tone tone = FlickerLook(st, {0xFF6060, 0xFF8484}, {0xDC5081, 0xFF6060});
         Ball(c, p.x, p.y, b[BulletField::size], tone);
     }
 }
