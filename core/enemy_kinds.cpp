@@ -348,36 +348,37 @@ void BouncingMine(Game& g, te& e) {
 }
 
 using enum SpawnDx::Rule;
-using boss_script::kKind13, boss_script::kKind14, boss_script::kKind32;
-using boss_script::kKind19, boss_script::kKind21, boss_script::kKind31;
-using boss_script::kKind3, boss_script::kKind4, boss_script::kKind5, boss_script::kKind8;
-using boss_script::kKind33, boss_script::kKind34;
+using boss_script::kBronzeHawk, boss_script::kHaloGuardian, boss_script::kHornedMask;
+using boss_script::kMole, boss_script::kJadeSerpent, boss_script::kStarCore;
+using boss_script::kStatue, boss_script::kGreatBird, boss_script::kRuinEngine,
+    boss_script::kIronSpider;
+using boss_script::kWingedOrb, boss_script::kTwinLaser;
 
 // Kinds 9, 10, 23 and 24 have no script and keep what the record held.
 constexpr std::array<EnemyKind, kEnemyKinds> kEnemyKindRows{{
     /*  0 */ {.hp = 2, .size = 10, .script = DriftingCell},
     /*  1 */ {.hp = 2, .size = 10, .dx = {kTowardMiddle, 4}, .script = SwervingSatellite},
     /*  2 */ {.hp = 2, .size = 10, .dx = {kTowardCat, 2}, .script = AimingScoutEye},
-    /*  3 */ {.hp = 80, .size = 30, .boss = 1, .timed = &kKind3},
-    /*  4 */ {.hp = 150, .size = 30, .boss = 1, .timed = &kKind4},
-    /*  5 */ {.hp = 300, .size = 30, .boss = 1, .timed = &kKind5},
+    /*  3 */ {.hp = 80, .size = 30, .boss = 1, .timed = &kStatue},
+    /*  4 */ {.hp = 150, .size = 30, .boss = 1, .timed = &kGreatBird},
+    /*  5 */ {.hp = 300, .size = 30, .boss = 1, .timed = &kRuinEngine},
     /*  6 */ {.hp = 3, .size = 10, .script = TumblingCat},
     /*  7 */ {.hp = 10, .size = 10, .dx = {kTowardMiddle, 4}, .script = PatrollingScarab},
-    /*  8 */ {.hp = 400, .size = 30, .boss = 1, .timed = &kKind8},
+    /*  8 */ {.hp = 400, .size = 30, .boss = 1, .timed = &kIronSpider},
     /*  9 */ {.keeps_body = true},
     /* 10 */ {.keeps_body = true},
     /* 11 */
     {.hp = 18, .size = 15, .dx = {kTowardMiddleOr0, 2}, .tough = 1, .script = StreamingMarkX},
     /* 12 */ {.hp = 20, .size = 20, .dx = {kTowardMiddle, 2}, .script = FourColumnSatellite},
-    /* 13 */ {.hp = 500, .size = 30, .boss = 1, .timed = &kKind13},
-    /* 14 */ {.hp = 600, .size = 30, .boss = 1, .timed = &kKind14},
+    /* 13 */ {.hp = 500, .size = 30, .boss = 1, .timed = &kMole},
+    /* 14 */ {.hp = 600, .size = 30, .boss = 1, .timed = &kJadeSerpent},
     /* 15 */ {.hp = 2, .size = 10, .dx = {kTowardMiddle, 4}, .script = SwoopingDart},
     /* 16 */ {.hp = 6, .size = 10, .dx = {kTowardMiddle, 4}, .script = RingSpinner},
     /* 17 */ {.hp = 4, .size = 10, .dx = {kTowardMiddle, 4}, .script = FanningBat},
     /* 18 */ {.hp = 5, .size = 10, .dx = {kTowardMiddle, 4}, .script = CrossGunPod},
-    /* 19 */ {.hp = 10, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kKind19},
+    /* 19 */ {.hp = 10, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kBronzeHawk},
     /* 20 */ {.hp = 2, .size = 10, .dx = {kTowardMiddle, 2}, .script = SeedingSporePod},
-    /* 21 */ {.hp = 10, .size = 15, .dx = {kTowardMiddle, 2}, .timed = &kKind21},
+    /* 21 */ {.hp = 10, .size = 15, .dx = {kTowardMiddle, 2}, .timed = &kHaloGuardian},
     /* 22 */ {.hp = 6, .size = 10, .dx = {kTowardMiddle, 2}, .script = ThrowingCrab},
     /* 23 */ {.keeps_body = true},
     /* 24 */ {.keeps_body = true},
@@ -387,10 +388,10 @@ constexpr std::array<EnemyKind, kEnemyKinds> kEnemyKindRows{{
     /* 28 */ {.hp = 11, .size = 10, .dx = {kTowardMiddle, 1}, .tough = 1, .script = WeavingMask},
     /* 29 */ {.hp = 10, .size = 10, .dx = {kTowardMiddle, 2}, .script = AimingRobot},
     /* 30 */ {.hp = 1, .size = 10, .dx = {kTowardMiddle, 1}, .script = BouncingMine},
-    /* 31 */ {.hp = 20, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kKind31},
-    /* 32 */ {.hp = 1000, .size = 30, .boss = 1, .timed = &kKind32},
-    /* 33 */ {.hp = 21, .size = 15, .dx = {kTowardMiddle, 1}, .tough = 1, .timed = &kKind33},
-    /* 34 */ {.hp = 21, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kKind34},
+    /* 31 */ {.hp = 20, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kHornedMask},
+    /* 32 */ {.hp = 1000, .size = 30, .boss = 1, .timed = &kStarCore},
+    /* 33 */ {.hp = 21, .size = 15, .dx = {kTowardMiddle, 1}, .tough = 1, .timed = &kWingedOrb},
+    /* 34 */ {.hp = 21, .size = 15, .dx = {kTowardMiddle, 2}, .tough = 1, .timed = &kTwinLaser},
 }};
 
 }  // namespace
