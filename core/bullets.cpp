@@ -364,12 +364,12 @@ void StepSpark(Game& g, te& b, const BulletKind& kind) {
 
 // clang-format off
 // Reach: {per_l, plus}. Lines: tint, layer, pen width, two colours, from and to.
-constexpr RayLook kLook5{
+constexpr RayLook kGreenRayLook{
     .per_size = 1, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x3C8A1E, {-2, -1}, {-1, -1}},
     .inner = {Tint::kPair, Layer::kBak2, 2, 0x00FF00, 0x00D540, {-1, -1}, {1, 1}},
     .head = {1, 1}};
-constexpr RayLook kLook6{
+constexpr RayLook kTealRayLook{
     .per_size = 1, .plus = 3,
     .outer = {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x007B69, {-3, -1}, {-1, -1}},
     .inner = {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0x01BA79, {-1, -1}, {1, 1}},
@@ -380,12 +380,12 @@ constexpr RayLook kLaserLook{
     .outer = {Tint::kJittered, Layer::kBak2, 6, 0x0CF37A, 0x00FFFF, {-1, -1}, {1, 1}},
     .inner = {Tint::kPair, Layer::kBak2, 4, 0x01FEA6, 0xFFFFFF, {-1, -1}, {1, 1}},
     .head = {1, 1}};
-constexpr RayLook kLook10{
+constexpr RayLook kPaleNeedleLook{
     .per_size = 1, .plus = 0,
     .outer = {},
     .inner = {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0xB3FFEE, {-1, -1}, {1, 1}},
     .head = {1, 1}};
-constexpr RayLook kLook11{
+constexpr RayLook kWallNeedleLook{
     .per_size = 2, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
     .inner = {Tint::kPair, Layer::kCg, 2, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
@@ -408,17 +408,17 @@ constexpr std::array<Band, 14> kHeightBands{{
     {381, 390, 0x00FF66},
     {391, 400, 0xABFD02},
 }};
-constexpr RayLook kLook12{
+constexpr RayLook kRainbowLook{
     .per_size = 1, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -3}, {1, 3}},
     .inner = {Tint::kHeightBand, Layer::kCg, 2, 0, 0, {-1, -2}, {1, 2}, kHeightBands},
     .head = {1, 2}};
-constexpr RayLook kLook13{
+constexpr RayLook kEmberRayLook{
     .per_size = 1, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 2, 0x800A00, 0xC60000, {-2, -1}, {2, 1}},
     .inner = {Tint::kPair, Layer::kCg, 2, 0xFFC671, 0xFEB572, {-1, -1}, {1, 1}},
     .head = {1, 1}};
-constexpr RayLook kLook15{
+constexpr RayLook kSparkLook{
     .per_size = 1, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
     .inner = {Tint::kPair, Layer::kCg, 3, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
@@ -434,17 +434,17 @@ constexpr std::array<BulletKind, kBulletKinds> kBulletKindRows{{
     /*  2 */ {.size = 3, .spawn = kByParity, .step = StepPellet},
     /*  3 */ {.size = 2, .spawn = kJitter, .step = StepPellet},
     /*  4 */ {.size = 0, .spawn = kNotFired, .step = nullptr},
-    /*  5 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kLook5},
-    /*  6 */ {.size = 4, .spawn = kRay, .step = StepRay, .look = &kLook6},
+    /*  5 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kGreenRayLook},
+    /*  6 */ {.size = 4, .spawn = kRay, .step = StepRay, .look = &kTealRayLook},
     /*  7 */ {.size = 6, .spawn = kRay, .step = StepRay, .look = &kLaserLook},
     /*  8 */ {.size = 4, .spawn = kAcross, .step = StepStaircase},
     /*  9 */ {.size = 4, .spawn = kRay, .step = StepOrb},
-    /* 10 */ {.size = 2, .spawn = kRay, .step = StepSwingingRay, .look = &kLook10},
-    /* 11 */ {.size = 3, .spawn = kRay, .step = StepWallNeedle, .look = &kLook11},
-    /* 12 */ {.size = 3, .spawn = kHoming, .step = StepHomingRay, .look = &kLook12},
-    /* 13 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kLook13},
+    /* 10 */ {.size = 2, .spawn = kRay, .step = StepSwingingRay, .look = &kPaleNeedleLook},
+    /* 11 */ {.size = 3, .spawn = kRay, .step = StepWallNeedle, .look = &kWallNeedleLook},
+    /* 12 */ {.size = 3, .spawn = kHoming, .step = StepHomingRay, .look = &kRainbowLook},
+    /* 13 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kEmberRayLook},
     /* 14 */ {.size = 3, .spawn = kRay, .step = StepOrb},
-    /* 15 */ {.size = 1, .spawn = kRay, .step = StepSpark, .look = &kLook15},
+    /* 15 */ {.size = 1, .spawn = kRay, .step = StepSpark, .look = &kSparkLook},
     /* 16 */ {.size = 3, .spawn = kHoming, .step = StepHomingRay, .look = &kLaserLook},
 }};
 
