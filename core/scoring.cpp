@@ -92,7 +92,7 @@ void LevelUp(Game& g) {
     tmy& my = st.my;
     st.lv_bonus += 1;
     st.lv_bonus_time = kLevelBonusFrames;
-    g.ui.SetGaugeMax(Ctl::lv_bonus_l2, kLevelBonusFrames);
+    g.ui.SetGaugeMax(Ctl::lv_bonus_gauge, kLevelBonusFrames);
     if (my.best_lv_bonus < st.lv_bonus) my.best_lv_bonus = st.lv_bonus;
     const BlastTier* tier = TierOf(st.lv_bonus);
     if (tier != nullptr) g.media.PlaySound(tier->channel, tier->sound);

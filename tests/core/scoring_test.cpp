@@ -151,11 +151,11 @@ TEST(GainExp, LevelUpRaisesTheBonusAndGivesEnergy) {
     st.lv_bonus_time = 20;
     st.my.best_lv_bonus = 4;
     st.my.energy = 5;
-    s.t.screen.SetGaugeMax(Ctl::lv_bonus_l2, 7);
+    s.t.screen.SetGaugeMax(Ctl::lv_bonus_gauge, 7);
     s.LevelUp();
     EXPECT_EQ(st.lv_bonus, 5);
     EXPECT_EQ(st.lv_bonus_time, 150);
-    EXPECT_EQ(s.t.screen[Ctl::lv_bonus_l2].max, 150);
+    EXPECT_EQ(s.t.screen[Ctl::lv_bonus_gauge].max, 150);
     EXPECT_EQ(st.my.best_lv_bonus, 5);
     EXPECT_EQ(st.my.energy, 6) << "over the maximum until the next frame caps it";
     EXPECT_EQ(st.my.lv, 1);
