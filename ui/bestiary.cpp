@@ -173,7 +173,7 @@ void RefreshBestiaryEntries(Game& g) {
     }
 }
 
-void score_lMouseDown(Game& g) {
+void OpenBestiary(Game& g) {
     g.media.PlaySound(0, "3.wav");
     Control& page = g.ui[Ctl::bestiary_first_page];
     page.visible = true;
@@ -181,48 +181,48 @@ void score_lMouseDown(Game& g) {
     page.top = 10;
 }
 
-void Label13Click(Game& g) {
+void OpenNextBestiaryPage(Game& g) {
     g.ui.Hide(Ctl::bestiary_first_page);
     g.ui.Show(Ctl::bestiary_next_page);
     g.media.PlaySound(0, "3.wav");
 }
 
-void Label12Click(Game& g) {
+void CloseBestiary(Game& g) {
     g.ui.Hide(Ctl::bestiary_first_page);
     g.media.PlaySound(0, "3.wav");
 }
 
-void Label14Click(Game& g) {
+void CloseNextBestiaryPage(Game& g) {
     g.media.PlaySound(0, "3.wav");
     g.ui.Hide(Ctl::bestiary_next_page);
 }
 
-void ex_p1Click(Game& g) {
+void OpenPatternPageA(Game& g) {
     OpenPatternPage(g, Ctl::pattern_page_a, g.st.my.awake_cat0, "ティオがパワーアップした!!");
 }
 
-void ex_p2Click(Game& g) {
+void OpenPatternPageB(Game& g) {
     OpenPatternPage(g, Ctl::pattern_page_b, g.st.my.awake_cat1, "アルマがパワーアップした!!");
 }
 
-void ex_p3Click(Game& g) {
+void OpenPatternPageC(Game& g) {
     OpenPatternPage(g, Ctl::pattern_page_c, g.st.my.awake_cat2, "ロビンがパワーアップした!!");
 }
 
-void Memo1MouseDown(Game& g) {
+void ClosePatternPageA(Game& g) {
     g.media.PlaySound(0, "3.wav");
     g.ui.Hide(Ctl::pattern_page_a);
     g.ui.Show(Ctl::bestiary_next_page);
 }
 
-void Memo2MouseDown(Game& g) {
+void ClosePatternPagesBAndC(Game& g) {
     g.media.PlaySound(0, "3.wav");
     g.ui.Hide(Ctl::pattern_page_c);
     g.ui.Hide(Ctl::pattern_page_b);
     g.ui.Show(Ctl::bestiary_next_page);
 }
 
-void Label10Click(Game& g) {
+void AskToResetRecords(Game& g) {
     g.media.PlaySound(0, "2.wav");
     g.host.ShowMessage(
         "最高スコア等の記録を初期状態に戻します", MessageButtons::kYesNo, [&g](MessageAnswer a) {

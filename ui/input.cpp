@@ -87,11 +87,11 @@ void ControlMouseDown(Game& g, Ctl control) {
     }
     switch (control) {
         case Ctl::message_button:
-        case Ctl::mes_l: Label4MouseDown(g); break;
-        case Ctl::score_l: score_lMouseDown(g); break;
-        case Ctl::pattern_a_text: Memo1MouseDown(g); break;
+        case Ctl::mes_l: TurnStoryPage(g); break;
+        case Ctl::score_l: OpenBestiary(g); break;
+        case Ctl::pattern_a_text: ClosePatternPageA(g); break;
         case Ctl::pattern_b_text:
-        case Ctl::pattern_c_text: Memo2MouseDown(g); break;
+        case Ctl::pattern_c_text: ClosePatternPagesBAndC(g); break;
         default: break;
     }
 }
@@ -99,13 +99,13 @@ void ControlMouseDown(Game& g, Ctl control) {
 void ControlClick(Game& g, Ctl control) {
     switch (control) {
         case Ctl::start_button: OpenSelectScreen(g); break;
-        case Ctl::reset_button: Label10Click(g); break;
-        case Ctl::first_page_back: Label12Click(g); break;
-        case Ctl::first_page_next: Label13Click(g); break;
-        case Ctl::next_page_back: Label14Click(g); break;
-        case Ctl::pattern_a_button: ex_p1Click(g); break;
-        case Ctl::pattern_b_button: ex_p2Click(g); break;
-        case Ctl::pattern_c_button: ex_p3Click(g); break;
+        case Ctl::reset_button: AskToResetRecords(g); break;
+        case Ctl::first_page_back: CloseBestiary(g); break;
+        case Ctl::first_page_next: OpenNextBestiaryPage(g); break;
+        case Ctl::next_page_back: CloseNextBestiaryPage(g); break;
+        case Ctl::pattern_a_button: OpenPatternPageA(g); break;
+        case Ctl::pattern_b_button: OpenPatternPageB(g); break;
+        case Ctl::pattern_c_button: OpenPatternPageC(g); break;
         default: break;
     }
 }

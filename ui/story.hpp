@@ -14,6 +14,6 @@ constexpr int kStoryCycle = 48;
 std::string_view StoryText(int page);
 
 // A mouse press on message_button or mes_l: "2.wav" and the next page.
-void Label4MouseDown(Game& g);
+void TurnStoryPage(Game& g);
 
 }  // namespace karnea

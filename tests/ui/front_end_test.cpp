@@ -165,7 +165,7 @@ TEST_F(FrontEndTest, EveryYesNoBoxIsAnsweredFromTheKeysAndTheController) {
             if (quit) {
                 box_fe.KeyDown(kKeyCtrlQ);
             } else {
-                Label10Click(box_fe.game());
+                AskToResetRecords(box_fe.game());
             }
             ASSERT_NE(box_fe.OpenMessage(), nullptr);
             EXPECT_EQ(box_fe.OpenMessage()->focus, 1) << "starts on No";
