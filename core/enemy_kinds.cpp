@@ -166,7 +166,8 @@ void AimingScoutEye(Game& g, te& e) {
     }
 }
 
-// Kind 6, the falling white cat: tumbles down, dropping bursts of pellets.
+// Kind 6, the falling white cat: tumbles down, dropping bursts of pellets that drift toward
+// the player.
 void TumblingCat(Game& g, te& e) {
     const i32 age = ++Age(e);
     e[EnemyField::y] += 4;
@@ -268,7 +269,7 @@ void SeedingSporePod(Game& g, te& e) {
     }
 }
 
-// Kind 22, the ruin crab: wanders down throwing sideways stairs.
+// Kind 22, the ruin crab: wanders down, throwing shots that stair-step across the field.
 void ThrowingCrab(Game& g, te& e) {
     const i32 age = ++Age(e);
     e[EnemyField::y] += 1 + g.st.rand(2);
@@ -313,7 +314,7 @@ void WeavingMoth(Game& g, te& e) {
     if (Between(age, 120, 159)) Ring(g, e, 18, 20, 46, 11);
 }
 
-// Kind 28, the stone mask: the moth's weave with slower fire.
+// Kind 28, the stone mask: the moth's weave with slower, sparser fire.
 void WeavingMask(Game& g, te& e) {
     Weave(e);
     const i32 age = Age(e);
