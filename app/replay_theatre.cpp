@@ -37,9 +37,9 @@ std::string Shorten(std::string s, std::size_t n) {
 }
 
 bool TitleShowing(const Screen& ui) {
-    if (!ui.Visible(Ctl::start_box) || ui.Visible(Ctl::start_box2)) return false;
-    for (Ctl page :
-         {Ctl::help_box, Ctl::help_box2, Ctl::help_box3, Ctl::help_box4, Ctl::help_box5}) {
+    if (!ui.Visible(Ctl::start_box) || ui.Visible(Ctl::select_page)) return false;
+    for (Ctl page : {Ctl::bestiary_first_page, Ctl::bestiary_next_page, Ctl::pattern_page_a,
+                     Ctl::pattern_page_b, Ctl::pattern_page_c}) {
         if (ui.Visible(page)) return false;
     }
     return true;

@@ -65,14 +65,14 @@ inline void StageEnemy(GameState& st, int i) {
     te& e = st.EnemyPool[i];
     const bool large = i % 5 == 0;
     e.alive() = 1;
-    e[es::kind] = large ? 9 : 7;
-    e[es::x] = 30 + (i * 47) % 240;
-    e[es::y] = 20 + (i * 29) % 220;
-    e[es::size] = large ? 30 : 10;
-    e[es::dx] = e[es::x] < 150 ? 4 : -4;
-    e[es::hp] = 1000;
-    e[es::tough] = 0;
-    e[es::boss] = 0;
+    e[EnemyField::kind] = large ? 9 : 7;
+    e[EnemyField::x] = 30 + (i * 47) % 240;
+    e[EnemyField::y] = 20 + (i * 29) % 220;
+    e[EnemyField::size] = large ? 30 : 10;
+    e[EnemyField::dx] = e[EnemyField::x] < 150 ? 4 : -4;
+    e[EnemyField::hp] = 1000;
+    e[EnemyField::tough] = 0;
+    e[EnemyField::boss] = 0;
 }
 
 inline void StageShot(GameState& st, int i) {
@@ -80,7 +80,7 @@ inline void StageShot(GameState& st, int i) {
     s.alive() = 1;
     s.x() = 10 + (i * 29) % 280;
     s.y() = 40 + (i * 61) % 340;
-    s[ss::power] = 1 + i % 5;
+    s[ShotField::power] = 1 + i % 5;
 }
 
 inline void StageSubShot(GameState& st, int i) {
@@ -88,7 +88,7 @@ inline void StageSubShot(GameState& st, int i) {
     s.alive() = 1;
     s.x() = 10 + (i * 41) % 280;
     s.y() = 40 + (i * 67) % 340;
-    s[ss::power] = 1 + i % 3;
+    s[ShotField::power] = 1 + i % 3;
 }
 
 // Effect kinds that only draw (no bomb, no zoom wipe), each with its life span.

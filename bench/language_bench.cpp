@@ -52,7 +52,7 @@ void BM_DrawTheRunScreen(benchmark::State& state) {
     Screen s;
     BuildScreen(s);
     s[Ctl::state_l].text = PanelText();
-    s[Ctl::combo_l2].text = "コンボ:12\r(最大コンボ:345)";
+    s[Ctl::combo_text].text = "コンボ:12\r(最大コンボ:345)";
     const CatalogueTranslator english(English());
     if (state.range(0) == 1) Canvas::SetTextTranslator(&english);
     Canvas c(481, 446);

@@ -28,7 +28,7 @@ void ShootFrom(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
     SpawnBullet(g, x, y, angle, speed, kind);
 }
 void Shoot(Game& g, te& e, i32 angle, i32 speed, i32 kind) {
-    SpawnBullet(g, e[es::x], e[es::y], angle, speed, kind);
+    SpawnBullet(g, e[EnemyField::x], e[EnemyField::y], angle, speed, kind);
 }
 
 // Two five-ray fans turning against each other; kind 13's first turn caps them.
@@ -50,11 +50,12 @@ void AimedFan(Game& g, te& e, i32 speed, i32 kind) {
 }
 
 void JumpToTheTop(te& e) {
-    e[es::x] = 155;
-    e[es::y] = 30;
+    e[EnemyField::x] = 155;
+    e[EnemyField::y] = 30;
 }
 
-namespace kind3 {
+// Kind 3, the stone statue ダクラ: the first stage's boss.
+namespace statue {
 
 void Spiral(Game& g, te& e) {
     for (i32 i = 0; i <= 35; ++i) Shoot(g, e, 10 * i + 2 * Age(e), 60, 5);
@@ -90,9 +91,10 @@ constexpr auto kRows = std::to_array<Row>({
 });
 constexpr Script kScript{{kRows}, 351, 31, Extras};
 
-}  // namespace kind3
+}  // namespace statue
 
-namespace kind4 {
+// Kind 4, the great bird リン: the second stage's boss.
+namespace great_bird {
 
 void Ring(Game& g, te& e) {
     for (i32 i = 0; i <= 71; ++i) Shoot(g, e, 5 * i + 50 * Age(e), 80, 6);
@@ -128,9 +130,10 @@ constexpr auto kRows = std::to_array<Row>({
 });
 constexpr Script kScript{{kRows}, 351, 31, Extras};
 
-}  // namespace kind4
+}  // namespace great_bird
 
-namespace kind5 {
+// Kind 5, the ruin engine: the third stage's boss.
+namespace ruin_engine {
 
 void Wheel(Game& g, te& e) {
     for (i32 i = 0; i <= 8; ++i) Shoot(g, e, 40 * i + Age(e), 60, 7);
@@ -150,7 +153,7 @@ void ScatterCross(Game& g, te& e) {
         for (int n = 0; n < 3; ++n) {
             const i32 ox = g.st.rand(21);
             const i32 oy = g.st.rand(10);
-            ShootFrom(g, e[es::x] - 10 + ox, e[es::y] + oy, a + 90 * v, 15, 6);
+            ShootFrom(g, e[EnemyField::x] - 10 + ox, e[EnemyField::y] + oy, a + 90 * v, 15, 6);
         }
     }
 }
@@ -180,9 +183,10 @@ constexpr auto kRows = std::to_array<Row>({
 });
 constexpr Script kScript{{kRows}, 271, 30, Extras};
 
-}  // namespace kind5
+}  // namespace ruin_engine
 
-namespace kind8 {
+// Kind 8, the iron spider: the fourth stage's boss.
+namespace iron_spider {
 
 void Ring(Game& g, te& e) {
     for (i32 i = 0; i <= 35; ++i) Shoot(g, e, 10 * i, 45, 11);
@@ -223,9 +227,10 @@ constexpr auto kRows = std::to_array<Row>({
 });
 constexpr Script kScript{{kRows}, 271, 30, Extras};
 
-}  // namespace kind8
+}  // namespace iron_spider
 
-namespace kind13 {
+// Kind 13, ＭＯＧＵＲＡ the mole: the fifth stage's boss.
+namespace mole {
 
 void StillFans(Game& g, te& e) { TwinFans(g, e, 0, 40, 7, false); }
 void TurningFans(Game& g, te& e) { TwinFans(g, e, 2 * (Age(e) - 181), 40, 7, true); }
@@ -267,7 +272,7 @@ constexpr auto kRows = std::to_array<Row>({
 });
 constexpr Script kScript{{kRows}, 471, 30, Extras};
 
-}  // namespace kind13
+}  // namespace mole
 
 // Bosses 14 and 32 come in and sweep alike, standing still to fire from 111 to 200 and from
 // 281 on; at 110 and 280 each jumps back to the top.
@@ -283,7 +288,8 @@ constexpr auto kSweep = std::to_array<Row>({
     {261, 280, Go(-5, -5), kNoFire},
 });
 
-namespace kind14 {
+// Kind 14, the jade serpent: the sixth stage's boss.
+namespace jade_serpent {
 
 void HomingBackspin(Game& g, te& e) {
     for (i32 i = 0; i <= 5; ++i) Shoot(g, e, 60 * i - (Age(e) - 111), 7, 12);
@@ -316,8 +322,8 @@ void Extras(Game& g, te& e) {
     const i32 age = Age(e);
     if (age == 110 || age == 280) JumpToTheTop(e);
     if (Even(g) && age < 110) {
-        ShootFrom(g, e[es::x] + 20, e[es::y], 0, 0, 3);
-        ShootFrom(g, e[es::x] - 20, e[es::y], 0, 0, 3);
+        ShootFrom(g, e[EnemyField::x] + 20, e[EnemyField::y], 0, 0, 3);
+        ShootFrom(g, e[EnemyField::x] - 20, e[EnemyField::y], 0, 0, 3);
         Shoot(g, e, 0, 0, 2);
         Shoot(g, e, 0, 0, 2);
     }
@@ -336,9 +342,10 @@ constexpr auto kFires = std::to_array<Row>({
 });
 constexpr Script kScript{{kSweep, kFires}, 501, 30, Extras};
 
-}  // namespace kind14
+}  // namespace jade_serpent
 
-namespace kind32 {
+// Kind 32, the star core: the last stage's boss.
+namespace star_core {
 
 void SlowFans(Game& g, te& e) {
     if (Age(e) % 10 <= 5) TwinFans(g, e, 2 * (Age(e) - 111), 5, 13, false);
@@ -350,8 +357,10 @@ void NeedleFan(Game& g, te& e) {
     for (i32 i = 0; i <= 9; ++i) Shoot(g, e, 81 + 2 * i, 10, 10);
 }
 void TwinNeedleFans(Game& g, te& e) {
-    for (i32 i = 0; i <= 9; ++i) ShootFrom(g, e[es::x] - 10, e[es::y], 81 + 2 * i, 20, 10);
-    for (i32 i = 0; i <= 9; ++i) ShootFrom(g, e[es::x] + 10, e[es::y], 81 + 2 * i, 20, 10);
+    for (i32 i = 0; i <= 9; ++i)
+        ShootFrom(g, e[EnemyField::x] - 10, e[EnemyField::y], 81 + 2 * i, 20, 10);
+    for (i32 i = 0; i <= 9; ++i)
+        ShootFrom(g, e[EnemyField::x] + 10, e[EnemyField::y], 81 + 2 * i, 20, 10);
 }
 void HomingRing(Game& g, te& e) {
     for (i32 i = 0; i <= 35; ++i) Shoot(g, e, 5 * i, 30, 12);
@@ -374,7 +383,7 @@ void SparkShower(Game& g, te& e) {
     if (!Even(g)) return;
     for (i32 i = 2; i <= 16; ++i) {
         const i32 jitter = g.st.rand(19);
-        ShootFrom(g, e[es::x] - 9 + jitter, e[es::y], 10 * i, 60, 15);
+        ShootFrom(g, e[EnemyField::x] - 9 + jitter, e[EnemyField::y], 10 * i, 60, 15);
     }
 }
 void EdgeCrossfire(Game& g, te&) {
@@ -418,9 +427,10 @@ constexpr auto kFires = std::to_array<Row>({
 });
 constexpr Script kScript{{kSweep, kFires}, 721, 30, Extras};
 
-}  // namespace kind32
+}  // namespace star_core
 
-// Kinds 19, 21 and 31: an entry swoop, three fire rows of their own and the shared hover.
+// The elites kinds 19 (the bronze hawk), 21 (the halo guardian) and 31 (the horned mask): an
+// entry swoop, three fire rows of their own and the shared hover.
 namespace hover {
 
 constexpr auto kCommonRows = std::to_array<Row>({
@@ -439,37 +449,39 @@ constexpr auto kCommonRows = std::to_array<Row>({
     {151, 155, Sway(kHalfDx, -1), kNoFire},
 });
 
-void Kind19Drop(Game& g, te& e) { Shoot(g, e, 90, 60, 7); }
-void Kind19Star(Game& g, te& e) {
+void HawkDrop(Game& g, te& e) { Shoot(g, e, 90, 60, 7); }
+void HawkStar(Game& g, te& e) {
     for (i32 i = 0; i <= 5; ++i) Shoot(g, e, 60 * i + 20, 60, 7);
 }
-void Kind19Wheel(Game& g, te& e) {
+void HawkWheel(Game& g, te& e) {
     for (i32 i = 0; i <= 8; ++i) Shoot(g, e, 40 * i + 40, 60, 7);
 }
 
-void Kind21Spiral(Game& g, te& e) {
+void HaloSpiral(Game& g, te& e) {
     for (i32 i = 0; i <= 36; ++i) Shoot(g, e, 10 * i + 2 * Age(e), 60, 5);
 }
-void Kind21Spinner(Game& g, te& e) {
+void HaloSpinner(Game& g, te& e) {
     for (i32 i = 0; i <= 8; ++i) Shoot(g, e, 40 * i + 50 * Age(e), 80, 6);
 }
-void Kind21Wheel(Game& g, te& e) {
+void HaloWheel(Game& g, te& e) {
     for (i32 i = 0; i <= 8; ++i) Shoot(g, e, 40 * i + Age(e), 60, 7);
 }
 
-void Kind31Cross(Game& g, te& e) {
+void MaskCross(Game& g, te& e) {
     const i32 v = Age(e) - 31;
     for (i32 a : {v - 135, v - 45, v + 45, v + 135}) Shoot(g, e, a, 40, 11);
 }
-void Kind31Sheet(Game& g, te& e) {
+void MaskSheet(Game& g, te& e) {
     const i32 v = Age(e) - 91;
-    for (i32 i = 0; i <= 8; ++i) ShootFrom(g, e[es::x] + 8 - 2 * i, e[es::y], 4 * v + 30, 5, 5);
+    for (i32 i = 0; i <= 8; ++i)
+        ShootFrom(g, e[EnemyField::x] + 8 - 2 * i, e[EnemyField::y], 4 * v + 30, 5, 5);
 }
-void Kind31Column(Game& g, te& e) {
-    for (i32 i = 0; i <= 8; ++i) ShootFrom(g, e[es::x] + 4 - i, e[es::y], 90, 60, 7);
+void MaskColumn(Game& g, te& e) {
+    for (i32 i = 0; i <= 8; ++i)
+        ShootFrom(g, e[EnemyField::x] + 4 - i, e[EnemyField::y], 90, 60, 7);
 }
 
-constexpr auto kKind19Swoop = std::to_array<Row>({
+constexpr auto kHawkSwoop = std::to_array<Row>({
     {2, 5, Sway(0, 15), kNoFire},
     {6, 9, Sway(kHalfDx, 9), kNoFire},
     {10, 15, Sway(kDx, 6), kNoFire},
@@ -479,7 +491,7 @@ constexpr auto kKind19Swoop = std::to_array<Row>({
 });
 
 // Kinds 21 and 31 swoop in alike.
-constexpr auto kKind21Swoop = std::to_array<Row>({
+constexpr auto kHaloSwoop = std::to_array<Row>({
     {2, 5, Sway(0, 13), kNoFire},
     {6, 9, Sway(k2Dx, 9), kNoFire},
     {10, 15, Sway(kDx, 4), kNoFire},
@@ -488,30 +500,30 @@ constexpr auto kKind21Swoop = std::to_array<Row>({
     {26, 30, Sway(0, 1), kNoFire},
 });
 
-constexpr auto kKind19Fire = std::to_array<Row>({
-    {31, 60, kStill, Kind19Drop},
-    {91, 120, kStill, Kind19Star},
-    {156, 190, kStill, Kind19Wheel},
+constexpr auto kHawkFire = std::to_array<Row>({
+    {31, 60, kStill, HawkDrop},
+    {91, 120, kStill, HawkStar},
+    {156, 190, kStill, HawkWheel},
 });
-constexpr auto kKind21Fire = std::to_array<Row>({
-    {31, 60, kStill, Kind21Spiral},
-    {91, 120, kStill, Kind21Spinner},
-    {156, 190, kStill, Kind21Wheel},
+constexpr auto kHaloFire = std::to_array<Row>({
+    {31, 60, kStill, HaloSpiral},
+    {91, 120, kStill, HaloSpinner},
+    {156, 190, kStill, HaloWheel},
 });
-constexpr auto kKind31Fire = std::to_array<Row>({
-    {31, 60, kStill, Kind31Cross},
-    {91, 120, kStill, Kind31Sheet},
-    {156, 190, kStill, Kind31Column},
+constexpr auto kMaskFire = std::to_array<Row>({
+    {31, 60, kStill, MaskCross},
+    {91, 120, kStill, MaskSheet},
+    {156, 190, kStill, MaskColumn},
 });
 
-constexpr Script kKind19{{kKind19Swoop, kKind19Fire, kCommonRows}, 191, 1, nullptr};
-constexpr Script kKind21{{kKind21Swoop, kKind21Fire, kCommonRows}, 191, 1, nullptr};
-constexpr Script kKind31{{kKind21Swoop, kKind31Fire, kCommonRows}, 191, 1, nullptr};
+constexpr Script kBronzeHawk{{kHawkSwoop, kHawkFire, kCommonRows}, 191, 1, nullptr};
+constexpr Script kHaloGuardian{{kHaloSwoop, kHaloFire, kCommonRows}, 191, 1, nullptr};
+constexpr Script kHornedMask{{kHaloSwoop, kMaskFire, kCommonRows}, 191, 1, nullptr};
 
 }  // namespace hover
 
-// Kind 33 fires by its own ranges, which straddle the moves.
-namespace kind33 {
+// Kind 33, the winged orb, an elite: it fires by its own ranges, which straddle the moves.
+namespace winged_orb {
 
 void CrossingStreams(Game& g, te& e) {
     Shoot(g, e, 2 * Age(e) + 45, 10, 5);
@@ -523,8 +535,8 @@ void Wheel(Game& g, te& e) {
 
 // One wheel from the centre, then four faster ones from points around it.
 void FiveWheels(Game& g, te& e, i32 turn) {
-    const i32 x = e[es::x];
-    const i32 y = e[es::y];
+    const i32 x = e[EnemyField::x];
+    const i32 y = e[EnemyField::y];
     for (i32 i = 0; i <= 8; ++i) ShootFrom(g, x, y, 40 * i + turn, 40, 5);
     const std::array<std::array<i32, 2>, 4> around{
         {{x, y - 10}, {x, y + 10}, {x - 10, y}, {x + 10, y}}};
@@ -557,15 +569,17 @@ constexpr auto kFires = std::to_array<Row>({
 
 constexpr Script kScript{{kMoves, kFires}, 156, 1, nullptr};
 
-}  // namespace kind33
+}  // namespace winged_orb
 
-namespace kind34 {
+// Kind 34, the twin-laser machine, an elite.
+namespace twin_laser {
 
 void Fans(Game& g, te& e) {
     if (Age(e) % 10 <= 5) TwinFans(g, e, 2 * (Age(e) - 31), 5, 5, false);
 }
 void SparkWall(Game& g, te& e) {
-    for (i32 i = 0; i <= 8; ++i) ShootFrom(g, e[es::x] - 40 + 10 * i, e[es::y], 90, 50, 15);
+    for (i32 i = 0; i <= 8; ++i)
+        ShootFrom(g, e[EnemyField::x] - 40 + 10 * i, e[EnemyField::y], 90, 50, 15);
 }
 void SideLasers(Game& g, te& e) {
     for (i32 i = -4; i <= 4; ++i) {
@@ -600,21 +614,21 @@ constexpr auto kRows = std::to_array<Row>({
 });
 constexpr Script kScript{{kRows}, 231, 1, nullptr};
 
-}  // namespace kind34
+}  // namespace twin_laser
 
 }  // namespace
 
-constexpr Script kKind3 = kind3::kScript;
-constexpr Script kKind4 = kind4::kScript;
-constexpr Script kKind5 = kind5::kScript;
-constexpr Script kKind8 = kind8::kScript;
-constexpr Script kKind13 = kind13::kScript;
-constexpr Script kKind14 = kind14::kScript;
-constexpr Script kKind32 = kind32::kScript;
-constexpr Script kKind19 = hover::kKind19;
-constexpr Script kKind21 = hover::kKind21;
-constexpr Script kKind31 = hover::kKind31;
-constexpr Script kKind33 = kind33::kScript;
-constexpr Script kKind34 = kind34::kScript;
+constexpr Script kStatue = statue::kScript;
+constexpr Script kGreatBird = great_bird::kScript;
+constexpr Script kRuinEngine = ruin_engine::kScript;
+constexpr Script kIronSpider = iron_spider::kScript;
+constexpr Script kMole = mole::kScript;
+constexpr Script kJadeSerpent = jade_serpent::kScript;
+constexpr Script kStarCore = star_core::kScript;
+constexpr Script kBronzeHawk = hover::kBronzeHawk;
+constexpr Script kHaloGuardian = hover::kHaloGuardian;
+constexpr Script kHornedMask = hover::kHornedMask;
+constexpr Script kWingedOrb = winged_orb::kScript;
+constexpr Script kTwinLaser = twin_laser::kScript;
 
 }  // namespace karnea::boss_script

@@ -27,8 +27,8 @@ i32 SwayStep(i32 halves, i32 dx) {
 void Walk(te& enemy, const Row* row) {
     if (row == nullptr) return;
     const Move& m = row->move;
-    enemy[es::x] += m.x + SwayStep(m.sway, enemy[es::dx]);
-    enemy[es::y] += m.y;
+    enemy[EnemyField::x] += m.x + SwayStep(m.sway, enemy[EnemyField::dx]);
+    enemy[EnemyField::y] += m.y;
 }
 
 void FireRow(Game& g, te& enemy, const Row* row) {
@@ -45,7 +45,7 @@ const Script* boss_script::ScriptOf(i32 kind) {
 bool HasBossScript(i32 kind) { return boss_script::ScriptOf(kind) != nullptr; }
 
 void RunBossScript(Game& g, te& enemy) {
-    if (const Script* script = boss_script::ScriptOf(enemy[es::kind])) {
+    if (const Script* script = boss_script::ScriptOf(enemy[EnemyField::kind])) {
         RunTimedScript(g, enemy, *script);
     }
 }

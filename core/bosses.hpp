@@ -47,9 +47,10 @@ struct Script {
 // The script of a kind, or nullptr for kinds that have none here.
 const Script* ScriptOf(i32 kind);
 
-// Each timed kind's script, named in its row of the enemy kinds' table.
-extern const Script kKind3, kKind4, kKind5, kKind8, kKind13, kKind14, kKind32;  // bosses
-extern const Script kKind19, kKind21, kKind31, kKind33, kKind34;                // elites
+// Each timed kind's script, named in its row of the enemy kinds' table. The bosses of the
+// seven stages in order (kinds 3, 4, 5, 8, 13, 14, 32), then the elites (kinds 19, 21, 31, 33, 34).
+extern const Script kStatue, kGreatBird, kRuinEngine, kIronSpider, kMole, kJadeSerpent, kStarCore;
+extern const Script kBronzeHawk, kHaloGuardian, kHornedMask, kWingedOrb, kTwinLaser;
 
 }  // namespace boss_script
 

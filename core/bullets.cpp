@@ -29,22 +29,22 @@ enum class SpawnExtra {
 };
 
 void ApplySpawnExtra(GameState& st, te& b, int index, SpawnExtra extra) {
-    const i32 x = b[bs::x];
+    const i32 x = b[BulletField::x];
     switch (extra) {
         case SpawnExtra::kJitter:
-            b[bs::x] += st.rand(11) - 5;
-            b[bs::y] += st.rand(11) - 5;
+            b[BulletField::x] += st.rand(11) - 5;
+            b[BulletField::y] += st.rand(11) - 5;
             break;
-        case SpawnExtra::kTowardCat: b[bs::dx] = x < st.my.x ? 3 : -3; break;
-        case SpawnExtra::kByParity: b[bs::dx] = index % 2 == 0 ? -2 : 2; break;
-        case SpawnExtra::kAcross: b[bs::dx] = x < 150 ? 10 : -10; break;
+        case SpawnExtra::kTowardCat: b[BulletField::dx] = x < st.my.x ? 3 : -3; break;
+        case SpawnExtra::kByParity: b[BulletField::dx] = index % 2 == 0 ? -2 : 2; break;
+        case SpawnExtra::kAcross: b[BulletField::dx] = x < 150 ? 10 : -10; break;
         case SpawnExtra::kHoming:
-            b[bs::tx] = st.my.x;
-            b[bs::ty] = st.my.y;
+            b[BulletField::tx] = st.my.x;
+            b[BulletField::ty] = st.my.y;
             [[fallthrough]];
         case SpawnExtra::kRay:
-            b[bs::ox] = x;
-            b[bs::oy] = b[bs::y];
+            b[BulletField::ox] = x;
+            b[BulletField::oy] = b[BulletField::y];
             break;
         case SpawnExtra::kNotFired: break;
     }
@@ -59,8 +59,8 @@ struct Tone {
 };
 
 // Each shape picks one of its two looks anew every frame, so bullets flicker.
-Color Pick(GameState& st, Color a, Color b) { return st.rand(2) == 0 ? a : b; }
-Tone Pick(GameState& st, Tone a, Tone b) { return st.rand(2) == 0 ? a : b; }
+Color FlickerLook(GameState& st, Color a, Color b) { return st.rand(2) == 0 ? a : b; }
+Tone FlickerLook(GameState& st, Tone a, Tone b) { return st.rand(2) == 0 ? a : b; }
 
 constexpr Tone kDimGreenA{0x0D3900, 0x166400};
 constexpr Tone kDimGreenB{0x104800, 0x1C7B00};
@@ -86,8 +86,9 @@ struct Ray {
     double cos_a;
     double sin_a;
 
-    explicit Ray(const te& b) : Ray(b, DegreesCosSin(b[bs::angle], 3.1415)) {}
-    Ray(const te& b, CosSin cs) : ox(b[bs::ox]), oy(b[bs::oy]), cos_a(cs.cos), sin_a(cs.sin) {}
+    explicit Ray(const te& b) : Ray(b, DegreesCosSin(b[BulletField::angle], 3.1415)) {}
+    Ray(const te& b, CosSin cs)
+        : ox(b[BulletField::ox]), oy(b[BulletField::oy]), cos_a(cs.cos), sin_a(cs.sin) {}
     Point At(i32 r) const {
         return {ox + static_cast<i32>(cos_a * r), oy + static_cast<i32>(sin_a * r)};
     }
@@ -154,9 +155,9 @@ void DrawLine(Game& g, const te& b, const Ray& ray, i32 r, i32 len, const LineLo
     Point to = ray.At(r + line.to.per_l * len + line.to.plus);
     c.SetPenWidth(line.width);
     if (line.tint == Tint::kHeightBand) {
-        TintByHeight(c, line.bands, b[bs::y]);
+        TintByHeight(c, line.bands, b[BulletField::y]);
     } else {
-        const Color color = Pick(g.st, line.a, line.b);
+        const Color color = FlickerLook(g.st, line.a, line.b);
         c.SetPenColor(color);
         c.SetBrushColor(color);
     }
@@ -172,12 +173,12 @@ void DrawLine(Game& g, const te& b, const Ray& ray, i32 r, i32 len, const LineLo
 // Draws a line kind around distance r on its ray and moves the head to the front end.
 void DrawRay(Game& g, te& b, const RayLook& look, i32 r) {
     const Ray ray(b);
-    const i32 len = look.per_size * b[bs::size] + look.plus;
+    const i32 len = look.per_size * b[BulletField::size] + look.plus;
     DrawLine(g, b, ray, r, len, look.outer);
     DrawLine(g, b, ray, r, len, look.inner);
     const Point head = ray.At(r + look.head.per_l * len + look.head.plus);
-    b[bs::x] = head.x;
-    b[bs::y] = head.y;
+    b[BulletField::x] = head.x;
+    b[BulletField::y] = head.y;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,32 +192,32 @@ using Step = void (*)(Game& g, te& b, const BulletKind& kind);
 void StepPellet(Game& g, te& b, const BulletKind&) {
     GameState& st = g.st;
     Canvas& c = g.sf.bak2;
-    const i32 kind = b[bs::kind];
-    const i32 size = b[bs::size];
+    const i32 kind = b[BulletField::kind];
+    const i32 size = b[BulletField::size];
     switch (kind) {
         case 0: {
-            b[bs::y] += 5;
+            b[BulletField::y] += 5;
             const i32 glow = size + st.rand(size);
-            Ball(c, b[bs::x], b[bs::y] - 1, glow, {0x004821, 0x0057AE});
-            const Tone core = Pick(st, kGreenA, {0x99FE01, 0x17FF5C});
-            Ball(c, b[bs::x], b[bs::y], size, core);
+            Ball(c, b[BulletField::x], b[BulletField::y] - 1, glow, {0x004821, 0x0057AE});
+            const Tone core = FlickerLook(st, kGreenA, {0x99FE01, 0x17FF5C});
+            Ball(c, b[BulletField::x], b[BulletField::y], size, core);
             break;
         }
         case 1:
         case 2: {
-            b[bs::y] += kind == 1 ? 7 : 5;
-            b[bs::x] += b[bs::dx];
+            b[BulletField::y] += kind == 1 ? 7 : 5;
+            b[BulletField::x] += b[BulletField::dx];
             const i32 glow = (kind == 1 ? size : 2 * size) + st.rand(size);
-            const Tone glow_tone = Pick(st, kDimGreenA, kDimGreenB);
-            Ball(c, b[bs::x], b[bs::y], glow, glow_tone);
+            const Tone glow_tone = FlickerLook(st, kDimGreenA, kDimGreenB);
+            Ball(c, b[BulletField::x], b[BulletField::y], glow, glow_tone);
             const i32 core = (kind == 1 ? 1 : size) + st.rand(size);
-            const Tone core_tone = Pick(st, kGreenA, kGreenB);
-            Ball(c, b[bs::x], b[bs::y], core, core_tone);
+            const Tone core_tone = FlickerLook(st, kGreenA, kGreenB);
+            Ball(c, b[BulletField::x], b[BulletField::y], core, core_tone);
             break;
         }
         default: {  // 3
-            b[bs::y] += 12;
-            Ball(c, b[bs::x], b[bs::y], size, Pick(st, kGreenA, kGreenB));
+            b[BulletField::y] += 12;
+            Ball(c, b[BulletField::x], b[BulletField::y], size, FlickerLook(st, kGreenA, kGreenB));
             break;
         }
     }
@@ -249,76 +250,76 @@ void StepStaircase(Game& g, te& b, const BulletKind&) {
     age += 1;
     for (const StairRow& row : kStairs) {
         if (age < row.from || age > row.to) continue;
-        b[bs::x] += row.dx_sign * b[bs::dx];
-        b[bs::y] += row.dy;
+        b[BulletField::x] += row.dx_sign * b[BulletField::dx];
+        b[BulletField::y] += row.dy;
     }
     if (age == kStairCycleEnd) age = 1;
-    const i32 r = b[bs::size] + g.st.rand(5);
-    Ball(g.sf.bak2, b[bs::x], b[bs::y], r, Pick(g.st, kGreenA, kGreenB));
+    const i32 r = b[BulletField::size] + g.st.rand(5);
+    Ball(g.sf.bak2, b[BulletField::x], b[BulletField::y], r, FlickerLook(g.st, kGreenA, kGreenB));
 }
 
 // Kinds 9 and 14: an orb carried along its ray; kind 14 gains speed every frame.
 void StepOrb(Game& g, te& b, const BulletKind&) {
     GameState& st = g.st;
     Canvas& c = g.sf.bak2;
-    const bool accelerating = b[bs::kind] == 14;
-    const i32 r = b.alive() * b[bs::speed];
-    if (accelerating) b[bs::speed] += 1;
+    const bool accelerating = b[BulletField::kind] == 14;
+    const i32 r = b.alive() * b[BulletField::speed];
+    if (accelerating) b[BulletField::speed] += 1;
     const Point p = Ray(b).At(r);
-    b[bs::x] = p.x;
-    b[bs::y] = p.y;
+    b[BulletField::x] = p.x;
+    b[BulletField::y] = p.y;
     b.alive() += 1;
     // The orbs leave their pen width behind for whatever draws on bak2 next.
     if (accelerating) {
         c.SetPenWidth(2 + st.rand(2));
-        const Tone tone = Pick(st, {0x300060, 0xCB97FF}, {0x8000FF, 0xDDBBFF});
-        Ball(c, p.x, p.y, 2 * b[bs::size], tone);
+        const Tone tone = FlickerLook(st, {0x300060, 0xCB97FF}, {0x8000FF, 0xDDBBFF});
+        Ball(c, p.x, p.y, 2 * b[BulletField::size], tone);
     } else {
         c.SetPenWidth(2 + st.rand(4));
-        const Tone tone = Pick(st, {0xFF6060, 0xFF8484}, {0xDC5081, 0xFF6060});
-        Ball(c, p.x, p.y, b[bs::size], tone);
+        const Tone tone = FlickerLook(st, {0xFF6060, 0xFF8484}, {0xDC5081, 0xFF6060});
+        Ball(c, p.x, p.y, b[BulletField::size], tone);
     }
 }
 
 // Kind 10: above the cat's line plus 45 it swings toward the cat's column, about its origin.
 void SwingTowardCat(const tmy& my, te& b) {
-    const bool above = b[bs::y] < my.y + 45;
-    if (b[bs::x] > my.x - 15 && above) b[bs::angle] += 1;
-    if (b[bs::x] < my.x + 15 && above) b[bs::angle] -= 1;
+    const bool above = b[BulletField::y] < my.y + 45;
+    if (b[BulletField::x] > my.x - 15 && above) b[BulletField::angle] += 1;
+    if (b[BulletField::x] < my.x + 15 && above) b[BulletField::angle] -= 1;
 }
 
 // Kind 11: a needle flying down toward a side wall restarts there, mirrored downwards.
 void TurnAtWall(te& b) {
-    const i32 angle = b[bs::angle];
+    const i32 angle = b[BulletField::angle];
     i32 turn = 0;
-    if (b[bs::x] < 0 && angle > 90 && angle < 180) turn = -90;
-    if (b[bs::x] > 300 && angle > 0 && angle < 90) turn = 90;
+    if (b[BulletField::x] < 0 && angle > 90 && angle < 180) turn = -90;
+    if (b[BulletField::x] > 300 && angle > 0 && angle < 90) turn = 90;
     if (turn == 0) return;
-    b[bs::ox] = b[bs::x];
-    b[bs::oy] = b[bs::y];
+    b[BulletField::ox] = b[BulletField::x];
+    b[BulletField::oy] = b[BulletField::y];
     b.alive() = 1;
-    b[bs::angle] += turn;
+    b[BulletField::angle] += turn;
 }
 
 // Kinds 12 and 16: five degrees a frame by the head's quarter around the target, and the
 // next frame's ray starts at this frame's head.
 void HomeOnTarget(te& b) {
-    const i32 x = b[bs::x];
-    const i32 y = b[bs::y];
-    const i32 tx = b[bs::tx];
-    const i32 ty = b[bs::ty];
-    i32& angle = b[bs::angle];
+    const i32 x = b[BulletField::x];
+    const i32 y = b[BulletField::y];
+    const i32 tx = b[BulletField::tx];
+    const i32 ty = b[BulletField::ty];
+    i32& angle = b[BulletField::angle];
     if (x >= tx && y <= ty) angle += 5;
     if (x <= tx && y <= ty) angle -= 5;
     if (x > tx && y > ty) angle += 5;
     if (x < tx && y > ty) angle -= 5;
-    b[bs::ox] = x;
-    b[bs::oy] = y;
+    b[BulletField::ox] = x;
+    b[BulletField::oy] = y;
 }
 
 // Kind 15: the spark's parameter is the distance itself, and its speed decays to 2.
 void SlowSpark(te& b) {
-    i32& speed = b[bs::speed];
+    i32& speed = b[BulletField::speed];
     b.alive() += speed;
     speed -= speed / 5 + 1;
     if (speed < 2) speed = 2;
@@ -333,7 +334,7 @@ struct BulletKind {
 
 // Kinds 5, 6, 7 and 13: straight rays.
 void StepRay(Game& g, te& b, const BulletKind& kind) {
-    DrawRay(g, b, *kind.look, b.alive() * b[bs::speed]);
+    DrawRay(g, b, *kind.look, b.alive() * b[BulletField::speed]);
     b.alive() += 1;
 }
 
@@ -349,7 +350,7 @@ void StepWallNeedle(Game& g, te& b, const BulletKind& kind) {
 
 // The homing rays do not age: each frame's ray starts afresh at the head.
 void StepHomingRay(Game& g, te& b, const BulletKind& kind) {
-    DrawRay(g, b, *kind.look, b.alive() * b[bs::speed]);
+    DrawRay(g, b, *kind.look, b.alive() * b[BulletField::speed]);
     HomeOnTarget(b);
 }
 
@@ -363,12 +364,12 @@ void StepSpark(Game& g, te& b, const BulletKind& kind) {
 
 // clang-format off
 // Reach: {per_l, plus}. Lines: tint, layer, pen width, two colours, from and to.
-constexpr RayLook kLook5{
+constexpr RayLook kGreenRayLook{
     .per_size = 1, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x3C8A1E, {-2, -1}, {-1, -1}},
     .inner = {Tint::kPair, Layer::kBak2, 2, 0x00FF00, 0x00D540, {-1, -1}, {1, 1}},
     .head = {1, 1}};
-constexpr RayLook kLook6{
+constexpr RayLook kTealRayLook{
     .per_size = 1, .plus = 3,
     .outer = {Tint::kPair, Layer::kBak2, 2, 0x2C6516, 0x007B69, {-3, -1}, {-1, -1}},
     .inner = {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0x01BA79, {-1, -1}, {1, 1}},
@@ -379,12 +380,12 @@ constexpr RayLook kLaserLook{
     .outer = {Tint::kJittered, Layer::kBak2, 6, 0x0CF37A, 0x00FFFF, {-1, -1}, {1, 1}},
     .inner = {Tint::kPair, Layer::kBak2, 4, 0x01FEA6, 0xFFFFFF, {-1, -1}, {1, 1}},
     .head = {1, 1}};
-constexpr RayLook kLook10{
+constexpr RayLook kPaleNeedleLook{
     .per_size = 1, .plus = 0,
     .outer = {},
     .inner = {Tint::kPair, Layer::kBak2, 3, 0x01FEA6, 0xB3FFEE, {-1, -1}, {1, 1}},
     .head = {1, 1}};
-constexpr RayLook kLook11{
+constexpr RayLook kWallNeedleLook{
     .per_size = 2, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
     .inner = {Tint::kPair, Layer::kCg, 2, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
@@ -407,17 +408,17 @@ constexpr std::array<Band, 14> kHeightBands{{
     {381, 390, 0x00FF66},
     {391, 400, 0xABFD02},
 }};
-constexpr RayLook kLook12{
+constexpr RayLook kRainbowLook{
     .per_size = 1, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -3}, {1, 3}},
     .inner = {Tint::kHeightBand, Layer::kCg, 2, 0, 0, {-1, -2}, {1, 2}, kHeightBands},
     .head = {1, 2}};
-constexpr RayLook kLook13{
+constexpr RayLook kEmberRayLook{
     .per_size = 1, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 2, 0x800A00, 0xC60000, {-2, -1}, {2, 1}},
     .inner = {Tint::kPair, Layer::kCg, 2, 0xFFC671, 0xFEB572, {-1, -1}, {1, 1}},
     .head = {1, 1}};
-constexpr RayLook kLook15{
+constexpr RayLook kSparkLook{
     .per_size = 1, .plus = 0,
     .outer = {Tint::kPair, Layer::kBak2, 4, 0x001080, 0x004080, {-1, -4}, {1, 4}},
     .inner = {Tint::kPair, Layer::kCg, 3, 0x80FF80, 0x00FF00, {-1, -2}, {1, 2}},
@@ -433,37 +434,39 @@ constexpr std::array<BulletKind, kBulletKinds> kBulletKindRows{{
     /*  2 */ {.size = 3, .spawn = kByParity, .step = StepPellet},
     /*  3 */ {.size = 2, .spawn = kJitter, .step = StepPellet},
     /*  4 */ {.size = 0, .spawn = kNotFired, .step = nullptr},
-    /*  5 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kLook5},
-    /*  6 */ {.size = 4, .spawn = kRay, .step = StepRay, .look = &kLook6},
+    /*  5 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kGreenRayLook},
+    /*  6 */ {.size = 4, .spawn = kRay, .step = StepRay, .look = &kTealRayLook},
     /*  7 */ {.size = 6, .spawn = kRay, .step = StepRay, .look = &kLaserLook},
     /*  8 */ {.size = 4, .spawn = kAcross, .step = StepStaircase},
     /*  9 */ {.size = 4, .spawn = kRay, .step = StepOrb},
-    /* 10 */ {.size = 2, .spawn = kRay, .step = StepSwingingRay, .look = &kLook10},
-    /* 11 */ {.size = 3, .spawn = kRay, .step = StepWallNeedle, .look = &kLook11},
-    /* 12 */ {.size = 3, .spawn = kHoming, .step = StepHomingRay, .look = &kLook12},
-    /* 13 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kLook13},
+    /* 10 */ {.size = 2, .spawn = kRay, .step = StepSwingingRay, .look = &kPaleNeedleLook},
+    /* 11 */ {.size = 3, .spawn = kRay, .step = StepWallNeedle, .look = &kWallNeedleLook},
+    /* 12 */ {.size = 3, .spawn = kHoming, .step = StepHomingRay, .look = &kRainbowLook},
+    /* 13 */ {.size = 3, .spawn = kRay, .step = StepRay, .look = &kEmberRayLook},
     /* 14 */ {.size = 3, .spawn = kRay, .step = StepOrb},
-    /* 15 */ {.size = 1, .spawn = kRay, .step = StepSpark, .look = &kLook15},
+    /* 15 */ {.size = 1, .spawn = kRay, .step = StepSpark, .look = &kSparkLook},
     /* 16 */ {.size = 3, .spawn = kHoming, .step = StepHomingRay, .look = &kLaserLook},
 }};
 
 // Unknown kinds neither move nor show.
 void MoveAndDraw(Game& g, te& b) {
-    const i32 kind = b[bs::kind];
+    const i32 kind = b[BulletField::kind];
     if (kind < 0 || kind >= kBulletKinds) return;
     const BulletKind& row = kBulletKindRows[static_cast<std::size_t>(kind)];
     if (row.step != nullptr) row.step(g, b, row);
 }
 
 bool OutOfField(const te& b) {
-    return b[bs::y] > 430 || b[bs::y] < -50 || b[bs::x] > 330 || b[bs::x] < -30;
+    return b[BulletField::y] > 430 || b[BulletField::y] < -50 || b[BulletField::x] > 330 ||
+           b[BulletField::x] < -30;
 }
 
 // The cat's box is 10 x 10 around its centre; touching edges do not count.
 bool HitsCat(const tmy& my, const te& b) {
-    const i32 s = b[bs::size];
-    return b.alive() >= 1 && my.invuln == 1 && b[bs::x] - s < my.x + 5 && b[bs::x] + s > my.x - 5 &&
-           b[bs::y] - s < my.y + 5 && b[bs::y] + s > my.y - 5;
+    const i32 s = b[BulletField::size];
+    return b.alive() >= 1 && my.invuln == 1 && b[BulletField::x] - s < my.x + 5 &&
+           b[BulletField::x] + s > my.x - 5 && b[BulletField::y] - s < my.y + 5 &&
+           b[BulletField::y] + s > my.y - 5;
 }
 
 }  // namespace
@@ -475,14 +478,14 @@ void SpawnBullet(Game& g, i32 x, i32 y, i32 angle, i32 speed, i32 kind) {
     const int i = TakeBulletRecord(g.st);
     if (i == kNoRecord) return;
     te& b = g.st.BulletPool[i];
-    b[bs::angle] = angle;
-    b[bs::speed] = speed;
-    b[bs::x] = x;
-    b[bs::y] = y;
-    b[bs::tx] = x;
-    b[bs::ty] = y;
-    b[bs::kind] = kind;
-    b[bs::size] = row.size;
+    b[BulletField::angle] = angle;
+    b[BulletField::speed] = speed;
+    b[BulletField::x] = x;
+    b[BulletField::y] = y;
+    b[BulletField::tx] = x;
+    b[BulletField::ty] = y;
+    b[BulletField::kind] = kind;
+    b[BulletField::size] = row.size;
     ApplySpawnExtra(g.st, b, i, row.spawn);
 }
 

@@ -91,7 +91,7 @@ void Move(GameState& st) {
 
 void StepMainShot(Game& g, te& s) {
     s.y() -= g.st.my.shot_speed;
-    const i32 p = s[ss::power];
+    const i32 p = s[ShotField::power];
     Canvas& bak2 = g.sf.bak2;
     bak2.SetBrushColor(kShotBrush);
     bak2.SetPenColor(kShotPen);
@@ -101,7 +101,7 @@ void StepMainShot(Game& g, te& s) {
 
 void StepSubShot(Game& g, te& s) {
     Canvas& bak2 = g.sf.bak2;
-    const i32 p = s[ss::power];
+    const i32 p = s[ShotField::power];
     if (SubShotIsBall(g.st.cat)) {
         s.y() -= s.alive();
         s.alive() += 1;
@@ -127,7 +127,7 @@ void AddSubShot(GameState& st, i32 spread, i32 dx, i32 dy) {
     const int i = TakeSubShotRecord(st);
     if (i == kNoRecord) return;
     te& s = st.SubShotPool[i];
-    s[ss::power] = 1;
+    s[ShotField::power] = 1;
     s.x() = st.my.x + dx + (spread > 0 ? st.rand(spread) - spread / 2 : 0);
     s.y() = st.my.y + dy;
     if (st.my.km <= 1000) st.my.shot_count += 1;
@@ -167,7 +167,7 @@ void FireMainShot(Game& g) {
         te& s = st.ShotPool[i];
         s.x() = st.my.x - 10 + st.rand(20);
         s.y() = st.my.y;
-        s[ss::power] = st.my.power + 1;
+        s[ShotField::power] = st.my.power + 1;
         if (st.my.km <= 1000) st.my.shot_count += 1;
     }
 }

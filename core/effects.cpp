@@ -23,8 +23,9 @@ void DrawDot(Canvas& c, FxPoint p, i32 r) { c.Ellipse(p.x - r, p.y - r, p.x + r,
 
 namespace {
 
-// Table A: pen colour by a div 2 (kinds 2 and 14); 0 and 1 are not listed.
-constexpr std::array<FxColourRow, 23> kTableA = {{
+// The explosion's and shock wave's pen colour by a div 2 (kinds 2 and 14); 0 and 1 are not
+// listed.
+constexpr std::array<FxColourRow, 23> kBlastPens = {{
     {2, 2, 0xFFFFFF},   {24, 24, 0xFFFFFF}, {3, 3, 0xFFA4FF},   {23, 23, 0xFFA4FF},
     {4, 4, 0xFF71FF},   {22, 22, 0xFF71FF}, {5, 5, 0xFF3EFF},   {21, 21, 0xFF3EFF},
     {6, 6, 0xFF09FF},   {20, 20, 0xFF09FF}, {7, 7, 0xC014EB},   {19, 19, 0xC014EB},
@@ -33,8 +34,8 @@ constexpr std::array<FxColourRow, 23> kTableA = {{
     {12, 12, 0x48999F}, {14, 14, 0x48999F}, {13, 13, 0x62867B},
 }};
 
-// Table B: the bomb's pen colour by r div 3.
-constexpr std::array<FxColourRow, 23> kTableB = {{
+// The bomb outlines' pen colour by r div 3.
+constexpr std::array<FxColourRow, 23> kBombOutlinePens = {{
     {1, 1, 0xFFFFFF},   {2, 2, 0xFFFF00},   {3, 3, 0x8DB72D},    {4, 4, 0x4A9972},
     {5, 5, 0x479C9A},   {6, 6, 0x46699D},   {7, 7, 0x4A41A3},    {8, 8, 0x48789B},
     {9, 9, 0x4D7579},   {10, 10, 0x435F58}, {11, 11, 0x467D55},  {12, 12, 0x407836},
@@ -43,8 +44,8 @@ constexpr std::array<FxColourRow, 23> kTableB = {{
     {21, 21, 0x48789B}, {22, 22, 0x4D7579}, {23, 999, 0x435F58},
 }};
 
-// Table C: the bomb spark's brush and pen by a div 2.
-constexpr std::array<FxBrushPenRow, 7> kTableC = {{
+// The bomb spark's brush and pen by a div 2.
+constexpr std::array<FxBrushPenRow, 7> kBombSparkColours = {{
     {1, 1, 0x00FFFF, 0xBC79FF},
     {2, 2, 0xBC79FF, 0xA346FF},
     {3, 3, 0xA346FF, 0x8E1EFF},
@@ -54,8 +55,8 @@ constexpr std::array<FxBrushPenRow, 7> kTableC = {{
     {7, 7, 0x7D007A, 0x000000},
 }};
 
-// Table D: the death burst's brush and pen by a div 2.
-constexpr std::array<FxBrushPenRow, 7> kTableD = {{
+// The death burst's brush and pen by a div 2.
+constexpr std::array<FxBrushPenRow, 7> kDeathBurstColours = {{
     {1, 1, 0xDD0000, 0xFF0000},
     {2, 2, 0xBB0000, 0xAA002F},
     {3, 3, 0x990000, 0x56012E},
@@ -65,8 +66,8 @@ constexpr std::array<FxBrushPenRow, 7> kTableD = {{
     {7, kFxAndAbove, 0x110000, 0x56012E},
 }};
 
-// Table T: text colour by a mod 10 (kinds 4 and 5).
-constexpr std::array<FxColourRow, 10> kTableT = {{
+// The rising and score texts' colour by a mod 10 (kinds 4 and 5).
+constexpr std::array<FxColourRow, 10> kTextColours = {{
     {0, 0, 0xE6ECF0},
     {1, 1, 0xB3C5D0},
     {9, 9, 0xB3C5D0},
@@ -160,7 +161,7 @@ void DrawParticles(Canvas& c, i32 a, i32 x, i32 y) {
 // Kind 2: a ring that swells and narrows, and the burst's particles.
 void DrawExplosion(Canvas& c, i32 a, i32 x, i32 y) {
     c.SetBrushStyle(BrushStyle::kClear);
-    SetPenFrom(c, kTableA, a / 2);
+    SetPenFrom(c, kBlastPens, a / 2);
     const i32 width = 10 - a / 2;
     c.SetPenWidth(width <= 0 ? 1 : width);
     const i32 m = 10 - a <= 0 ? 1 : 10 - a;
@@ -183,7 +184,7 @@ void DrawBoldText(Canvas& c, i32 points, i32 a, i32 x, i32 y, std::string_view t
     c.SetBrushStyle(BrushStyle::kClear);
     c.SetFontSize(points);
     c.SetFontBold(true);
-    SetFontColourFrom(c, kTableT, a % 10);
+    SetFontColourFrom(c, kTextColours, a % 10);
     c.TextOut(x, y, text);
 }
 
@@ -232,7 +233,7 @@ void DrawBombOutlines(Canvas& c, i32 a, i32 x, i32 y) {
     for (i32 k = 1; k <= 3; ++k) {
         const i32 r = 3 * k + a;
         const i32 big_r = r + 10;
-        SetPenFrom(c, kTableB, r / 3);
+        SetPenFrom(c, kBombOutlinePens, r / 3);
         const FxPoint start = PointAt(x, y, 40, big_r);
         c.MoveTo(start.x, start.y);
         for (i32 j = 1; j <= 10; ++j) {
@@ -251,8 +252,8 @@ void BombBullets(Game& g, i32 x, i32 y, i32 h) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastBullet; ++i) {
         te& b = st.BulletPool[i];
-        if (b.alive() == 0 || !Overlaps(b.x(), b.y(), b[bs::size], x, y, h)) continue;
-        const i32 kind = b[bs::kind];
+        if (b.alive() == 0 || !Overlaps(b.x(), b.y(), b[BulletField::size], x, y, h)) continue;
+        const i32 kind = b[BulletField::kind];
         // A cat's own needle bursts are immune to its bomb.
         const CatRow* cat = CatRowOf(st.cat);
         if (kind == 15 && cat != nullptr && cat->needle_bursts) continue;
@@ -269,14 +270,14 @@ void BombEnemies(Game& g, i32 x, i32 y, i32 h) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastEnemy; ++i) {
         te& e = st.EnemyPool[i];
-        if (e.alive() == 0 || !Overlaps(e.x(), e.y(), e[es::size], x, y, h)) continue;
-        e[es::hp] -= 1;
+        if (e.alive() == 0 || !Overlaps(e.x(), e.y(), e[EnemyField::size], x, y, h)) continue;
+        e[EnemyField::hp] -= 1;
         // The bomb wears a boss down but never finishes it.
-        if (e[es::boss] != 0 && e[es::hp] < 1) e[es::hp] = 1;
+        if (e[EnemyField::boss] != 0 && e[EnemyField::hp] < 1) e[EnemyField::hp] = 1;
         const i32 ex = e.x();
         const i32 ey = e.y();
-        if (e[es::hp] <= 0) {
-            e[es::hp] = 0;
+        if (e[EnemyField::hp] <= 0) {
+            e[EnemyField::hp] = 0;
             e.alive() = 0;
             AwardKill(g, ex, ey, 1);
             GainExp(g);
@@ -296,7 +297,7 @@ void StepBomb(Game& g, i32 a, i32 x, i32 y) {
 // Kind 9: eight dots spiral out and fall.
 void DrawBombSpark(GameState& st, Canvas& c, i32 a, i32 x, i32 y) {
     c.SetPenWidth(1);
-    SetBrushAndPenFrom(c, kTableC, a / 2);
+    SetBrushAndPenFrom(c, kBombSparkColours, a / 2);
     const i32 r = st.rand(2) - a / 3 + 6;
     for (i32 j = 1; j <= 8; ++j) {
         FxPoint p = PointAt(x, y, 40 * j + a, a, 3.14);
@@ -327,7 +328,7 @@ void DrawDamageSplash(GameState& st, Canvas& c, i32 a, i32 x, i32 y) {
 // Kind 11: three rings of twenty dots fly out and fall back.
 void DrawDeathBurst(GameState& st, Canvas& c, i32 a, i32 x, i32 y) {
     c.SetPenWidth(1);
-    SetBrushAndPenFrom(c, kTableD, a / 2);
+    SetBrushAndPenFrom(c, kDeathBurstColours, a / 2);
     const i32 r = st.rand(2) - a / 3 + 6;
     for (i32 j = 1; j <= 3; ++j) {
         const i32 p = std::min(a + j, 15);
@@ -377,7 +378,7 @@ void DrawRing(Canvas& c, i32 x, i32 y, i32 r, i32 width) {
 // Kind 14: a wide slow ring and a thin fast one from the fallen boss.
 void DrawShockWave(Canvas& c, i32 a, i32 x, i32 y) {
     c.SetBrushStyle(BrushStyle::kClear);
-    SetPenFrom(c, kTableA, a / 2);
+    SetPenFrom(c, kBlastPens, a / 2);
     DrawRing(c, x, y, 2 * a + 150, 30 - a);
     DrawRing(c, x, y, 20 * a + 10, 10 - a);
     c.SetPenWidth(1);

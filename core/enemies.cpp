@@ -33,12 +33,12 @@ i32 DxAtSpawn(SpawnDx dx, i32 x, i32 old_dx, i32 cat_x) {
 }
 
 void ApplySpawnValues(te& e, const EnemyKind& v, i32 cat_x) {
-    e[es::tough] = v.tough;
-    e[es::boss] = v.boss;
+    e[EnemyField::tough] = v.tough;
+    e[EnemyField::boss] = v.boss;
     if (v.keeps_body) return;
-    e[es::hp] = v.hp;
-    e[es::size] = v.size;
-    e[es::dx] = DxAtSpawn(v.dx, e[es::x], e[es::dx], cat_x);
+    e[EnemyField::hp] = v.hp;
+    e[EnemyField::size] = v.size;
+    e[EnemyField::dx] = DxAtSpawn(v.dx, e[EnemyField::x], e[EnemyField::dx], cat_x);
 }
 
 // Hit boxes, compared with strict inequalities on all four sides.
@@ -51,38 +51,38 @@ bool Overlaps(const Box& a, const Box& b) {
 }
 
 Box BodyBox(const te& e) {
-    const i32 x = e[es::x];
-    const i32 y = e[es::y];
-    const i32 s = e[es::size];
+    const i32 x = e[EnemyField::x];
+    const i32 y = e[EnemyField::y];
+    const i32 s = e[EnemyField::size];
     return {x - s, y - s, x + s, y + s};
 }
 
 Box MainShotBox(const te& shot) {
-    const i32 x = shot[ss::x];
-    const i32 y = shot[ss::y];
-    const i32 p = shot[ss::power];
+    const i32 x = shot[ShotField::x];
+    const i32 y = shot[ShotField::y];
+    const i32 p = shot[ShotField::power];
     return {x - p, y - p - 4, x + p, y + p + 4};
 }
 
 // A beam reaches far above its record's point.
 Box BeamBox(const te& shot) {
-    const i32 x = shot[ss::x];
-    const i32 y = shot[ss::y];
-    const i32 p = shot[ss::power];
+    const i32 x = shot[ShotField::x];
+    const i32 y = shot[ShotField::y];
+    const i32 p = shot[ShotField::power];
     return {x - p, y - 60 * p, x + p, y + p - 20};
 }
 
 Box BallBox(const te& shot) {
-    const i32 x = shot[ss::x];
-    const i32 y = shot[ss::y];
-    const i32 r = 10 * shot[ss::power];
+    const i32 x = shot[ShotField::x];
+    const i32 y = shot[ShotField::y];
+    const i32 r = 10 * shot[ShotField::power];
     return {x - r, y - r, x + r, y + r};
 }
 
 Box CatBox(const tmy& my) { return {my.x - 10, my.y - 10, my.x + 10, my.y + 10}; }
 
 void RunScript(Game& g, te& e) {
-    const EnemyKind* kind = EnemyKindOf(e[es::kind]);
+    const EnemyKind* kind = EnemyKindOf(e[EnemyField::kind]);
     if (kind == nullptr) return;
     if (kind->timed != nullptr) {
         RunTimedScript(g, e, *kind->timed);
@@ -94,11 +94,11 @@ void RunScript(Game& g, te& e) {
 // A sprite whose corner is off the top or left is drawn with black transparent; elsewhere it
 // is ORed in, which leaves the field as it is under the sprite's black.
 void DrawEnemy(Game& g, const te& e) {
-    const i32 kind = e[es::kind];
+    const i32 kind = e[EnemyField::kind];
     if (kind < 0 || kind >= kEnemyKinds) return;
     const Bitmap& sprite = g.st.bmp[static_cast<std::size_t>(kind)];
-    const i32 left = e[es::x] - e[es::size];
-    const i32 top = e[es::y] - e[es::size];
+    const i32 left = e[EnemyField::x] - e[EnemyField::size];
+    const i32 top = e[EnemyField::y] - e[EnemyField::size];
     if (left < 0 || top < 0) {
         g.sf.cg.Draw(left, top, sprite);
     } else {
@@ -106,11 +106,11 @@ void DrawEnemy(Game& g, const te& e) {
     }
 }
 
-// What every shot hit does besides the damage.
-void CountHit(Game& g, const te& e) {
+// What every shot hit does besides the damage: experience, the combo kept alive, a spark.
+void RewardShotHit(Game& g, const te& e) {
     GainExp(g);
     g.st.combo_time = g.st.my.combo_grace;
-    SpawnEffect(g.st, e[es::x], e[es::y], "", 3);
+    SpawnEffect(g.st, e[EnemyField::x], e[EnemyField::y], "", 3);
 }
 
 void TestMainShot(Game& g, te& e, te& shot) {
@@ -119,12 +119,12 @@ void TestMainShot(Game& g, te& e, te& shot) {
     shot.alive() = 0;
     // A scratching main shot does not hurt ordinary enemies: it counts as a hit all the same.
     const CatRow* cat = CatRowOf(g.st.cat);
-    const bool scratch =
-        cat != nullptr && cat->scratching_main_shot && e[es::boss] == 0 && e[es::tough] == 0;
-    if (!scratch) e[es::hp] -= 1;
-    CountHit(g, e);
+    const bool scratch = cat != nullptr && cat->scratching_main_shot && e[EnemyField::boss] == 0 &&
+                         e[EnemyField::tough] == 0;
+    if (!scratch) e[EnemyField::hp] -= 1;
+    RewardShotHit(g, e);
     // Only hp is looked at: a level blast inside GainExp may already have freed the enemy.
-    if (e[es::hp] <= 0) DestroyEnemy(g, e, 1, true);
+    if (e[EnemyField::hp] <= 0) DestroyEnemy(g, e, 1, true);
 }
 
 // Sub shots stay in flight and hurt on every frame of overlap.
@@ -132,10 +132,10 @@ void TestSubShot(Game& g, te& e, const te& shot) {
     if (shot.alive() == 0 || e.alive() == 0) return;
     const Box box = SubShotIsBall(g.st.cat) ? BallBox(shot) : BeamBox(shot);
     if (!Overlaps(box, BodyBox(e))) return;
-    e[es::hp] -= 1;
-    CountHit(g, e);
-    if (e[es::boss] != 0 && g.st.rand(2) == 0) e[es::hp] += 1;
-    if (e[es::hp] <= 0) DestroyEnemy(g, e, 3, false);
+    e[EnemyField::hp] -= 1;
+    RewardShotHit(g, e);
+    if (e[EnemyField::boss] != 0 && g.st.rand(2) == 0) e[EnemyField::hp] += 1;
+    if (e[EnemyField::hp] <= 0) DestroyEnemy(g, e, 3, false);
 }
 
 bool SameBox(const Box& a, const Box& b) {
@@ -207,23 +207,23 @@ void TestBodyContact(Game& g, te& e) {
     tmy& my = g.st.my;
     if (my.invuln != 1 || e.alive() == 0) return;
     if (!Overlaps(BodyBox(e), CatBox(my))) return;
-    e[es::hp] -= 1;
-    SpawnEffect(g.st, e[es::x], e[es::y], "", 3);
+    e[EnemyField::hp] -= 1;
+    SpawnEffect(g.st, e[EnemyField::x], e[EnemyField::y], "", 3);
     my.invuln = 15;
-    if (e[es::hp] <= 0) DestroyEnemy(g, e, 1, false);
+    if (e[EnemyField::hp] <= 0) DestroyEnemy(g, e, 1, false);
     HurtCat(g, 0);
 }
 
 bool OutsideField(const te& e) {
-    const i32 x = e[es::x];
-    const i32 y = e[es::y];
+    const i32 x = e[EnemyField::x];
+    const i32 y = e[EnemyField::y];
     return y > 430 || y < -150 || x > 330 || x < -30;
 }
 
 void RemoveOutsideField(Game& g, te& e) {
     if (!OutsideField(e)) return;
     // The distance waits at 1000 for the boss; one that wanders off must not stall the stage.
-    if (e.alive() != 0 && e[es::boss] != 0 && g.st.my.km == 1000) {
+    if (e.alive() != 0 && e[EnemyField::boss] != 0 && g.st.my.km == 1000) {
         StageBossEscaped(g, e);
         return;
     }
@@ -233,7 +233,8 @@ void RemoveOutsideField(Game& g, te& e) {
 // Five bullets of kind 15 in each of 18 directions, at these speeds in turn.
 void Burst(Game& g, const te& e, const std::array<i32, 5>& speeds) {
     for (i32 i = 0; i <= 17; ++i) {
-        for (const i32 speed : speeds) SpawnBullet(g, e[es::x], e[es::y], 20 * i, speed, 15);
+        for (const i32 speed : speeds)
+            SpawnBullet(g, e[EnemyField::x], e[EnemyField::y], 20 * i, speed, 15);
     }
 }
 
@@ -242,7 +243,7 @@ void ClearBullets(GameState& st) {
         te& b = st.BulletPool[i];
         if (b.alive() == 0) continue;
         b.alive() = 0;
-        SpawnEffect(st, b[bs::x], b[bs::y], "", 2);
+        SpawnEffect(st, b[BulletField::x], b[BulletField::y], "", 2);
     }
 }
 
@@ -252,9 +253,9 @@ void SpawnEnemy(Game& g, i32 x, i32 kind) {
     const int i = TakeEnemyRecord(g.st);
     if (i == kNoRecord) return;
     te& e = g.st.EnemyPool[i];
-    e[es::x] = x;
-    e[es::y] = -30;
-    e[es::kind] = kind;
+    e[EnemyField::x] = x;
+    e[EnemyField::y] = -30;
+    e[EnemyField::kind] = kind;
     const EnemyKind* row = EnemyKindOf(kind);
     ApplySpawnValues(e, row != nullptr ? *row : kUnknown, g.st.my.x);
 }
@@ -273,7 +274,7 @@ void StepEnemies(Game& g) {
 }
 
 i32 AimStepped(GameState& st, const te& enemy) {
-    const i32 x = enemy[es::x];
+    const i32 x = enemy[EnemyField::x];
     const i32 cat_x = st.my.x;
     i32 angle = 85 + st.rand(11);
     if (x + 30 < cat_x) angle = 80;
@@ -291,13 +292,13 @@ i32 AimLinear(GameState& st, const te& enemy) {
 }
 
 i32 AimLinearFrom(GameState& st, const te& enemy, i32 start) {
-    const i32 x = enemy[es::x];
+    const i32 x = enemy[EnemyField::x];
     const i32 cat_x = st.my.x;
     i32 angle = start;
     if (x < cat_x) angle = 90 - (cat_x - x);
     if (x > cat_x) angle = 90 + (x - cat_x);
     // Far to the right of an enemy above the cat the aim snaps to 30, not to 0.
-    if (st.my.y > enemy[es::y]) {
+    if (st.my.y > enemy[EnemyField::y]) {
         if (angle < 0) angle = 30;
         if (angle > 180) angle = 180;
     }
@@ -305,27 +306,27 @@ i32 AimLinearFrom(GameState& st, const te& enemy, i32 start) {
 }
 
 void DestroyEnemy(Game& g, te& enemy, i32 kill_value, bool by_main_shot) {
-    enemy[es::hp] = 0;
+    enemy[EnemyField::hp] = 0;
     enemy.alive() = 0;
-    SpawnEffect(g.st, enemy[es::x], enemy[es::y], "", 2);
+    SpawnEffect(g.st, enemy[EnemyField::x], enemy[EnemyField::y], "", 2);
     if (by_main_shot) {
-        if (enemy[es::kind] == 30) Burst(g, enemy, {30, 40, 70, 60, 50});
+        if (enemy[EnemyField::kind] == 30) Burst(g, enemy, {30, 40, 70, 60, 50});
         const CatRow* cat = CatRowOf(g.st.cat);
         if (cat != nullptr && cat->needle_bursts) Burst(g, enemy, {10, 20, 30, 40, 50});
     }
-    if (enemy[es::boss] != 0 && g.st.my.km == 1000) {
+    if (enemy[EnemyField::boss] != 0 && g.st.my.km == 1000) {
         StageBossDown(g, enemy);
     } else {
-        AwardKill(g, enemy[es::x], enemy[es::y], kill_value);
+        AwardKill(g, enemy[EnemyField::x], enemy[EnemyField::y], kill_value);
     }
 }
 
 void StageBossDown(Game& g, te& boss) {
     ClearBullets(g.st);
-    SpawnEffect(g.st, boss[es::x], boss[es::y], "", 14);
+    SpawnEffect(g.st, boss[EnemyField::x], boss[EnemyField::y], "", 14);
     g.media.PlaySound(3, "piano.wav");
     g.media.PlayMusic("not");
-    AwardKill(g, boss[es::x], boss[es::y], 50);
+    AwardKill(g, boss[EnemyField::x], boss[EnemyField::y], 50);
     g.st.my.km = 1010;
 }
 

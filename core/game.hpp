@@ -18,9 +18,9 @@ constexpr int kFieldHeight = 400;
 
 // The play field and its two hidden layers, composited by OR.
 struct Surfaces {
-    Canvas cg;
-    Canvas bak;
-    Canvas bak2;
+    Canvas cg;    // the play field shown in the window: stars, cat, enemies, items, shots
+    Canvas bak;   // the effects and texts, ORed into cg before the bullets are drawn
+    Canvas bak2;  // most of the bullets, ORed into cg last
 };
 
 enum class MessageButtons { kOk, kYesNo };

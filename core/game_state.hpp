@@ -49,15 +49,15 @@ struct te {
     i32 alive() const { return slots[11]; }
 };
 
-// Slot names of each pool.
-namespace es {  // EnemyPool
+// What each slot of a pool record holds, named per pool: `e[EnemyField::hp]`.
+namespace EnemyField {  // EnemyPool
 enum : int { tough = 0, boss = 1, kind = 2, x = 3, y = 4, dx = 5, size = 9, hp = 10, alive = 11 };
 }
-namespace ss {  // ShotPool and SubShotPool
+namespace ShotField {  // ShotPool and SubShotPool
 enum : int { x = 3, y = 4, power = 9, alive = 11 };
 }
 // clang-format off
-namespace bs {  // BulletPool
+namespace BulletField {  // BulletPool
 enum : int {
     kind = 2, x = 3, y = 4, dx = 5, ox = 5, oy = 6, tx = 7, ty = 8, size = 9, alive = 11,
     angle = 12, speed = 13
@@ -97,16 +97,17 @@ struct Item {
 };
 
 struct GameState {
-    tmy my;
+    tmy my;  // the player record: the cat in play, the run and the kept records
 
-    Pool EnemyPool;
-    Pool ShotPool;
-    Pool SubShotPool;
-    Pool BulletPool;
+    Pool EnemyPool;    // enemies, elites and bosses (EnemyField)
+    Pool ShotPool;     // the cat's main shots (ShotField)
+    Pool SubShotPool;  // the cat's second weapon's shots (ShotField)
+    Pool BulletPool;   // the enemies' bullets (BulletField)
 
     EffectRing fx;
-    i32 fx_index = 0;
+    i32 fx_index = 0;  // the ring entry written last
 
+    // The scrolling stars behind the field.
     IndexedArray<i32, kStars> star_x;
     IndexedArray<i32, kStars> star_y;
     IndexedArray<i32, kStars> star_speed;
@@ -116,24 +117,25 @@ struct GameState {
     bool key_down = false;
     bool key_left = false;
     bool key_right = false;
-    i32 fire_z = 0;
-    i32 fire_x = 0;
+    i32 fire_z = 0;  // 1 while Z is held since it fired
+    i32 fire_x = 0;  // 1 while X is held since it fired
     bool paused = false;
     bool game_over = false;
     bool ending = false;
-    i32 sel_cat = 0;
-    i32 cat = 0;
-    i32 story_page = 0;
+    i32 sel_cat = 0;     // the cat under the select screen's cursor
+    i32 cat = 0;         // the cat in play
+    i32 story_page = 0;  // the title's story page shown
 
     // Counters and scoring state.
     double next_frame_at = 0.0;  // date-time in days
-    i32 frame_no = 0;
+    i32 frame_no = 0;            // the run's frames, counted 0..999 round
     i32 title_tick = 0;
     i32 combo = 0;
-    i32 combo_time = 0;
+    i32 combo_time = 0;  // what is left of the combo's time before it lapses
     i32 max_combo = 0;
     i32 lv_bonus = 0;
-    i32 lv_bonus_time = 0;
+    i32 lv_bonus_time = 0;  // what is left of the level bonus's time
+    // Each pool's spawn cursor: the record a spawn looked at last.
     i32 enemy_slot = 0;
     i32 bullet_slot = 0;
     i32 shot_slot = 0;
@@ -146,8 +148,8 @@ struct GameState {
     Item item_hp;
     Item item_lv;
 
-    SpriteSlots bmp;
-    NameTable name_table;
+    SpriteSlots bmp;       // the sprites, by slot (enemy kind n is slot n)
+    NameTable name_table;  // the names that name.dat holds
     Random rng;
 
     // rand(n): uniform 0..n-1 from the game's one random source.

@@ -19,9 +19,9 @@ void ResetRun(Game& g) {
     tmy& my = st.my;
 
     g.ui.Hide(Ctl::start_box);
-    g.ui.Hide(Ctl::start_box2);
+    g.ui.Hide(Ctl::select_page);
 
-    g.ui.SetGaugeMax(Ctl::combo_l, my.combo_grace);
+    g.ui.SetGaugeMax(Ctl::combo_gauge, my.combo_grace);
 
     my.invuln = 1;
     my.x = 150;

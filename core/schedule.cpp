@@ -148,10 +148,10 @@ void ClearField(Game& g) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastEnemy; ++i) {
         te& e = st.EnemyPool[i];
-        if (e[es::hp] < 1) continue;
-        e[es::hp] = 0;
+        if (e[EnemyField::hp] < 1) continue;
+        e[EnemyField::hp] = 0;
         e.alive() = 0;
-        SpawnEffect(st, e[es::x], e[es::y], "", 2);
+        SpawnEffect(st, e[EnemyField::x], e[EnemyField::y], "", 2);
     }
 }
 

@@ -77,7 +77,8 @@ constexpr ScheduleRow Boss(i32 kind) { return RowAt(999, At(kind, 150)); }
 constexpr ScheduleRow FieldClearAt(i32 km) {
     return {km, km, kAlways, RowAction::kFieldClear, {}, {}};
 }
-constexpr ScheduleRow LineAt(i32 km, std::string_view text) {
+// A line of text that rises up the field from its foot, as the staff roll does.
+constexpr ScheduleRow RisingTextAt(i32 km, std::string_view text) {
     return {km, km, kAlways, RowAction::kLine, {}, text};
 }
 constexpr ScheduleRow HoldDistance(i32 from, i32 to) {

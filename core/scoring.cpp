@@ -48,17 +48,19 @@ void BlastEnemies(Game& g, const BlastTier* tier) {
     GameState& st = g.st;
     for (int i = 0; i <= kLastEnemy; ++i) {
         te& e = st.EnemyPool[i];
-        if (e.alive() == 0 || e[es::hp] < 1 || e[es::boss] == 1 || e[es::y] <= -10) continue;
-        const i32 x = e[es::x];
-        const i32 y = e[es::y];
+        if (e.alive() == 0 || e[EnemyField::hp] < 1 || e[EnemyField::boss] == 1 ||
+            e[EnemyField::y] <= -10)
+            continue;
+        const i32 x = e[EnemyField::x];
+        const i32 y = e[EnemyField::y];
         st.combo += 1;
         AwardKill(g, x, y, 2);
-        if (e[es::tough] == 1) {
-            e[es::hp] -= 6;
-            if (e[es::hp] < 0) e[es::hp] = 0;
+        if (e[EnemyField::tough] == 1) {
+            e[EnemyField::hp] -= 6;
+            if (e[EnemyField::hp] < 0) e[EnemyField::hp] = 0;
         } else {
             e.alive() = 0;
-            e[es::hp] = 0;
+            e[EnemyField::hp] = 0;
         }
         SpawnEffect(st, x, y, "", kLightningEffect);
         if (tier != nullptr) SpawnEffect(st, x, y, "", tier->burst);
@@ -72,8 +74,8 @@ void BlastBullets(Game& g, const BlastTier* tier) {
     for (int i = 0; i <= kLastBullet; ++i) {
         te& b = st.BulletPool[i];
         if (b.alive() == 0) continue;
-        const i32 x = b[bs::x];
-        const i32 y = b[bs::y];
+        const i32 x = b[BulletField::x];
+        const i32 y = b[BulletField::y];
         st.combo += 1;
         AwardKill(g, x, y, 1);
         b.alive() = 0;
@@ -90,7 +92,7 @@ void LevelUp(Game& g) {
     tmy& my = st.my;
     st.lv_bonus += 1;
     st.lv_bonus_time = kLevelBonusFrames;
-    g.ui.SetGaugeMax(Ctl::lv_bonus_l2, kLevelBonusFrames);
+    g.ui.SetGaugeMax(Ctl::lv_bonus_gauge, kLevelBonusFrames);
     if (my.best_lv_bonus < st.lv_bonus) my.best_lv_bonus = st.lv_bonus;
     const BlastTier* tier = TierOf(st.lv_bonus);
     if (tier != nullptr) g.media.PlaySound(tier->channel, tier->sound);

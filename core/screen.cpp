@@ -14,7 +14,8 @@ struct ControlInfo {
 };
 
 constexpr std::array<ControlInfo, kControlCount> kControlInfo{{
-#define KARNEA_CTL_INFO(name, kind, parent) {#name, ControlKind::kind, Ctl::parent},
+#define KARNEA_CTL_INFO(name, script_name, kind, parent) \
+    {#script_name, ControlKind::kind, Ctl::parent},
     KARNEA_CONTROLS(KARNEA_CTL_INFO)
 #undef KARNEA_CTL_INFO
 }};

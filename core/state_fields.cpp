@@ -15,15 +15,19 @@ struct SlotName {
     int slot;
 };
 
-constexpr SlotName kEnemySlots[] = {{"tough", es::tough}, {"boss", es::boss}, {"kind", es::kind},
-                                    {"x", es::x},         {"y", es::y},       {"dx", es::dx},
-                                    {"size", es::size},   {"hp", es::hp},     {"alive", es::alive}};
-constexpr SlotName kShotSlots[] = {
-    {"x", ss::x}, {"y", ss::y}, {"power", ss::power}, {"alive", ss::alive}};
+constexpr SlotName kEnemySlots[] = {
+    {"tough", EnemyField::tough}, {"boss", EnemyField::boss}, {"kind", EnemyField::kind},
+    {"x", EnemyField::x},         {"y", EnemyField::y},       {"dx", EnemyField::dx},
+    {"size", EnemyField::size},   {"hp", EnemyField::hp},     {"alive", EnemyField::alive}};
+constexpr SlotName kShotSlots[] = {{"x", ShotField::x},
+                                   {"y", ShotField::y},
+                                   {"power", ShotField::power},
+                                   {"alive", ShotField::alive}};
 constexpr SlotName kBulletSlots[] = {
-    {"kind", bs::kind}, {"x", bs::x},         {"y", bs::y},         {"dx", bs::dx},
-    {"ox", bs::ox},     {"oy", bs::oy},       {"tx", bs::tx},       {"ty", bs::ty},
-    {"size", bs::size}, {"alive", bs::alive}, {"angle", bs::angle}, {"speed", bs::speed}};
+    {"kind", BulletField::kind},   {"x", BulletField::x},         {"y", BulletField::y},
+    {"dx", BulletField::dx},       {"ox", BulletField::ox},       {"oy", BulletField::oy},
+    {"tx", BulletField::tx},       {"ty", BulletField::ty},       {"size", BulletField::size},
+    {"alive", BulletField::alive}, {"angle", BulletField::angle}, {"speed", BulletField::speed}};
 
 template <std::size_t N>
 int LookUp(const SlotName (&table)[N], std::string_view name) {

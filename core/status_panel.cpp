@@ -1,4 +1,4 @@
-// status_panel.cpp -- texts of state_l, combo_l2, lv_bonus_l and lv_l2, and their gauges.
+// status_panel.cpp -- texts of state_l, combo_text, lv_bonus_text and lv_text, and their gauges.
 #include "core/status_panel.hpp"
 
 #include <cstdio>
@@ -70,8 +70,9 @@ void DecayCombo(Game& g) {
         st.combo_time = 0;
         st.combo = 1;
     }
-    Compose(g.ui[Ctl::combo_l2].text, "コンボ:", st.combo, kCr, "(最大コンボ:", st.max_combo, ")");
-    g.ui.SetGaugePosition(Ctl::combo_l, st.combo_time);
+    Compose(g.ui[Ctl::combo_text].text, "コンボ:", st.combo, kCr, "(最大コンボ:", st.max_combo,
+            ")");
+    g.ui.SetGaugePosition(Ctl::combo_gauge, st.combo_time);
 }
 
 void DecayLevelBonus(Game& g) {
@@ -81,16 +82,16 @@ void DecayLevelBonus(Game& g) {
         st.lv_bonus_time = 0;
         st.lv_bonus = 1;
     }
-    Compose(g.ui[Ctl::lv_bonus_l].text, "LV BONUS: x", st.lv_bonus);
-    g.ui.SetGaugePosition(Ctl::lv_bonus_l2, st.lv_bonus_time);
+    Compose(g.ui[Ctl::lv_bonus_text].text, "LV BONUS: x", st.lv_bonus);
+    g.ui.SetGaugePosition(Ctl::lv_bonus_gauge, st.lv_bonus_time);
 }
 
 void RefreshLevelText(Game& g) {
     const tmy& my = g.st.my;
     const i32 next = my.lv * my.lv_rate + 10;
-    Compose(g.ui[Ctl::lv_l2].text, "LV:", my.lv, kCr, "Exp.:", my.exp, "/", next);
-    g.ui.SetGaugePosition(Ctl::lv_l, my.exp);
-    g.ui.SetGaugeMax(Ctl::lv_l, next);
+    Compose(g.ui[Ctl::lv_text].text, "LV:", my.lv, kCr, "Exp.:", my.exp, "/", next);
+    g.ui.SetGaugePosition(Ctl::lv_gauge, my.exp);
+    g.ui.SetGaugeMax(Ctl::lv_gauge, next);
 }
 
 }  // namespace karnea

@@ -9,9 +9,10 @@ namespace karnea {
 
 std::string StatusText(const GameState& st);
 void RefreshStatusText(Game& g);
-// combo_time runs down by 2 a frame; at 0 the combo lapses to 1. Then combo_l2 and its gauge.
+// combo_time runs down by 2 a frame; at 0 the combo lapses to 1. Then combo_text and its gauge.
 void DecayCombo(Game& g);
-// lv_bonus_time runs down by 1 a frame; at 0 the bonus lapses to 1. Then lv_bonus_l and its gauge.
+// lv_bonus_time runs down by 1 a frame; at 0 the bonus lapses to 1. Then lv_bonus_text and its
+// gauge.
 void DecayLevelBonus(Game& g);
 void RefreshLevelText(Game& g);
 

@@ -136,7 +136,8 @@ const char* Utf16Name(std::string_view text, bool marked) {
     return nullptr;
 }
 
-std::string Utf16Error(const char* encoding) {
+// Why a records file saved as UTF-16 is refused, and how to mend it.
+std::string Utf16FileMessage(const char* encoding) {
     return std::string("the file is ") + encoding +
            " text; save it as Shift-JIS (CP932) text for the game to read it";
 }
@@ -145,7 +146,7 @@ std::string Utf16Error(const char* encoding) {
 
 bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {
     if (const char* encoding = Utf16Name(cp932, true)) {
-        error = Utf16Error(encoding);
+        error = Utf16FileMessage(encoding);
         return false;
     }
     LineReader in(WithoutUtf8Mark(cp932));
@@ -161,7 +162,7 @@ bool ParseRecords(std::string_view cp932, tmy& my, std::string& error) {
             case LineReader::Got::kEnd: my.*field = 0; break;
             case LineReader::Got::kBad:
                 if (const char* encoding = Utf16Name(cp932, false)) {
-                    error = Utf16Error(encoding);
+                    error = Utf16FileMessage(encoding);
                 } else {
                     error = "line " + std::to_string(in.line()) + ": \"" + Cp932ToUtf8(token) +
                             "\" is not a decimal integer";

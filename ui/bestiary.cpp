@@ -8,31 +8,31 @@ namespace karnea {
 namespace {
 
 constexpr std::array<BestiaryEntry, kBestiaryEntries> kEntries{{
-    {Ctl::Image1, Ctl::ex_l1, 8, "ゼロ", 5000, true,
+    {Ctl::zero_picture, Ctl::zero_text, 8, "ゼロ", 5000, true,
      "遺跡のまわりに棲む単細胞生物。とても臆病で、\r前へ進むことしか知らず、一度動き出すと\r"
      "二度と止まれない。"},
-    {Ctl::Image2, Ctl::ex_l2, 72, "サテライト", 10000, true,
+    {Ctl::satellite_picture, Ctl::satellite_text, 72, "サテライト", 10000, true,
      "遺跡の天井に棲み、統率のとれた群れで動く。\r一体ごとの自我はうすいが、群れ全体は\r"
      "ある種の知性を持つ。"},
-    {Ctl::Image3, Ctl::ex_l3, 136, "偵察機アイ", 50000, true,
+    {Ctl::scout_eye_picture, Ctl::scout_eye_text, 136, "偵察機アイ", 50000, true,
      "異星文明が遺跡に送りこんだとされる偵察ロボット。\r"
      "「アイ、アイ」と響く電子音から、この名で呼ばれる。"},
-    {Ctl::ex_cg4, Ctl::ex_l4, 200, "遺跡像ダクラ", 100000, false,
+    {Ctl::statue_picture, Ctl::statue_text, 200, "遺跡像ダクラ", 100000, false,
      "遺跡の中にたたずむ石像。\r侵入者を見つけたとたん、重い体をきしませて動き出す。"},
-    {Ctl::ex_cg5, Ctl::ex_l5, 264, "怪鳥リン", 200000, false,
+    {Ctl::great_bird_picture, Ctl::great_bird_text, 264, "怪鳥リン", 200000, false,
      "遺跡のナノマシンを体に取りこんで進化した鳥。\r"
      "全長は十メートルを超え、かしこく、そして獰猛。"},
-    {Ctl::ex_cg6, Ctl::ex_l6, 328, "落ちる白猫", 300000, false,
+    {Ctl::white_cat_picture, Ctl::white_cat_text, 328, "落ちる白猫", 300000, false,
      "数千年前、隕石が地球を襲ったときに\r成層圏まで吹き飛ばされた猫たちの生き残り。\r"
      "次元のゆがみを抜けて、遺跡に現れる。"},
-    {Ctl::ex_cg7, Ctl::ex_l7, 8, "マークＸ", 400000, false,
+    {Ctl::mark_x_picture, Ctl::mark_x_text, 8, "マークＸ", 400000, false,
      "遺跡のいたるところに据えつけられた謎の機械。\r"
      "遺跡の柱や床にも、同じ紋章が刻まれている。"},
-    {Ctl::ex_cg8, Ctl::ex_l8, 72, "サテライト２", 500000, false,
+    {Ctl::parent_satellite_picture, Ctl::parent_satellite_text, 72, "サテライト２", 500000, false,
      "ふつうのサテライトたちを束ねる親機。\rその攻撃は、子機よりもはるかに激しい。"},
-    {Ctl::ex_cg9, Ctl::ex_l9, 136, "量産型ハジメロボ", 1000000, false,
+    {Ctl::robot_picture, Ctl::robot_text, 136, "量産型ハジメロボ", 1000000, false,
      "あらゆる時代、あらゆる空間で目撃されている謎のロボット。"},
-    {Ctl::ex_cg10, Ctl::ex_l10, 200, "ＭＯＧＵＲＡ", 2000000, false,
+    {Ctl::mole_picture, Ctl::mole_text, 200, "ＭＯＧＵＲＡ", 2000000, false,
      "遺跡で見つかった謎のモグラ。\rモグラはもともと地球の生き物ではなく、\r"
      "異星文明の生き物だったのかもしれない。"},
 }};
@@ -144,7 +144,7 @@ constexpr std::string_view kLogs[] = {kLogA, kLogB, kLogC};
 // Opens a pattern page from page 2; the first opening awakens its cat.
 void OpenPatternPage(Game& g, Ctl page, i32& awake, const char* message) {
     g.media.PlaySound(0, "3.wav");
-    g.ui.Hide(Ctl::help_box2);
+    g.ui.Hide(Ctl::bestiary_next_page);
     g.ui.Show(page);
     if (awake != 0) return;
     g.media.PlaySound(0, "start.wav");
@@ -173,56 +173,56 @@ void RefreshBestiaryEntries(Game& g) {
     }
 }
 
-void score_lMouseDown(Game& g) {
+void OpenBestiary(Game& g) {
     g.media.PlaySound(0, "3.wav");
-    Control& page = g.ui[Ctl::help_box];
+    Control& page = g.ui[Ctl::bestiary_first_page];
     page.visible = true;
     page.left = 10;
     page.top = 10;
 }
 
-void Label13Click(Game& g) {
-    g.ui.Hide(Ctl::help_box);
-    g.ui.Show(Ctl::help_box2);
+void OpenNextBestiaryPage(Game& g) {
+    g.ui.Hide(Ctl::bestiary_first_page);
+    g.ui.Show(Ctl::bestiary_next_page);
     g.media.PlaySound(0, "3.wav");
 }
 
-void Label12Click(Game& g) {
-    g.ui.Hide(Ctl::help_box);
+void CloseBestiary(Game& g) {
+    g.ui.Hide(Ctl::bestiary_first_page);
     g.media.PlaySound(0, "3.wav");
 }
 
-void Label14Click(Game& g) {
+void CloseNextBestiaryPage(Game& g) {
     g.media.PlaySound(0, "3.wav");
-    g.ui.Hide(Ctl::help_box2);
+    g.ui.Hide(Ctl::bestiary_next_page);
 }
 
-void ex_p1Click(Game& g) {
-    OpenPatternPage(g, Ctl::help_box3, g.st.my.awake_cat0, "ティオがパワーアップした!!");
+void OpenPatternPageA(Game& g) {
+    OpenPatternPage(g, Ctl::pattern_page_a, g.st.my.awake_cat0, "ティオがパワーアップした!!");
 }
 
-void ex_p2Click(Game& g) {
-    OpenPatternPage(g, Ctl::help_box4, g.st.my.awake_cat1, "アルマがパワーアップした!!");
+void OpenPatternPageB(Game& g) {
+    OpenPatternPage(g, Ctl::pattern_page_b, g.st.my.awake_cat1, "アルマがパワーアップした!!");
 }
 
-void ex_p3Click(Game& g) {
-    OpenPatternPage(g, Ctl::help_box5, g.st.my.awake_cat2, "ロビンがパワーアップした!!");
+void OpenPatternPageC(Game& g) {
+    OpenPatternPage(g, Ctl::pattern_page_c, g.st.my.awake_cat2, "ロビンがパワーアップした!!");
 }
 
-void Memo1MouseDown(Game& g) {
+void ClosePatternPageA(Game& g) {
     g.media.PlaySound(0, "3.wav");
-    g.ui.Hide(Ctl::help_box3);
-    g.ui.Show(Ctl::help_box2);
+    g.ui.Hide(Ctl::pattern_page_a);
+    g.ui.Show(Ctl::bestiary_next_page);
 }
 
-void Memo2MouseDown(Game& g) {
+void ClosePatternPagesBAndC(Game& g) {
     g.media.PlaySound(0, "3.wav");
-    g.ui.Hide(Ctl::help_box5);
-    g.ui.Hide(Ctl::help_box4);
-    g.ui.Show(Ctl::help_box2);
+    g.ui.Hide(Ctl::pattern_page_c);
+    g.ui.Hide(Ctl::pattern_page_b);
+    g.ui.Show(Ctl::bestiary_next_page);
 }
 
-void Label10Click(Game& g) {
+void AskToResetRecords(Game& g) {
     g.media.PlaySound(0, "2.wav");
     g.host.ShowMessage(
         "最高スコア等の記録を初期状態に戻します", MessageButtons::kYesNo, [&g](MessageAnswer a) {

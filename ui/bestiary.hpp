@@ -31,17 +31,17 @@ std::string_view PatternLog(int page);
 void RefreshBestiaryEntries(Game& g);
 
 // The pages' handlers.
-void score_lMouseDown(Game& g);
-void Label13Click(Game& g);
-void Label12Click(Game& g);
-void Label14Click(Game& g);
-void ex_p1Click(Game& g);
-void ex_p2Click(Game& g);
-void ex_p3Click(Game& g);
-void Memo1MouseDown(Game& g);
-void Memo2MouseDown(Game& g);  // pattern pages B and C
+void OpenBestiary(Game& g);
+void OpenNextBestiaryPage(Game& g);
+void CloseBestiary(Game& g);
+void CloseNextBestiaryPage(Game& g);
+void OpenPatternPageA(Game& g);
+void OpenPatternPageB(Game& g);
+void OpenPatternPageC(Game& g);
+void ClosePatternPageA(Game& g);
+void ClosePatternPagesBAndC(Game& g);
 // The records reset, after a Yes/No question.
-void Label10Click(Game& g);
+void AskToResetRecords(Game& g);
 
 // The entries' pictures z1.bmp .. z10.bmp.
 using BestiaryPictures = std::array<Bitmap, kBestiaryEntries>;

@@ -156,7 +156,7 @@ void FrontEnd::Tick() {
         StepTitle(st, title_strip_, title_bak_);
         screen_[Ctl::title_cg].picture = title_strip_.shown;
     }
-    if (screen_.Visible(Ctl::start_box2)) StepSelectArrow(*game_);
+    if (screen_.Visible(Ctl::select_page)) StepSelectArrow(*game_);
     RunFrameGate(*game_);
     if (screen_.Visible(Ctl::start_box)) RefreshUnlocks(*game_);
     if (observer_ != nullptr) observer_->AfterTick();

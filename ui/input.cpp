@@ -36,12 +36,12 @@ void BackToTitle(Game& g) {
 void FormKeyDown(Game& g, int key) {
     GameState& st = g.st;
     tmy& my = st.my;
-    if (key == kKeyEnter && g.ui.Visible(Ctl::start_box2)) {
+    if (key == kKeyEnter && g.ui.Visible(Ctl::select_page)) {
         StartGame(g, st.sel_cat);
         return;
     }
     if (key == kKeyEnter && g.ui.Visible(Ctl::start_box)) OpenSelectScreen(g);  // and go on
-    if ((key == kKeyLeft || key == kKeyRight) && g.ui.Visible(Ctl::start_box2)) {
+    if ((key == kKeyLeft || key == kKeyRight) && g.ui.Visible(Ctl::select_page)) {
         MoveSelectCursor(g, key == kKeyLeft ? -1 : 1);
         return;
     }
@@ -86,26 +86,26 @@ void ControlMouseDown(Game& g, Ctl control) {
         }
     }
     switch (control) {
-        case Ctl::Label4:
-        case Ctl::mes_l: Label4MouseDown(g); break;
-        case Ctl::score_l: score_lMouseDown(g); break;
-        case Ctl::Memo1: Memo1MouseDown(g); break;
-        case Ctl::Memo2:
-        case Ctl::Memo3: Memo2MouseDown(g); break;
+        case Ctl::message_button:
+        case Ctl::mes_l: TurnStoryPage(g); break;
+        case Ctl::score_l: OpenBestiary(g); break;
+        case Ctl::pattern_a_text: ClosePatternPageA(g); break;
+        case Ctl::pattern_b_text:
+        case Ctl::pattern_c_text: ClosePatternPagesBAndC(g); break;
         default: break;
     }
 }
 
 void ControlClick(Game& g, Ctl control) {
     switch (control) {
-        case Ctl::Label3: OpenSelectScreen(g); break;
-        case Ctl::Label10: Label10Click(g); break;
-        case Ctl::Label12: Label12Click(g); break;
-        case Ctl::Label13: Label13Click(g); break;
-        case Ctl::Label14: Label14Click(g); break;
-        case Ctl::ex_p1: ex_p1Click(g); break;
-        case Ctl::ex_p2: ex_p2Click(g); break;
-        case Ctl::ex_p3: ex_p3Click(g); break;
+        case Ctl::start_button: OpenSelectScreen(g); break;
+        case Ctl::reset_button: AskToResetRecords(g); break;
+        case Ctl::first_page_back: CloseBestiary(g); break;
+        case Ctl::first_page_next: OpenNextBestiaryPage(g); break;
+        case Ctl::next_page_back: CloseNextBestiaryPage(g); break;
+        case Ctl::pattern_a_button: OpenPatternPageA(g); break;
+        case Ctl::pattern_b_button: OpenPatternPageB(g); break;
+        case Ctl::pattern_c_button: OpenPatternPageC(g); break;
         default: break;
     }
 }

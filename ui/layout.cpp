@@ -54,30 +54,30 @@ void Page(Control& c, int left, int top, int width, int height) {
 
 void RunScreen(Screen& s) {
     Place(s[Ctl::cg], 0, 0, 300, 400);
-    Frame(s[Ctl::Shape2], 0, 401, 301, 45);
-    PanelLabel(s[Ctl::Label9], 12, 416, 277, 17, kLime);
-    s[Ctl::Label9].text = "**==-**=:-::-/-::;:()+*)(*-:]:]0::0]:-:0-]::--:--:/";
+    Frame(s[Ctl::message_frame], 0, 401, 301, 45);
+    PanelLabel(s[Ctl::message_deco], 12, 416, 277, 17, kLime);
+    s[Ctl::message_deco].text = "**==-**=:-::-/-::;:()+*)(*-:]:]0::0]:-:0-]::--:--:/";
     Control& moji = s[Ctl::moji_l];
     PanelLabel(moji, 4, 405, 293, 37, kWhite);
     moji.transparent = true;
     moji.face = FontFace::kGothic;
     moji.word_wrap = true;
 
-    Frame(s[Ctl::Shape6], 304, 4, 173, 289);
+    Frame(s[Ctl::status_frame], 304, 4, 173, 289);
     PanelLabel(s[Ctl::state_l], 312, 12, 157, 165, kWhite);
-    PanelLabel(s[Ctl::lv_l2], 312, 204, 157, 25, kWhite);
-    Gauge(s[Ctl::lv_l], 316, 232, 149, 9, 0x00C600);
-    PanelLabel(s[Ctl::combo_l2], 312, 244, 149, 25, kWhite);
-    Gauge(s[Ctl::combo_l], 316, 272, 149, 9, 0x00C600);
-    Frame(s[Ctl::Shape1], 304, 296, 173, 149);
-    PanelLabel(s[Ctl::lv_bonus_l], 312, 312, 149, 25, kWhite);
-    Gauge(s[Ctl::lv_bonus_l2], 316, 340, 149, 9, 0x00FF93);
-    PanelLabel(s[Ctl::Label6], 316, 376, 145, 17, kLime);
-    s[Ctl::Label6].text = "/:/:-/:-:/-:/-::/-/::/:-/";
-    PanelLabel(s[Ctl::Label8], 316, 396, 145, 17, kLime);
-    s[Ctl::Label8].text = "**==-**=:-::-/-:/-/;;;;;;;:0";
-    PanelLabel(s[Ctl::Label7], 316, 416, 145, 17, kLime);
-    s[Ctl::Label7].text = "-----;;:;-.:;:.-;:;-:.-/-:/---";
+    PanelLabel(s[Ctl::lv_text], 312, 204, 157, 25, kWhite);
+    Gauge(s[Ctl::lv_gauge], 316, 232, 149, 9, 0x00C600);
+    PanelLabel(s[Ctl::combo_text], 312, 244, 149, 25, kWhite);
+    Gauge(s[Ctl::combo_gauge], 316, 272, 149, 9, 0x00C600);
+    Frame(s[Ctl::bonus_frame], 304, 296, 173, 149);
+    PanelLabel(s[Ctl::lv_bonus_text], 312, 312, 149, 25, kWhite);
+    Gauge(s[Ctl::lv_bonus_gauge], 316, 340, 149, 9, 0x00FF93);
+    PanelLabel(s[Ctl::bonus_deco_top], 316, 376, 145, 17, kLime);
+    s[Ctl::bonus_deco_top].text = "/:/:-/:-:/-:/-::/-/::/:-/";
+    PanelLabel(s[Ctl::bonus_deco_middle], 316, 396, 145, 17, kLime);
+    s[Ctl::bonus_deco_middle].text = "**==-**=:-::-/-:/-/;;;;;;;:0";
+    PanelLabel(s[Ctl::bonus_deco_bottom], 316, 416, 145, 17, kLime);
+    s[Ctl::bonus_deco_bottom].text = "-----;;:;-.:;:.-;:;-:.-/-:/---";
 }
 
 void TitleLabel(Control& c, int left, int top, int width, int height, int px) {
@@ -94,27 +94,27 @@ void TitleScreen(Screen& s) {
 
     Place(s[Ctl::title_cg], 328, 0, 153, 453);
 
-    Control& sub = s[Ctl::Label1];
+    Control& sub = s[Ctl::subtitle];
     TitleLabel(sub, 192, 16, 0, 0, 12);
     sub.text = "The Karnea";
-    Control& title = s[Ctl::Label2];
+    Control& title = s[Ctl::title_text];
     TitleLabel(title, 96, 32, 277, 33, 33);
     title.text = "カルネアⅥ";
     title.bold = true;
     title.italic = true;
 
-    for (Ctl id : {Ctl::Label3, Ctl::Label4}) {
+    for (Ctl id : {Ctl::start_button, Ctl::message_button}) {
         Control& c = s[id];
-        TitleLabel(c, 168, id == Ctl::Label3 ? 316 : 352, 138, 33, 16);
+        TitleLabel(c, 168, id == Ctl::start_button ? 316 : 352, 138, 33, 16);
         c.transparent = false;
         c.color = 0x001300;
         c.bold = true;
         c.italic = true;
         c.align = Align::kCenter;
     }
-    s[Ctl::Label3].text = "START";
-    s[Ctl::Label4].text = "MESSAGE";
-    s[Ctl::Label4].word_wrap = true;
+    s[Ctl::start_button].text = "START";
+    s[Ctl::message_button].text = "MESSAGE";
+    s[Ctl::message_button].word_wrap = true;
 
     Control& mes = s[Ctl::mes_l];
     TitleLabel(mes, 60, 196, 349, 113, 15);
@@ -131,9 +131,9 @@ void TitleScreen(Screen& s) {
 }
 
 void SelectScreen(Screen& s) {
-    Page(s[Ctl::start_box2], 12, 11, 453, 421);
+    Page(s[Ctl::select_page], 12, 11, 453, 421);
 
-    Control& head = s[Ctl::Label11];
+    Control& head = s[Ctl::select_heading];
     TitleLabel(head, 4, 4, 0, 0, 16);
     head.text = "SELECT YOUR CAT !!!!!!!!! ―――――→";
     head.bold = true;
@@ -176,11 +176,11 @@ void SelectScreen(Screen& s) {
 }
 
 void ExtraPages(Screen& s) {
-    Page(s[Ctl::help_box], 10, 10, 453, 421);
-    Page(s[Ctl::help_box2], 12, 8, 453, 421);
-    Page(s[Ctl::help_box3], 12, 8, 453, 421);
-    Page(s[Ctl::help_box4], 12, 8, 453, 437);
-    Page(s[Ctl::help_box5], 12, 8, 453, 437);
+    Page(s[Ctl::bestiary_first_page], 10, 10, 453, 421);
+    Page(s[Ctl::bestiary_next_page], 12, 8, 453, 421);
+    Page(s[Ctl::pattern_page_a], 12, 8, 453, 421);
+    Page(s[Ctl::pattern_page_b], 12, 8, 453, 437);
+    Page(s[Ctl::pattern_page_c], 12, 8, 453, 437);
 }
 
 // A label of the bestiary pages: centred lime on dark green, 16 px bold italic.
@@ -213,16 +213,17 @@ void BestiaryPages(Screen& s) {
         text.italic = true;
         text.word_wrap = true;
     }
-    PageLabel(s[Ctl::Label10], 8, 396, 138, "記録初期化");
-    PageLabel(s[Ctl::Label13], 156, 396, 145, "ＮＥＸＴ");
-    PageLabel(s[Ctl::Label12], 308, 396, 138, "BACK");
-    PageLabel(s[Ctl::ex_p1], 8, 272, 138, "パターンＡ");
-    PageLabel(s[Ctl::ex_p2], 8, 296, 138, "パターンB");
-    PageLabel(s[Ctl::ex_p3], 8, 320, 138, "パターンC");
-    PageLabel(s[Ctl::Label14], 308, 396, 138, "BACK");
-    for (Ctl id : {Ctl::ex_p1, Ctl::ex_p2, Ctl::ex_p3}) s[id].visible = false;
+    PageLabel(s[Ctl::reset_button], 8, 396, 138, "記録初期化");
+    PageLabel(s[Ctl::first_page_next], 156, 396, 145, "ＮＥＸＴ");
+    PageLabel(s[Ctl::first_page_back], 308, 396, 138, "BACK");
+    PageLabel(s[Ctl::pattern_a_button], 8, 272, 138, "パターンＡ");
+    PageLabel(s[Ctl::pattern_b_button], 8, 296, 138, "パターンB");
+    PageLabel(s[Ctl::pattern_c_button], 8, 320, 138, "パターンC");
+    PageLabel(s[Ctl::next_page_back], 308, 396, 138, "BACK");
+    for (Ctl id : {Ctl::pattern_a_button, Ctl::pattern_b_button, Ctl::pattern_c_button})
+        s[id].visible = false;
 
-    constexpr Ctl kMemos[] = {Ctl::Memo1, Ctl::Memo2, Ctl::Memo3};
+    constexpr Ctl kMemos[] = {Ctl::pattern_a_text, Ctl::pattern_b_text, Ctl::pattern_c_text};
     for (int page = 0; page < 3; ++page) {
         Control& memo = s[kMemos[page]];
         if (page == 0) {

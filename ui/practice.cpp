@@ -33,7 +33,7 @@ int Practice::MaxStage(const tmy& my) {
 }
 
 bool Practice::OnSelectScreen(const Game& g) const {
-    return g.ui.Visible(Ctl::start_box) && g.ui.Visible(Ctl::start_box2);
+    return g.ui.Visible(Ctl::start_box) && g.ui.Visible(Ctl::select_page);
 }
 
 void Practice::StepStage(Game& g, int step) {
@@ -116,7 +116,7 @@ void Practice::BeforeTick(Game& g) {
 }
 
 void Practice::Draw(const Game& g, Canvas& c) const {
-    if (!g.ui.Showing(Ctl::start_box2)) return;
+    if (!g.ui.Showing(Ctl::select_page)) return;
     ExtraButton(c, kToggle, on_ ? "P  ステージ練習 ON" : "P  ステージ練習", 13, on_);
     if (!on_) return;
     const int top = MaxStage(g.st.my);

@@ -105,7 +105,7 @@ void ShowCatProfile(Game& g, int index) {
 
 void OpenSelectScreen(Game& g) {
     g.media.PlaySound(0, "1.wav");
-    g.ui.Show(Ctl::start_box2);
+    g.ui.Show(Ctl::select_page);
     g.media.PlayMusic("cats.mid");
 }
 

@@ -152,7 +152,7 @@ void Controls(Json& j, const Screen& s) {
     j.Close('}');
     j.Key("gauges");
     j.Open('{');
-    for (const Ctl id : {Ctl::combo_l, Ctl::lv_bonus_l2, Ctl::lv_l}) {
+    for (const Ctl id : {Ctl::combo_gauge, Ctl::lv_bonus_gauge, Ctl::lv_gauge}) {
         const Control& g = s[id];
         j.Key(g.name);
         j.Open('{');

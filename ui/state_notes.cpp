@@ -24,8 +24,8 @@ bool RunScreenShowing(const Screen& s) { return !s.Visible(Ctl::start_box); }
 
 bool TitleScreenShowing(const Screen& s) {
     if (!s.Visible(Ctl::start_box)) return false;
-    for (Ctl page : {Ctl::start_box2, Ctl::help_box, Ctl::help_box2, Ctl::help_box3, Ctl::help_box4,
-                     Ctl::help_box5}) {
+    for (Ctl page : {Ctl::select_page, Ctl::bestiary_first_page, Ctl::bestiary_next_page,
+                     Ctl::pattern_page_a, Ctl::pattern_page_b, Ctl::pattern_page_c}) {
         if (s.Visible(page)) return false;
     }
     return true;

@@ -70,7 +70,7 @@ std::string_view StoryText(int page) {
     return kPages[static_cast<std::size_t>(page - 1)];
 }
 
-void Label4MouseDown(Game& g) {
+void TurnStoryPage(Game& g) {
     GameState& st = g.st;
     g.media.PlaySound(0, "2.wav");
     st.story_page += 1;

@@ -13,7 +13,7 @@ constexpr int kStoryCycle = 48;
 // The text of page 1..47 (empty for the pauses); empty for any other number.
 std::string_view StoryText(int page);
 
-// A mouse press on Label4 or mes_l: "2.wav" and the next page.
-void Label4MouseDown(Game& g);
+// A mouse press on message_button or mes_l: "2.wav" and the next page.
+void TurnStoryPage(Game& g);
 
 }  // namespace karnea

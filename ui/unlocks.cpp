@@ -12,12 +12,12 @@ void RefreshUnlocks(Game& g) {
     Screen& s = g.ui;
     s[Ctl::score_l].text = ScoreLine(g.st.my);
     RefreshBestiaryEntries(g);
-    s[Ctl::ex_p1].visible = hi > 700000;
-    s[Ctl::ex_p2].visible = hi > 800000;
+    s[Ctl::pattern_a_button].visible = hi > 700000;
+    s[Ctl::pattern_b_button].visible = hi > 800000;
     // Portraits 3..6, then 7 and 8, each needing the one before; the pattern label C
     // depends on none of them, so setting it last changes nothing.
     RefreshPortraits(g);
-    s[Ctl::ex_p3].visible = hi > 7000000;
+    s[Ctl::pattern_c_button].visible = hi > 7000000;
 }
 
 }  // namespace karnea

@@ -69,14 +69,14 @@ protected:
         const Spawn& s = SpawnOf(kind);
         te& e = Boss();
         e.alive() = 1;
-        e[es::kind] = kind;
-        e[es::x] = 150;
-        e[es::y] = -30;
-        e[es::hp] = s.hp;
-        e[es::size] = s.size;
-        e[es::dx] = s.dx;
-        e[es::tough] = s.tough;
-        e[es::boss] = s.boss;
+        e[EnemyField::kind] = kind;
+        e[EnemyField::x] = 150;
+        e[EnemyField::y] = -30;
+        e[EnemyField::hp] = s.hp;
+        e[EnemyField::size] = s.size;
+        e[EnemyField::dx] = s.dx;
+        e[EnemyField::tough] = s.tough;
+        e[EnemyField::boss] = s.boss;
         return e;
     }
 
@@ -84,8 +84,8 @@ protected:
     te& PlaceAt(i32 kind, i32 age, i32 x, i32 y) {
         te& e = Place(kind);
         e.alive() = age - 1;
-        e[es::x] = x;
-        e[es::y] = y;
+        e[EnemyField::x] = x;
+        e[EnemyField::y] = y;
         return e;
     }
 
@@ -100,7 +100,8 @@ protected:
         for (int n = 1; n <= claimed; ++n) {
             const te& b = st().BulletPool[(start + n) % (kLastBullet + 1)];
             EXPECT_NE(b.alive(), 0) << "bullets are claimed in cursor order on an empty pool";
-            shots.push_back({b[bs::kind], b[bs::x], b[bs::y], b[bs::angle], b[bs::speed]});
+            shots.push_back({b[BulletField::kind], b[BulletField::x], b[BulletField::y],
+                             b[BulletField::angle], b[BulletField::speed]});
         }
         return shots;
     }
@@ -121,7 +122,8 @@ int CountKind(const std::vector<Shot>& shots, i32 kind) {
 }
 
 bool OffTheField(te& e) {
-    return e[es::y] > 430 || e[es::y] < -150 || e[es::x] > 330 || e[es::x] < -30;
+    return e[EnemyField::y] > 430 || e[EnemyField::y] < -150 || e[EnemyField::x] > 330 ||
+           e[EnemyField::x] < -30;
 }
 
 TEST_F(BossTest, TheTwelveKindsHaveScriptsWhoseRowsNeverOverlap) {
@@ -193,10 +195,10 @@ TEST(BossPathTest, EachKindPassesItsWaypointsAndTouchesOnlyItsOwnSlots) {
         te& e = st.EnemyPool[kBossRecord];
         e.slots.fill(kSentinel);
         e.alive() = 1;
-        e[es::kind] = spawn.kind;
-        e[es::x] = 150;
-        e[es::y] = -30;
-        if (spawn.dx != 0) e[es::dx] = spawn.dx;  // bosses keep whatever dx the record held
+        e[EnemyField::kind] = spawn.kind;
+        e[EnemyField::x] = 150;
+        e[EnemyField::y] = -30;
+        if (spawn.dx != 0) e[EnemyField::dx] = spawn.dx;  // bosses keep whatever dx the record held
         const te before = e;
 
         int last = 0;
@@ -208,8 +210,10 @@ TEST(BossPathTest, EachKindPassesItsWaypointsAndTouchesOnlyItsOwnSlots) {
             RunBossScript(t.g(), e);
             for (const Waypoint& w : kWaypoints) {
                 if (w.kind != spawn.kind || w.steps != step) continue;
-                EXPECT_EQ(e[es::x], w.x) << "kind " << w.kind << " after " << step << " steps";
-                EXPECT_EQ(e[es::y], w.y) << "kind " << w.kind << " after " << step << " steps";
+                EXPECT_EQ(e[EnemyField::x], w.x)
+                    << "kind " << w.kind << " after " << step << " steps";
+                EXPECT_EQ(e[EnemyField::y], w.y)
+                    << "kind " << w.kind << " after " << step << " steps";
                 EXPECT_EQ(e.alive(), w.age) << "kind " << w.kind << " after " << step;
             }
         }
@@ -219,7 +223,7 @@ TEST(BossPathTest, EachKindPassesItsWaypointsAndTouchesOnlyItsOwnSlots) {
         for (int i = 0; i < kPoolRecords; ++i) {
             if (i == kBossRecord) continue;
             for (int slot = 0; slot < 14; ++slot) {
-                if (slot == es::alive) continue;
+                if (slot == EnemyField::alive) continue;
                 ASSERT_EQ(st.EnemyPool[i][slot], kSentinel) << "kind " << spawn.kind;
             }
             ASSERT_EQ(st.EnemyPool[i].alive(), 0) << "kind " << spawn.kind;
@@ -248,7 +252,8 @@ TEST_F(BossTest, LaterCyclesRepeatWithTheirDrift) {
         for (int frame = 1; resets.size() < 4; ++frame) {
             const i32 age_before = e.alive();
             Frame();
-            if (e.alive() < age_before) resets.push_back({frame, e[es::x], e[es::y]});
+            if (e.alive() < age_before)
+                resets.push_back({frame, e[EnemyField::x], e[EnemyField::y]});
             ASSERT_LT(frame, 4000) << "kind " << c.kind << " never set its age back";
         }
         for (std::size_t n = 1; n < resets.size(); ++n) {
@@ -273,7 +278,8 @@ TEST_F(BossTest, DriftingBossesLeaveTheFieldOnTheirKnownFrame) {
             Frame();
         }
         EXPECT_EQ(frame, c.frame) << "kind " << c.kind;
-        EXPECT_EQ(c.right ? e[es::x] > 330 : e[es::x] < -30, true) << "kind " << c.kind;
+        EXPECT_EQ(c.right ? e[EnemyField::x] > 330 : e[EnemyField::x] < -30, true)
+            << "kind " << c.kind;
     }
 }
 
@@ -284,14 +290,14 @@ TEST_F(BossTest, Kinds14And32JumpToTheTopAt110And280WhereverTheyAre) {
         for (int frame = 1; frame <= 1200; ++frame) {
             const i32 next = e.alive() + 1;
             if (next == 110 || next == 280) {
-                e[es::x] = 10 + frame % 7;
-                e[es::y] = 300;
+                e[EnemyField::x] = 10 + frame % 7;
+                e[EnemyField::y] = 300;
             }
             Frame();
             if (next == 110 || next == 280) {
                 ++jumps;
-                EXPECT_EQ(e[es::x], 155) << "kind " << kind << " age " << next;
-                EXPECT_EQ(e[es::y], 30) << "kind " << kind << " age " << next;
+                EXPECT_EQ(e[EnemyField::x], 155) << "kind " << kind << " age " << next;
+                EXPECT_EQ(e[EnemyField::y], 30) << "kind " << kind << " age " << next;
             }
         }
         EXPECT_GE(jumps, 4) << "kind " << kind << " jumps in its later cycles too";
@@ -329,8 +335,8 @@ TEST_F(BossTest, Kind33FiresFiveWheelsOfNineOnEachFrameOf101To150) {
         }
         ++wheel_frames;
         ASSERT_EQ(shots.size(), 45u) << "age " << age;
-        const i32 x = e[es::x];
-        const i32 y = e[es::y];
+        const i32 x = e[EnemyField::x];
+        const i32 y = e[EnemyField::y];
         const i32 turn = age <= 125 ? 0 : age - 101;
         const std::array<std::array<i32, 3>, 5> groups{
             {{x, y, 40}, {x, y - 10, 50}, {x, y + 10, 50}, {x - 10, y, 50}, {x + 10, y, 50}}};
@@ -545,8 +551,8 @@ TEST_F(BossTest, Kind5ScattersThreeJitteredShotsInEachOfFourDirections) {
         const std::vector<Shot> shots = Step();
         if (shots.empty()) continue;
         ASSERT_EQ(shots.size(), 12u);
-        const i32 x = e[es::x];
-        const i32 y = e[es::y];
+        const i32 x = e[EnemyField::x];
+        const i32 y = e[EnemyField::y];
         const i32 a = shots[0].angle;
         turns.push_back(a - 95);  // 5 pixels right of the cat the aim is 95
         for (std::size_t k = 0; k < shots.size(); ++k) {

@@ -62,16 +62,16 @@ TEST(SpawnBullet, SetsTheKindsSizeOriginAndTarget) {
         b.st().my.y = 350;
         te& r = b.Fire(100, 120, 33, 7, c.kind);
         EXPECT_EQ(r.alive(), 1);
-        EXPECT_EQ(r[bs::kind], c.kind);
-        EXPECT_EQ(r[bs::size], c.size);
-        EXPECT_EQ(r[bs::angle], 33);
-        EXPECT_EQ(r[bs::speed], 7);
+        EXPECT_EQ(r[BulletField::kind], c.kind);
+        EXPECT_EQ(r[BulletField::size], c.size);
+        EXPECT_EQ(r[BulletField::angle], 33);
+        EXPECT_EQ(r[BulletField::speed], 7);
         if (c.ray) {
-            EXPECT_EQ(r[bs::ox], 100);
-            EXPECT_EQ(r[bs::oy], 120);
+            EXPECT_EQ(r[BulletField::ox], 100);
+            EXPECT_EQ(r[BulletField::oy], 120);
         }
-        EXPECT_EQ(r[bs::tx], c.homing ? 40 : 100);
-        EXPECT_EQ(r[bs::ty], c.homing ? 350 : 120);
+        EXPECT_EQ(r[BulletField::tx], c.homing ? 40 : 100);
+        EXPECT_EQ(r[BulletField::ty], c.homing ? 350 : 120);
     }
 }
 
@@ -83,10 +83,10 @@ TEST(SpawnBullet, PelletsScatterAroundTheSpawnPointButRememberIt) {
         std::set<i32> ys;
         for (int n = 0; n < 200; ++n) {
             const te& r = b.Fire(100, 120, 0, 0, kind);
-            xs.insert(r[bs::x] - 100);
-            ys.insert(r[bs::y] - 120);
-            EXPECT_EQ(r[bs::tx], 100);
-            EXPECT_EQ(r[bs::ty], 120);
+            xs.insert(r[BulletField::x] - 100);
+            ys.insert(r[BulletField::y] - 120);
+            EXPECT_EQ(r[BulletField::tx], 100);
+            EXPECT_EQ(r[BulletField::ty], 120);
         }
         EXPECT_EQ(*xs.begin(), -5);
         EXPECT_EQ(*xs.rbegin(), 5);
@@ -113,7 +113,7 @@ TEST(SpawnBullet, SideStepsByKind) {
         Bullets b;
         b.st().my.x = c.cat_x;
         b.st().bullet_slot = c.cursor;
-        EXPECT_EQ(b.Fire(c.x, 50, 0, 0, c.kind)[bs::dx], c.dx);
+        EXPECT_EQ(b.Fire(c.x, 50, 0, 0, c.kind)[BulletField::dx], c.dx);
     }
 }
 
@@ -129,14 +129,14 @@ TEST(SpawnBullet, AFullPoolDropsTheBulletAndMovesTheCursorOnePastItsStart) {
     Bullets b;
     for (int i = 0; i <= kLastBullet; ++i) {
         b.st().BulletPool[i].alive() = 3;
-        b.st().BulletPool[i][bs::kind] = 9;
+        b.st().BulletPool[i][BulletField::kind] = 9;
     }
     b.st().bullet_slot = 699;
     SpawnBullet(b.t.g(), 100, 100, 90, 5, 5);
     EXPECT_EQ(b.st().bullet_slot, 0);
     for (int i = 0; i <= kLastBullet; ++i) {
         ASSERT_EQ(b.st().BulletPool[i].alive(), 3);
-        ASSERT_EQ(b.st().BulletPool[i][bs::kind], 9);
+        ASSERT_EQ(b.st().BulletPool[i][BulletField::kind], 9);
     }
 }
 
@@ -150,12 +150,12 @@ TEST(BulletMotion, PelletsFallAndDrift) {
         SCOPED_TRACE(c.kind);
         Bullets b;
         te& r = b.Fire(150, 20, 0, 0, c.kind);
-        r[bs::x] = 150;
-        r[bs::y] = 20;
-        r[bs::dx] = c.dx;
+        r[BulletField::x] = 150;
+        r[BulletField::y] = 20;
+        r[BulletField::dx] = c.dx;
         for (int f = 0; f < 3; ++f) b.Frame();
-        EXPECT_EQ(r[bs::x], 150 + 3 * c.dx);
-        EXPECT_EQ(r[bs::y], 20 + 3 * c.dy);
+        EXPECT_EQ(r[BulletField::x], 150 + 3 * c.dx);
+        EXPECT_EQ(r[BulletField::y], 20 + 3 * c.dy);
         EXPECT_EQ(r.alive(), 1);
     }
 }
@@ -171,10 +171,10 @@ TEST(BulletMotion, StraightRaysPutTheirHeadAheadOfTheDistanceTravelled) {
         Bullets b;
         te& r = b.Fire(20, 200, 0, 10, c.kind);
         b.Frame();
-        EXPECT_EQ(r[bs::x], 20 + 10 + c.lead);
+        EXPECT_EQ(r[BulletField::x], 20 + 10 + c.lead);
         b.Frame();
-        EXPECT_EQ(r[bs::x], 20 + 20 + c.lead);
-        EXPECT_EQ(r[bs::y], 200);
+        EXPECT_EQ(r[BulletField::x], 20 + 20 + c.lead);
+        EXPECT_EQ(r[BulletField::y], 200);
         EXPECT_EQ(r.alive(), 3);
     }
 }
@@ -184,15 +184,15 @@ TEST(BulletMotion, SparkSlowsDownToTwoPixelsAFrame) {
     te& r = b.Fire(0, 200, 0, 50, 15);
     std::vector<i32> travelled;
     b.Frame();
-    i32 last = r[bs::x] - 3;  // the head is 3 ahead of the distance (L + 2, L = 1)
+    i32 last = r[BulletField::x] - 3;  // the head is 3 ahead of the distance (L + 2, L = 1)
     EXPECT_EQ(last, 1) << "the first drawing is 1 pixel out";
     for (int f = 0; f < 13; ++f) {
         b.Frame();
-        travelled.push_back(r[bs::x] - 3 - last);
-        last = r[bs::x] - 3;
+        travelled.push_back(r[BulletField::x] - 3 - last);
+        last = r[BulletField::x] - 3;
     }
     EXPECT_EQ(travelled, (std::vector<i32>{50, 39, 31, 24, 19, 15, 11, 8, 6, 4, 3, 2, 2}));
-    EXPECT_EQ(r[bs::speed], 2);
+    EXPECT_EQ(r[BulletField::speed], 2);
 }
 
 TEST(BulletMotion, OrbAcceleratesOnePixelPerFrameEveryFrame) {
@@ -201,7 +201,7 @@ TEST(BulletMotion, OrbAcceleratesOnePixelPerFrameEveryFrame) {
     std::vector<i32> distance;
     for (int f = 0; f < 5; ++f) {
         b.Frame();
-        distance.push_back(r[bs::x] - 10);
+        distance.push_back(r[BulletField::x] - 10);
     }
     EXPECT_EQ(distance, (std::vector<i32>{1, 4, 9, 16, 25}));
 }
@@ -209,19 +209,19 @@ TEST(BulletMotion, OrbAcceleratesOnePixelPerFrameEveryFrame) {
 TEST(BulletMotion, StaircaseCycleGoesDownAndAcrossAndStartsOver) {
     Bullets b;
     te& r = b.Fire(10, -40, 0, 0, 8);
-    ASSERT_EQ(r[bs::dx], 10);
+    ASSERT_EQ(r[BulletField::dx], 10);
     for (int f = 0; f < 9; ++f) b.Frame();
-    EXPECT_EQ(r[bs::y], -40 + 90);
-    EXPECT_EQ(r[bs::x], 10);
+    EXPECT_EQ(r[BulletField::y], -40 + 90);
+    EXPECT_EQ(r[BulletField::x], 10);
     for (int f = 9; f < 59; ++f) b.Frame();  // across, down, across, down, back
-    EXPECT_EQ(r[bs::x], 10 + 100);
-    EXPECT_EQ(r[bs::y], -40 + 290);
+    EXPECT_EQ(r[BulletField::x], 10 + 100);
+    EXPECT_EQ(r[BulletField::y], -40 + 290);
     for (int f = 59; f < 80; ++f) b.Frame();  // up, then across twice
-    EXPECT_EQ(r[bs::x], 10 + 210);
-    EXPECT_EQ(r[bs::y], -40 + 190);
+    EXPECT_EQ(r[BulletField::x], 10 + 210);
+    EXPECT_EQ(r[BulletField::y], -40 + 190);
     EXPECT_EQ(r.alive(), 1);
     b.Frame();
-    EXPECT_EQ(r[bs::y], -40 + 200) << "the next cycle starts going down";
+    EXPECT_EQ(r[BulletField::y], -40 + 200) << "the next cycle starts going down";
 }
 
 TEST(BulletMotion, SliverSwingsTowardTheCatsColumnWhileAboveIt) {
@@ -242,9 +242,9 @@ TEST(BulletMotion, SliverSwingsTowardTheCatsColumnWhileAboveIt) {
         b.st().my.y = 300;
         te& r = b.Fire(c.ox, c.oy, 90, 0, 10);
         b.Frame();
-        EXPECT_EQ(r[bs::y], c.oy + 2);
-        EXPECT_EQ(r[bs::angle], 90 + c.turn);
-        EXPECT_EQ(r[bs::ox], c.ox) << "the swing keeps the origin";
+        EXPECT_EQ(r[BulletField::y], c.oy + 2);
+        EXPECT_EQ(r[BulletField::angle], 90 + c.turn);
+        EXPECT_EQ(r[BulletField::ox], c.ox) << "the swing keeps the origin";
     }
 }
 
@@ -259,25 +259,26 @@ TEST(BulletMotion, WallNeedleTurnsDownwardAtTheSideWalls) {
         Bullets b;
         te& r = b.Fire(c.x, 100, c.angle, 10, 11);
         int f = 0;
-        while (r.alive() != 0 && r[bs::angle] == c.angle && f < 40) {
+        while (r.alive() != 0 && r[BulletField::angle] == c.angle && f < 40) {
             b.Frame();
             ++f;
         }
         if (c.turned == 0) {
             EXPECT_EQ(r.alive(), 0);
-            EXPECT_EQ(r[bs::angle], c.angle);
+            EXPECT_EQ(r[BulletField::angle], c.angle);
             continue;
         }
-        ASSERT_EQ(r[bs::angle], c.turned);
-        const i32 wall_x = r[bs::x];
-        const i32 wall_y = r[bs::y];
+        ASSERT_EQ(r[BulletField::angle], c.turned);
+        const i32 wall_x = r[BulletField::x];
+        const i32 wall_y = r[BulletField::y];
         EXPECT_TRUE(wall_x < 0 || wall_x > 300);
-        EXPECT_EQ(r[bs::ox], wall_x);
-        EXPECT_EQ(r[bs::oy], wall_y);
+        EXPECT_EQ(r[BulletField::ox], wall_x);
+        EXPECT_EQ(r[BulletField::oy], wall_y);
         EXPECT_EQ(r.alive(), 1);
         b.Frame();
-        EXPECT_EQ(std::abs(r[bs::x] - wall_x), 12) << "P(10 + 8) at 45 degrees from the wall";
-        EXPECT_EQ(r[bs::y] - wall_y, 12);
+        EXPECT_EQ(std::abs(r[BulletField::x] - wall_x), 12)
+            << "P(10 + 8) at 45 degrees from the wall";
+        EXPECT_EQ(r[BulletField::y] - wall_y, 12);
         EXPECT_NE(r.alive(), 0);
     }
 }
@@ -304,11 +305,11 @@ TEST(BulletMotion, HomingKindsTurnByTheHeadsQuarterAroundTheTarget) {
         b.st().my.y = c.ty;
         te& r = b.Fire(100, 100, 0, 7, c.kind);
         b.Frame();
-        EXPECT_EQ(r[bs::x], c.kind == 12 ? 112 : 138);
-        EXPECT_EQ(r[bs::angle], c.turn);
+        EXPECT_EQ(r[BulletField::x], c.kind == 12 ? 112 : 138);
+        EXPECT_EQ(r[BulletField::angle], c.turn);
         EXPECT_EQ(r.alive(), 1);
-        EXPECT_EQ(r[bs::ox], r[bs::x]) << "the next ray starts at this head";
-        EXPECT_EQ(r[bs::oy], r[bs::y]);
+        EXPECT_EQ(r[BulletField::ox], r[BulletField::x]) << "the next ray starts at this head";
+        EXPECT_EQ(r[BulletField::oy], r[BulletField::y]);
     }
 }
 
@@ -327,7 +328,7 @@ TEST(BulletLook, NeedleColoursItsInnerLineByHeight) {
         te& r = b.Fire(100, c.y, 0, 7, 12);
         b.sf().cg.SetPenColor(kLeftOver);
         StepBullets(b.t.g());
-        EXPECT_EQ(r[bs::y], c.y);
+        EXPECT_EQ(r[BulletField::y], c.y);
         EXPECT_EQ(b.sf().cg.pen().color, c.color);
         EXPECT_EQ(b.sf().cg.pen().width, 1);
         if (c.y >= 1 && c.y < 400) {
@@ -391,10 +392,10 @@ TEST(BulletLook, EachShapePicksOneOfItsTwoLooksEveryFrame) {
         te& r = b.Fire(150, 0, 90, c.speed, c.kind);
         std::set<Color> centres;
         for (int f = 0; f < 30; ++f) {
-            r[bs::y] = 100;  // hold it in place: only the look is under test
-            r[bs::oy] = 100 - r.alive() * r[bs::speed];
+            r[BulletField::y] = 100;  // hold it in place: only the look is under test
+            r[BulletField::oy] = 100 - r.alive() * r[BulletField::speed];
             b.Frame();
-            centres.insert(b.sf().bak2.Pixel(r[bs::x], r[bs::y]));
+            centres.insert(b.sf().bak2.Pixel(r[BulletField::x], r[BulletField::y]));
         }
         EXPECT_EQ(centres, (std::set<Color>{c.brush_a, c.brush_b}));
     }
@@ -460,7 +461,7 @@ TEST_F(BulletHit, ABulletLeavingTheFieldCannotHitInTheSameFrame) {
     b.st().my.x = 332;
     te& r = b.Fire(320, 300, 0, 12, 9);  // lands at x 332, on the cat but past the edge
     b.Frame();
-    EXPECT_EQ(r[bs::x], 332);
+    EXPECT_EQ(r[BulletField::x], 332);
     EXPECT_EQ(r.alive(), 0);
     EXPECT_EQ(b.st().my.hp, 3);
     EXPECT_TRUE(b.t.media.sounds.empty());

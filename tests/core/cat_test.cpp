@@ -118,9 +118,9 @@ TEST_F(CatTest, AwakenedTioFiresThreeShots) {
     for (int i = 0; i <= kLastShot; ++i) {
         const te& s = st().ShotPool[i];
         if (s.alive() == 0) continue;
-        EXPECT_GE(s[ss::x], 140);
-        EXPECT_LE(s[ss::x], 159);
-        EXPECT_EQ(s[ss::power], 1);
+        EXPECT_GE(s[ShotField::x], 140);
+        EXPECT_LE(s[ShotField::x], 159);
+        EXPECT_EQ(s[ShotField::power], 1);
     }
 }
 

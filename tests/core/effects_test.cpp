@@ -66,10 +66,10 @@ protected:
     te& Bullet(int i, i32 x, i32 y, i32 kind, i32 size) {
         te& b = st().BulletPool[i];
         b.alive() = 1;
-        b[bs::kind] = kind;
+        b[BulletField::kind] = kind;
         b.x() = x;
         b.y() = y;
-        b[bs::size] = size;
+        b[BulletField::size] = size;
         return b;
     }
     te& Enemy(int i, i32 x, i32 y, i32 hp, i32 size, bool boss) {
@@ -77,9 +77,9 @@ protected:
         e.alive() = 1;
         e.x() = x;
         e.y() = y;
-        e[es::hp] = hp;
-        e[es::size] = size;
-        e[es::boss] = boss ? 1 : 0;
+        e[EnemyField::hp] = hp;
+        e[EnemyField::size] = size;
+        e[EnemyField::boss] = boss ? 1 : 0;
         return e;
     }
     TestGame t;
@@ -216,8 +216,8 @@ TEST_F(EffectsTest, TheBombHoldsABossAtOneHitPoint) {
     const te& boss = Enemy(3, 150, 200, 3, 30, true);
     Spawn(150, 200, 8);
     for (int n = 0; n < 6; ++n) Frame();
-    EXPECT_EQ(boss[es::hp], 1);
-    EXPECT_NE(boss[es::alive], 0);
+    EXPECT_EQ(boss[EnemyField::hp], 1);
+    EXPECT_NE(boss[EnemyField::alive], 0);
     EXPECT_EQ(CountKind(9), 6) << "one spark a frame";
     EXPECT_EQ(CountKind(5), 0) << "no award";
 }
@@ -226,11 +226,11 @@ TEST_F(EffectsTest, TheBombWearsDownAndPaysAnOrdinaryEnemy) {
     const te& e = Enemy(0, 160, 210, 2, 10, false);
     Spawn(150, 200, 8);
     Frame();
-    EXPECT_EQ(e[es::hp], 1);
+    EXPECT_EQ(e[EnemyField::hp], 1);
     EXPECT_EQ(st().my.exp, 0) << "a hit that does not destroy gives no experience";
     Frame();
-    EXPECT_EQ(e[es::hp], 0);
-    EXPECT_EQ(e[es::alive], 0);
+    EXPECT_EQ(e[EnemyField::hp], 0);
+    EXPECT_EQ(e[EnemyField::alive], 0);
     EXPECT_EQ(st().my.exp, 1);
     EXPECT_EQ(CountKind(5), 1) << "the kill's pop-up";
     EXPECT_EQ(CountKind(9), 2);
@@ -248,10 +248,10 @@ TEST_F(EffectsTest, BombedBulletsGiveExperienceTwiceForHeavyKinds) {
         g.st().my.lv_rate = 1000;
         te& b = g.st().BulletPool[420];
         b.alive() = 1;
-        b[bs::kind] = c.kind;
+        b[BulletField::kind] = c.kind;
         b.x() = 150;
         b.y() = 200;
-        b[bs::size] = 3;
+        b[BulletField::size] = 3;
         SpawnEffect(g.st(), 150, 200, "", 8);
         StepEffects(g.g());
         EXPECT_EQ(b.alive(), 0) << "kind " << c.kind;
@@ -272,10 +272,10 @@ TEST_F(EffectsTest, CatEightsBombSparesItsNeedles) {
         g.st().my.lv_rate = 1000;
         te& b = g.st().BulletPool[0];
         b.alive() = 5;
-        b[bs::kind] = c.kind;
+        b[BulletField::kind] = c.kind;
         b.x() = 150;
         b.y() = 200;
-        b[bs::size] = 1;
+        b[BulletField::size] = 1;
         SpawnEffect(g.st(), 150, 200, "", 8);
         StepEffects(g.g());
         EXPECT_EQ(b.alive() == 0, c.removed) << "cat " << c.cat << " kind " << c.kind;
@@ -291,10 +291,10 @@ TEST_F(EffectsTest, TheBombsHitSquareComparesStrictly) {
     const te& enemy_inside = Enemy(1, 150, 200 + 30, 5, 10, false);
     Spawn(150, 200, 8);
     Frame();
-    EXPECT_NE(touching[bs::alive], 0);
-    EXPECT_EQ(inside[bs::alive], 0);
-    EXPECT_EQ(enemy_touching[es::hp], 5);
-    EXPECT_EQ(enemy_inside[es::hp], 4);
+    EXPECT_NE(touching[BulletField::alive], 0);
+    EXPECT_EQ(inside[BulletField::alive], 0);
+    EXPECT_EQ(enemy_touching[EnemyField::hp], 5);
+    EXPECT_EQ(enemy_inside[EnemyField::hp], 4);
 }
 
 TEST_F(EffectsTest, PopUpFontGrowsWithTheTextsBytes) {

@@ -34,11 +34,11 @@ protected:
     te& Place(int i, i32 kind, i32 x, i32 y, i32 hp, i32 size = 10, i32 age = 1) {
         te& e = Enemy(i);
         e = te{};
-        e[es::kind] = kind;
-        e[es::x] = x;
-        e[es::y] = y;
-        e[es::hp] = hp;
-        e[es::size] = size;
+        e[EnemyField::kind] = kind;
+        e[EnemyField::x] = x;
+        e[EnemyField::y] = y;
+        e[EnemyField::hp] = hp;
+        e[EnemyField::size] = size;
         e.alive() = age;
         return e;
     }
@@ -46,7 +46,7 @@ protected:
         te& s = st().ShotPool[i];
         s.x() = x;
         s.y() = y;
-        s[ss::power] = power;
+        s[ShotField::power] = power;
         s.alive() = 1;
         return s;
     }
@@ -54,7 +54,7 @@ protected:
         te& s = st().SubShotPool[i];
         s.x() = x;
         s.y() = y;
-        s[ss::power] = power;
+        s[ShotField::power] = power;
         s.alive() = 3;
         return s;
     }
@@ -66,7 +66,7 @@ protected:
         int n = 0;
         for (int i = 0; i <= kLastBullet; ++i) {
             const te& b = Bullet(i);
-            n += b.alive() != 0 && (kind < 0 || b[bs::kind] == kind);
+            n += b.alive() != 0 && (kind < 0 || b[BulletField::kind] == kind);
         }
         return n;
     }
@@ -114,17 +114,19 @@ TEST_F(EnemiesTest, SpawnSetsTheKindsValuesAndDriftsTowardTheMiddle) {
         st().enemy_slot = 6;
         te& e = Enemy(7);
         e = te{};
-        for (int s : {es::hp, es::size, es::dx, es::tough, es::boss}) e[s] = kOld;
+        for (int s : {EnemyField::hp, EnemyField::size, EnemyField::dx, EnemyField::tough,
+                      EnemyField::boss})
+            e[s] = kOld;
         SpawnEnemy(t.g(), c.x, c.kind);
         EXPECT_EQ(e.alive(), 1);
-        EXPECT_EQ(e[es::kind], c.kind);
-        EXPECT_EQ(e[es::x], c.x);
-        EXPECT_EQ(e[es::y], -30);
-        EXPECT_EQ(e[es::hp], c.hp) << "kind " << c.kind;
-        EXPECT_EQ(e[es::size], c.size) << "kind " << c.kind;
-        EXPECT_EQ(e[es::dx], c.dx) << "kind " << c.kind << " at " << c.x;
-        EXPECT_EQ(e[es::tough], c.tough) << "kind " << c.kind;
-        EXPECT_EQ(e[es::boss], c.boss) << "kind " << c.kind;
+        EXPECT_EQ(e[EnemyField::kind], c.kind);
+        EXPECT_EQ(e[EnemyField::x], c.x);
+        EXPECT_EQ(e[EnemyField::y], -30);
+        EXPECT_EQ(e[EnemyField::hp], c.hp) << "kind " << c.kind;
+        EXPECT_EQ(e[EnemyField::size], c.size) << "kind " << c.kind;
+        EXPECT_EQ(e[EnemyField::dx], c.dx) << "kind " << c.kind << " at " << c.x;
+        EXPECT_EQ(e[EnemyField::tough], c.tough) << "kind " << c.kind;
+        EXPECT_EQ(e[EnemyField::boss], c.boss) << "kind " << c.kind;
     }
 }
 
@@ -133,13 +135,13 @@ TEST_F(EnemiesTest, TheFiftyFirstSpawnLandsOnTheFirstAndIsLost) {
     for (int n = 0; n < 49; ++n) SpawnEnemy(t.g(), 100, 6);
     SpawnEnemy(t.g(), 200, 7);
     EXPECT_EQ(st().enemy_slot, 1);
-    EXPECT_EQ(Enemy(1)[es::kind], 0);
-    EXPECT_EQ(Enemy(1)[es::x], 40);
+    EXPECT_EQ(Enemy(1)[EnemyField::kind], 0);
+    EXPECT_EQ(Enemy(1)[EnemyField::x], 40);
     int live = 0;
     int sevens = 0;
     for (int i = 0; i <= kLastEnemy; ++i) {
         live += Enemy(i).alive() != 0;
-        sevens += Enemy(i)[es::kind] == 7;
+        sevens += Enemy(i)[EnemyField::kind] == 7;
     }
     EXPECT_EQ(live, 50);
     EXPECT_EQ(sevens, 0);
@@ -191,7 +193,7 @@ TEST_F(EnemiesTest, MainShotBoxIsThePowerWidenedByFourUpAndDown) {
         te& e = Place(0, kStill, 100, 200, 5);
         te& s = MainShot(3, c.shot_x, c.shot_y);
         Frame();
-        EXPECT_EQ(e[es::hp], c.hit ? 4 : 5) << c.shot_x << "," << c.shot_y;
+        EXPECT_EQ(e[EnemyField::hp], c.hit ? 4 : 5) << c.shot_x << "," << c.shot_y;
         EXPECT_EQ(s.alive(), c.hit ? 0 : 1);
         s.alive() = 0;
     }
@@ -227,7 +229,7 @@ TEST_F(EnemiesTest, SubShotBoxesAreABeamAboveTheShotOrABall) {
         st().cat = c.cat;
         te& s = SubShot(0, c.shot_x, c.shot_y);
         Frame();
-        EXPECT_EQ(Enemy(0)[es::hp], c.hit ? 4 : 5)
+        EXPECT_EQ(Enemy(0)[EnemyField::hp], c.hit ? 4 : 5)
             << "cat " << c.cat << " at " << c.shot_x << "," << c.shot_y;
         EXPECT_NE(s.alive(), 0) << "a sub shot is never used up";
     }
@@ -238,8 +240,8 @@ TEST_F(EnemiesTest, AMainShotHitsOnceAndReloadsTheCombo) {
     Place(1, kStill, 100, 200, 5);
     te& s = MainShot(0, 100, 200);
     Frame();
-    EXPECT_EQ(Enemy(0)[es::hp], 4);
-    EXPECT_EQ(Enemy(1)[es::hp], 5) << "the shot was used up on the first enemy";
+    EXPECT_EQ(Enemy(0)[EnemyField::hp], 4);
+    EXPECT_EQ(Enemy(1)[EnemyField::hp], 5) << "the shot was used up on the first enemy";
     EXPECT_EQ(s.alive(), 0);
     EXPECT_EQ(st().combo_time, 90);
     EXPECT_EQ(EffectsAt(3, 100, 200), 1);
@@ -250,7 +252,7 @@ TEST_F(EnemiesTest, OnlyAShotOfAliveOneIsAMainShotHit) {
     te& s = MainShot(0, 100, 200);
     s.alive() = 2;
     Frame();
-    EXPECT_EQ(Enemy(0)[es::hp], 5);
+    EXPECT_EQ(Enemy(0)[EnemyField::hp], 5);
     EXPECT_EQ(s.alive(), 2);
 }
 
@@ -261,12 +263,12 @@ TEST_F(EnemiesTest, CatFoursMainShotOnlyHurtsBossesAndToughEnemies) {
     for (const Case c : {Case{4, 0, 0, 5}, Case{4, 1, 0, 4}, Case{4, 0, 1, 4}, Case{3, 0, 0, 4}}) {
         st().cat = c.cat;
         te& e = Place(0, kStill, 100, 200, 5);
-        e[es::boss] = c.boss;
-        e[es::tough] = c.tough;
+        e[EnemyField::boss] = c.boss;
+        e[EnemyField::tough] = c.tough;
         st().combo_time = 0;
         te& s = MainShot(0, 100, 200);
         Frame();
-        EXPECT_EQ(e[es::hp], c.hp_after) << "cat " << c.cat << " boss " << c.boss;
+        EXPECT_EQ(e[EnemyField::hp], c.hp_after) << "cat " << c.cat << " boss " << c.boss;
         EXPECT_EQ(s.alive(), 0) << "the shot is used up all the same";
         EXPECT_EQ(st().combo_time, 90) << "and counts as a hit";
     }
@@ -277,22 +279,22 @@ TEST_F(EnemiesTest, CatFoursSubShotHurtsOrdinaryEnemies) {
     Place(0, kStill, 100, 200, 5);
     SubShot(0, 100, 230);
     Frame();
-    EXPECT_EQ(Enemy(0)[es::hp], 4);
+    EXPECT_EQ(Enemy(0)[EnemyField::hp], 4);
 }
 
 TEST_F(EnemiesTest, ABeamOverlappingForTenFramesTakesTenPoints) {
     Place(0, kStill, 100, 200, 20);
     SubShot(0, 100, 230);
     for (int n = 0; n < 10; ++n) Frame();
-    EXPECT_EQ(Enemy(0)[es::hp], 10);
+    EXPECT_EQ(Enemy(0)[EnemyField::hp], 10);
 }
 
 TEST_F(EnemiesTest, ABossLosesAboutHalfAPointPerSubHit) {
     te& boss = Place(0, kStill, 100, 200, 1000, 30);
-    boss[es::boss] = 1;
+    boss[EnemyField::boss] = 1;
     SubShot(0, 100, 250);
     for (int n = 0; n < 400; ++n) Frame();
-    const i32 lost = 1000 - boss[es::hp];
+    const i32 lost = 1000 - boss[EnemyField::hp];
     EXPECT_GT(lost, 150);
     EXPECT_LT(lost, 250);
 }
@@ -304,7 +306,7 @@ TEST_F(EnemiesTest, KillingAnEnemyFreesItWithAnExplosion) {
     MainShot(0, 100, 200);
     Frame();
     EXPECT_EQ(Enemy(0).alive(), 0);
-    EXPECT_EQ(Enemy(0)[es::hp], 0);
+    EXPECT_EQ(Enemy(0)[EnemyField::hp], 0);
     EXPECT_EQ(EffectKinds(), (std::vector<i32>{3, 2}));
     EXPECT_EQ(EffectsAt(2, 100, 200), 1);
     EXPECT_EQ(LiveBullets(), 0) << "no burst for an ordinary kill";
@@ -337,17 +339,17 @@ TEST_F(EnemiesTest, KindThirtyBurstsOnlyWhenAMainShotKillsIt) {
         g.st().my.lv_rate = 10;
         g.st().cat = c.cat;
         te& e = g.st().EnemyPool[0];
-        e[es::kind] = 30;
-        e[es::x] = 100;
-        e[es::y] = 200;
-        e[es::dx] = 1;
-        e[es::size] = 10;
-        e[es::hp] = 1;
+        e[EnemyField::kind] = 30;
+        e[EnemyField::x] = 100;
+        e[EnemyField::y] = 200;
+        e[EnemyField::dx] = 1;
+        e[EnemyField::size] = 10;
+        e[EnemyField::hp] = 1;
         e.alive() = 4;  // no fire of its own this frame
         te& s = c.main_shot ? g.st().ShotPool[0] : g.st().SubShotPool[0];
         s.x() = 100;
         s.y() = c.main_shot ? 200 : 230;
-        s[ss::power] = c.main_shot ? 10 : 1;
+        s[ShotField::power] = c.main_shot ? 10 : 1;
         s.alive() = 1;
         StepEnemies(g.g());
         ASSERT_EQ(e.alive(), 0);
@@ -356,7 +358,7 @@ TEST_F(EnemiesTest, KindThirtyBurstsOnlyWhenAMainShotKillsIt) {
             const te& b = g.st().BulletPool[i];
             if (b.alive() == 0) continue;
             ++n;
-            EXPECT_EQ(b[bs::kind], 15);
+            EXPECT_EQ(b[BulletField::kind], 15);
         }
         EXPECT_EQ(n, c.bullets) << "cat " << c.cat << (c.main_shot ? " main" : " sub");
     }
@@ -364,18 +366,18 @@ TEST_F(EnemiesTest, KindThirtyBurstsOnlyWhenAMainShotKillsIt) {
 
 TEST_F(EnemiesTest, TheBurstGoesRoundInEighteenDirectionsOfFiveSpeeds) {
     te& e = Place(0, 30, 100, 200, 1, 10, 4);
-    e[es::dx] = 1;
+    e[EnemyField::dx] = 1;
     MainShot(0, 100, 200, 10);
     Frame();
     // The cursor starts at 0, so the burst fills records 1..90 in order.
     std::vector<i32> speeds;
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(Bullet(i)[bs::angle], 0);
-        speeds.push_back(Bullet(i)[bs::speed]);
+        EXPECT_EQ(Bullet(i)[BulletField::angle], 0);
+        speeds.push_back(Bullet(i)[BulletField::speed]);
     }
     EXPECT_EQ(speeds, (std::vector<i32>{30, 40, 70, 60, 50}));
-    EXPECT_EQ(Bullet(6)[bs::angle], 20);
-    EXPECT_EQ(Bullet(90)[bs::angle], 340);
+    EXPECT_EQ(Bullet(6)[BulletField::angle], 20);
+    EXPECT_EQ(Bullet(90)[BulletField::angle], 340);
 }
 
 TEST_F(EnemiesTest, CatEightsMainShotKillsBurstFromAnyEnemy) {
@@ -385,7 +387,7 @@ TEST_F(EnemiesTest, CatEightsMainShotKillsBurstFromAnyEnemy) {
     Frame();
     EXPECT_EQ(LiveBullets(15), 90);
     std::vector<i32> speeds;
-    for (int i = 1; i <= 5; ++i) speeds.push_back(Bullet(i)[bs::speed]);
+    for (int i = 1; i <= 5; ++i) speeds.push_back(Bullet(i)[BulletField::speed]);
     EXPECT_EQ(speeds, (std::vector<i32>{10, 20, 30, 40, 50}));
 }
 
@@ -395,11 +397,11 @@ class StageBossTest : public EnemiesTest {
 protected:
     te& PlaceBoss(i32 x, i32 y, i32 hp) {
         te& boss = Place(0, kStill, x, y, hp, 30);
-        boss[es::boss] = 1;
+        boss[EnemyField::boss] = 1;
         for (int i : {10, 11, 400}) {
             Bullet(i).alive() = 1;
-            Bullet(i)[bs::x] = i;
-            Bullet(i)[bs::y] = 7;
+            Bullet(i)[BulletField::x] = i;
+            Bullet(i)[BulletField::y] = 7;
         }
         return boss;
     }
@@ -455,7 +457,7 @@ TEST_F(StageBossTest, ABossThatLeavesTheFieldAtTheBossDistanceEndsTheStageUnpaid
     te& boss = PlaceBoss(331, 100, 300);
     Frame();
     EXPECT_EQ(boss.alive(), 0);
-    EXPECT_EQ(boss[es::hp], 300);
+    EXPECT_EQ(boss[EnemyField::hp], 300);
     EXPECT_EQ(LiveBullets(), 0);
     EXPECT_EQ(EffectsAt(14, 331, 100), 0) << "no shock wave";
     EXPECT_TRUE(t.media.sounds.empty()) << "no piano";
@@ -471,7 +473,7 @@ TEST_F(StageBossTest, LeavingTheFieldElseIsAPlainRemoval) {
         st().my.km = c.km;
         t.media.music.clear();
         te& e = PlaceBoss(100, 431, 300);
-        e[es::boss] = c.boss;
+        e[EnemyField::boss] = c.boss;
         Frame();
         EXPECT_EQ(e.alive(), 0);
         EXPECT_EQ(LiveBullets(), 3) << "km " << c.km << " boss " << c.boss;
@@ -516,7 +518,7 @@ TEST_F(EnemiesTest, BodyContactHurtsBothSidesInOrder) {
     st().combo_time = 40;
     te& e = Place(0, kStill, 100, 200, 3);
     Frame();
-    EXPECT_EQ(e[es::hp], 2);
+    EXPECT_EQ(e[EnemyField::hp], 2);
     EXPECT_EQ(e.alive(), 1);
     EXPECT_EQ(st().my.hp, 2);
     EXPECT_EQ(st().my.miss_count, 1);
@@ -532,7 +534,7 @@ TEST_F(EnemiesTest, ALastContactDestroysTheEnemyBeforeTheCatGoesDown) {
     st().my.invuln = 1;
     st().my.hp = 1;
     te& e = Place(0, 30, 100, 200, 1, 10, 4);
-    e[es::dx] = 0;
+    e[EnemyField::dx] = 0;
     Frame();
     EXPECT_EQ(e.alive(), 0);
     EXPECT_EQ(LiveBullets(), 0) << "no burst from a contact kill";
@@ -549,12 +551,12 @@ TEST_F(EnemiesTest, OnlyAnUnprotectedCatIsTouchedAndOnlyOnce) {
     Place(1, kStill, 100, 200, 3);
     st().my.invuln = 2;
     Frame();
-    EXPECT_EQ(Enemy(0)[es::hp], 3) << "the enemy passes through a protected cat";
+    EXPECT_EQ(Enemy(0)[EnemyField::hp], 3) << "the enemy passes through a protected cat";
     EXPECT_EQ(st().my.hp, 5);
     st().my.invuln = 1;
     Frame();
-    EXPECT_EQ(Enemy(0)[es::hp], 2);
-    EXPECT_EQ(Enemy(1)[es::hp], 3) << "the first contact protected the cat";
+    EXPECT_EQ(Enemy(0)[EnemyField::hp], 2);
+    EXPECT_EQ(Enemy(1)[EnemyField::hp], 3) << "the first contact protected the cat";
     EXPECT_EQ(st().my.hp, 4);
 }
 
@@ -624,14 +626,14 @@ TEST_F(EnemiesTest, AimLinearTurnsADegreePerPixelAndSnapsOnlyAboveTheCat) {
     for (const Case c : {Case{150, 200, 300, 40}, Case{150, 100, 300, 140}, Case{150, 240, 300, 0},
                          Case{150, 241, 300, 30}, Case{150, 241, 100, -1}, Case{150, 60, 300, 180},
                          Case{150, 59, 300, 180}, Case{150, 59, 50, 181}}) {
-        e[es::x] = c.enemy_x;
+        e[EnemyField::x] = c.enemy_x;
         st().my.x = c.cat_x;
         st().my.y = c.cat_y;
         EXPECT_EQ(AimLinear(st(), e), c.angle) << c.cat_x << "," << c.cat_y;
     }
     st().my.x = 150;
     st().my.y = 300;
-    e[es::x] = 150;
+    e[EnemyField::x] = 150;
     const i32 below = AimLinear(st(), e);
     EXPECT_GE(below, 85);
     EXPECT_LE(below, 95);
@@ -654,8 +656,8 @@ protected:
         for (const AgePoint& p : points) {
             while (e.alive() != p.age && e.alive() != 0) Frame();
             ASSERT_NE(e.alive(), 0) << "left the field before age " << p.age;
-            EXPECT_EQ(e[es::x], p.x) << "age " << p.age;
-            EXPECT_EQ(e[es::y], p.y) << "age " << p.age;
+            EXPECT_EQ(e[EnemyField::x], p.x) << "age " << p.age;
+            EXPECT_EQ(e[EnemyField::y], p.y) << "age " << p.age;
         }
     }
 };
@@ -672,7 +674,7 @@ TEST_F(ScriptTest, KindOneDivesBacksOffSidewaysThenDivesAgain) {
 
 TEST_F(ScriptTest, KindSevenGoesOutAndBackAndNeverFires) {
     te& e = Place(0, 7, 100, -30, 10, 10, 1);
-    e[es::dx] = 1;
+    e[EnemyField::dx] = 1;
     ExpectPath(e, {{20, 100, 46}, {80, 160, 46}, {100, 160, 86}, {130, 130, 86}, {131, 130, 90}});
     EXPECT_EQ(LiveBullets(), 0);
 }
@@ -694,8 +696,8 @@ TEST_F(ScriptTest, KindTwelveFiresFourBulletsEveryThirdFrame) {
     const i32 offsets[] = {-10, 10, -20, 20};
     for (int i = 0; i < 4; ++i) {
         const te& b = Bullet(5 + i);
-        EXPECT_LE(std::abs(b[bs::x] - (e[es::x] + offsets[i])), 5) << i;
-        EXPECT_LE(std::abs(b[bs::y] - e[es::y]), 5) << i;
+        EXPECT_LE(std::abs(b[BulletField::x] - (e[EnemyField::x] + offsets[i])), 5) << i;
+        EXPECT_LE(std::abs(b[BulletField::y] - e[EnemyField::y]), 5) << i;
     }
     ExpectPath(e, {{20, 100, 27},
                    {40, 100, 27},
@@ -718,10 +720,12 @@ TEST_F(ScriptTest, KindFifteenFansOutOnlyOnStageTwo) {
         int fan_frames = 0;
         while (e.alive() != 0 && e.alive() < 80) {
             int before = 0;
-            for (int i = 0; i <= kLastBullet; ++i) before += g.st().BulletPool[i][bs::kind] == 16;
+            for (int i = 0; i <= kLastBullet; ++i)
+                before += g.st().BulletPool[i][BulletField::kind] == 16;
             StepEnemies(g.g());
             int after = 0;
-            for (int i = 0; i <= kLastBullet; ++i) after += g.st().BulletPool[i][bs::kind] == 16;
+            for (int i = 0; i <= kLastBullet; ++i)
+                after += g.st().BulletPool[i][BulletField::kind] == 16;
             if (after > before) {
                 ++fan_frames;
                 EXPECT_EQ(after - before, 18);
@@ -736,12 +740,12 @@ TEST_F(ScriptTest, KindFifteenFansOutOnlyOnStageTwo) {
 TEST_F(ScriptTest, KindFifteensFanPairsEachAngleWithItsOpposite) {
     st().my.stage = 2;
     te& e = Place(0, 15, 100, 100, 2, 10, 39);
-    e[es::dx] = 0;
+    e[EnemyField::dx] = 0;
     Frame();
     std::vector<i32> angles;
     for (int i = 0; i <= kLastBullet; ++i) {
-        if (Bullet(i).alive() != 0 && Bullet(i)[bs::kind] == 16) {
-            angles.push_back(Bullet(i)[bs::angle]);
+        if (Bullet(i).alive() != 0 && Bullet(i)[BulletField::kind] == 16) {
+            angles.push_back(Bullet(i)[BulletField::angle]);
         }
     }
     EXPECT_EQ(angles, (std::vector<i32>{-40, 140, -30, 150, -20, 160, -10, 170, 0, 180, 10, 190, 20,
@@ -760,12 +764,12 @@ TEST_F(ScriptTest, KindSixteenLoopsAtAgeOneHundredEleven) {
     EXPECT_EQ(LiveBullets(5), 30 * 10) << "a ring on every even frame of its two rests";
     Frame();
     EXPECT_EQ(e.alive(), 1);
-    EXPECT_EQ(e[es::x], 126);
-    EXPECT_EQ(e[es::y], 67);
+    EXPECT_EQ(e[EnemyField::x], 126);
+    EXPECT_EQ(e[EnemyField::y], 67);
     Frame();
     EXPECT_EQ(e.alive(), 2);
-    EXPECT_EQ(e[es::x], 130);
-    EXPECT_EQ(e[es::y], 70);
+    EXPECT_EQ(e[EnemyField::x], 130);
+    EXPECT_EQ(e[EnemyField::y], 70);
 }
 
 TEST_F(ScriptTest, KindSeventeenFiresItsFanAtThirtyNineAndSeventyNineThenLoops) {
@@ -777,13 +781,13 @@ TEST_F(ScriptTest, KindSeventeenFiresItsFanAtThirtyNineAndSeventyNineThenLoops) 
     EXPECT_EQ(LiveBullets(), 0);
     Frame();  // age 39 at x 252: aimed 90 - 148 = -58, snapped to 30
     EXPECT_EQ(LiveBullets(5), 7);
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Bullet(1 + i)[bs::angle], 30 - 5 * i);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Bullet(1 + i)[BulletField::angle], 30 - 5 * i);
     ExpectPath(e, {{40, 256, 87}, {79, 178, 165}});
     EXPECT_EQ(LiveBullets(5), 14);
     Frame();
     EXPECT_EQ(e.alive(), 1);
-    EXPECT_EQ(e[es::x], 180);
-    EXPECT_EQ(e[es::y], 168);
+    EXPECT_EQ(e[EnemyField::x], 180);
+    EXPECT_EQ(e[EnemyField::y], 168);
 }
 
 TEST_F(ScriptTest, KindElevenOpensDownwardsHighAndSidewaysLow) {
@@ -803,21 +807,21 @@ TEST_F(ScriptTest, KindElevenOpensDownwardsHighAndSidewaysLow) {
     for (const Case& c : cases) {
         TestGame g;
         te& e = g.st().EnemyPool[0];
-        e[es::kind] = 11;
-        e[es::x] = 150;
-        e[es::y] = c.y_before;
-        e[es::dx] = 0;
-        e[es::size] = 15;
-        e[es::hp] = 18;
+        e[EnemyField::kind] = 11;
+        e[EnemyField::x] = 150;
+        e[EnemyField::y] = c.y_before;
+        e[EnemyField::dx] = 0;
+        e[EnemyField::size] = 15;
+        e[EnemyField::hp] = 18;
         e.alive() = c.age_before;
         StepEnemies(g.g());
         std::vector<i32> angles;
         for (int i = 0; i <= kLastBullet; ++i) {
             const te& b = g.st().BulletPool[i];
             if (b.alive() == 0) continue;
-            EXPECT_EQ(b[bs::kind], 5);
-            EXPECT_EQ(b[bs::speed], 30);
-            angles.push_back(b[bs::angle]);
+            EXPECT_EQ(b[BulletField::kind], 5);
+            EXPECT_EQ(b[BulletField::speed], 30);
+            angles.push_back(b[BulletField::angle]);
         }
         EXPECT_EQ(angles, c.angles) << "age " << c.age_before + 1;
     }
@@ -835,7 +839,7 @@ TEST_F(ScriptTest, KindTwentySevenSwoopsRestsAndLoopsSinkingAPixelAFrame) {
     ExpectPath(e, {{159, 98, 207}, {200, 139, 207 - 4 * 41}});
     Frame();
     EXPECT_EQ(e.alive(), 1);
-    EXPECT_EQ(e[es::y], 207 - 4 * 41 + 1);
+    EXPECT_EQ(e[EnemyField::y], 207 - 4 * 41 + 1);
 }
 
 TEST_F(ScriptTest, KindTwentyEightMovesLikeTwentySevenAndFiresShorter) {
@@ -850,13 +854,13 @@ TEST_F(ScriptTest, KindTwentyEightMovesLikeTwentySevenAndFiresShorter) {
 TEST_F(ScriptTest, ZigzaggersTurnBackAtTheSideWalls) {
     for (const i32 kind : {25, 30}) {
         te& e = Place(0, kind, 280, 100, 5, 15, 1);
-        e[es::dx] = 1;
+        e[EnemyField::dx] = 1;
         Frame();
-        EXPECT_EQ(e[es::x], 281);
-        EXPECT_EQ(e[es::dx], -1) << "kind " << kind;
+        EXPECT_EQ(e[EnemyField::x], 281);
+        EXPECT_EQ(e[EnemyField::dx], -1) << "kind " << kind;
         Frame();
-        EXPECT_EQ(e[es::x], 280);
-        EXPECT_EQ(e[es::dx], -1);
+        EXPECT_EQ(e[EnemyField::x], 280);
+        EXPECT_EQ(e[EnemyField::dx], -1);
     }
 }
 
@@ -865,12 +869,12 @@ TEST_F(ScriptTest, KindTwentySixTurnsItsRingWithItsAge) {
     Frame();  // age 56: 56 mod 65 > 55
     std::vector<i32> angles;
     for (int i = 0; i <= kLastBullet; ++i) {
-        if (Bullet(i).alive() != 0) angles.push_back(Bullet(i)[bs::angle]);
+        if (Bullet(i).alive() != 0) angles.push_back(Bullet(i)[BulletField::angle]);
     }
     ASSERT_EQ(angles.size(), 18u);
     EXPECT_EQ(angles.front(), 112);
     EXPECT_EQ(angles.back(), 20 * 17 + 112);
-    EXPECT_EQ(e[es::y], 101);
+    EXPECT_EQ(e[EnemyField::y], 101);
 }
 
 }  // namespace

@@ -116,9 +116,9 @@ TEST_F(FrameTest, StatusPanelFollowsTheState) {
     EXPECT_EQ(t.screen[Ctl::state_l].text,
               "名前ティオ\r\rHP:3\r\rエナジー:★★\r\r弾:0\r\rSTAGE:1\r距離:1Km\r\r"
               "スコア:0pt.\r(Hi-score:0pt.)");
-    EXPECT_EQ(t.screen[Ctl::lv_l2].text, "LV:0\rExp.:0/10");
-    EXPECT_EQ(t.screen[Ctl::combo_l2].text, "コンボ:1\r(最大コンボ:0)");
-    EXPECT_EQ(t.screen[Ctl::lv_bonus_l].text, "LV BONUS: x1");
+    EXPECT_EQ(t.screen[Ctl::lv_text].text, "LV:0\rExp.:0/10");
+    EXPECT_EQ(t.screen[Ctl::combo_text].text, "コンボ:1\r(最大コンボ:0)");
+    EXPECT_EQ(t.screen[Ctl::lv_bonus_text].text, "LV BONUS: x1");
     my.energy = 0;
     EXPECT_NE(StatusText(t.st()).find("エナジー:\r"), std::string::npos);
 }

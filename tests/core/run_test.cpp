@@ -40,13 +40,13 @@ TEST(ResetRun, PreparesTheRunAndLeavesWhatCarriesOver) {
     st.my.vx = 4;
     st.enemy_slot = 12;
     t.screen.Show(Ctl::start_box);
-    t.screen.Show(Ctl::start_box2);
+    t.screen.Show(Ctl::select_page);
 
     ResetRun(t.g());
 
     EXPECT_FALSE(t.screen.Visible(Ctl::start_box));
-    EXPECT_FALSE(t.screen.Visible(Ctl::start_box2));
-    EXPECT_EQ(t.screen[Ctl::combo_l].max, 40);
+    EXPECT_FALSE(t.screen.Visible(Ctl::select_page));
+    EXPECT_EQ(t.screen[Ctl::combo_gauge].max, 40);
     EXPECT_EQ(st.my.invuln, 1);
     EXPECT_EQ(st.my.x, 150);
     EXPECT_EQ(st.my.y, 300);

@@ -30,18 +30,18 @@ public:
     te& Enemy(int i, i32 x, i32 y, i32 hp) {
         te& e = st().EnemyPool[i];
         e.alive() = 1;
-        e[es::x] = x;
-        e[es::y] = y;
-        e[es::hp] = hp;
-        e[es::tough] = 0;
-        e[es::boss] = 0;
+        e[EnemyField::x] = x;
+        e[EnemyField::y] = y;
+        e[EnemyField::hp] = hp;
+        e[EnemyField::tough] = 0;
+        e[EnemyField::boss] = 0;
         return e;
     }
     te& Bullet(int i, i32 x, i32 y) {
         te& b = st().BulletPool[i];
         b.alive() = 1;
-        b[bs::x] = x;
-        b[bs::y] = y;
+        b[BulletField::x] = x;
+        b[BulletField::y] = y;
         return b;
     }
     // Experience at the threshold, then one more hit: a level-up.
@@ -151,11 +151,11 @@ TEST(GainExp, LevelUpRaisesTheBonusAndGivesEnergy) {
     st.lv_bonus_time = 20;
     st.my.best_lv_bonus = 4;
     st.my.energy = 5;
-    s.t.screen.SetGaugeMax(Ctl::lv_bonus_l2, 7);
+    s.t.screen.SetGaugeMax(Ctl::lv_bonus_gauge, 7);
     s.LevelUp();
     EXPECT_EQ(st.lv_bonus, 5);
     EXPECT_EQ(st.lv_bonus_time, 150);
-    EXPECT_EQ(s.t.screen[Ctl::lv_bonus_l2].max, 150);
+    EXPECT_EQ(s.t.screen[Ctl::lv_bonus_gauge].max, 150);
     EXPECT_EQ(st.my.best_lv_bonus, 5);
     EXPECT_EQ(st.my.energy, 6) << "over the maximum until the next frame caps it";
     EXPECT_EQ(st.my.lv, 1);
@@ -261,11 +261,11 @@ TEST(LevelBlast, PassesOverBossesHighEnemiesAndSparesToughOnes) {
         SCOPED_TRACE(c.name);
         Scoring s;
         te& e = s.Enemy(8, 120, c.y, c.hp);
-        e[es::tough] = c.tough;
-        e[es::boss] = c.boss;
+        e[EnemyField::tough] = c.tough;
+        e[EnemyField::boss] = c.boss;
         s.LevelUp();
         EXPECT_EQ(s.st().combo, c.caught ? 3 : 1);
-        EXPECT_EQ(e[es::hp], c.hp_after);
+        EXPECT_EQ(e[EnemyField::hp], c.hp_after);
         EXPECT_EQ(e.alive() != 0, c.alive_after);
     }
 }

@@ -78,7 +78,7 @@ protected:
         std::vector<Spawned> out;
         for (int k = 1; k <= kLastEnemy + 1; ++k) {
             const te& e = st().EnemyPool[(first + k) % (kLastEnemy + 1)];
-            if (e.alive() != 0) out.push_back({e[es::kind], e[es::x]});
+            if (e.alive() != 0) out.push_back({e[EnemyField::kind], e[EnemyField::x]});
         }
         return out;
     }
@@ -237,25 +237,25 @@ TEST_F(StageTest, TheFieldClearBlowsUpEveryEnemyWithHitPointsForNothing) {
     FreeEnemies();
     te& live = st().EnemyPool[4];
     live.alive() = 3;
-    live[es::hp] = 2;
-    live[es::x] = 120;
-    live[es::y] = 80;
+    live[EnemyField::hp] = 2;
+    live[EnemyField::x] = 120;
+    live[EnemyField::y] = 80;
     te& drained = st().EnemyPool[9];  // a tough enemy left at 0 by a blast stays
     drained.alive() = 1;
-    drained[es::hp] = 0;
+    drained[EnemyField::hp] = 0;
     te& gone = st().EnemyPool[30];  // left the field below: freed, its hit points kept
-    gone[es::hp] = 4;
-    gone[es::x] = 60;
-    gone[es::y] = 431;
+    gone[EnemyField::hp] = 4;
+    gone[EnemyField::x] = 60;
+    gone[EnemyField::y] = 431;
     st().my.stage = 6;
     st().my.km = 950;
     st().my.score = 777;
     const i32 fx = st().fx_index;
     StepSchedule(g());
     EXPECT_EQ(live.alive(), 0);
-    EXPECT_EQ(live[es::hp], 0);
+    EXPECT_EQ(live[EnemyField::hp], 0);
     EXPECT_EQ(drained.alive(), 1);
-    EXPECT_EQ(gone[es::hp], 0) << "the hit points decide, not alive";
+    EXPECT_EQ(gone[EnemyField::hp], 0) << "the hit points decide, not alive";
     ASSERT_EQ(st().fx_index, (fx + 2) % kRingEntries);
     const int first = (fx + 1) % kRingEntries;
     const int second = st().fx_index;

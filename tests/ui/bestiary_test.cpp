@@ -116,9 +116,9 @@ TEST_F(BestiaryTest, RefreshSetsScoreLinePatternLabelsAndPortraits) {
                          Case{7000001, true, true, true, true, false},
                          Case{10000001, true, true, true, true, true}}) {
         Refresh(c.hi);
-        EXPECT_EQ(screen.Visible(Ctl::ex_p1), c.a) << c.hi;
-        EXPECT_EQ(screen.Visible(Ctl::ex_p2), c.b) << c.hi;
-        EXPECT_EQ(screen.Visible(Ctl::ex_p3), c.c) << c.hi;
+        EXPECT_EQ(screen.Visible(Ctl::pattern_a_button), c.a) << c.hi;
+        EXPECT_EQ(screen.Visible(Ctl::pattern_b_button), c.b) << c.hi;
+        EXPECT_EQ(screen.Visible(Ctl::pattern_c_button), c.c) << c.hi;
         EXPECT_EQ(screen.Visible(Ctl::cat6), c.cat6) << c.hi;
         EXPECT_EQ(screen.Visible(Ctl::cat7), c.cat7) << c.hi;
     }
@@ -130,20 +130,20 @@ TEST_F(BestiaryTest, RefreshSetsScoreLinePatternLabelsAndPortraits) {
 
 TEST_F(BestiaryTest, PageOneNextThenBackReturnsToTheTitle) {
     Click(Ctl::score_l);
-    EXPECT_TRUE(screen.Visible(Ctl::help_box));
-    EXPECT_EQ(screen[Ctl::help_box].left, 10);
-    EXPECT_EQ(screen[Ctl::help_box].top, 10);
-    Click(Ctl::Label13);
-    EXPECT_FALSE(screen.Visible(Ctl::help_box));
-    EXPECT_TRUE(screen.Visible(Ctl::help_box2));
-    Click(Ctl::Label14);
-    EXPECT_FALSE(screen.Visible(Ctl::help_box));
-    EXPECT_FALSE(screen.Visible(Ctl::help_box2));
+    EXPECT_TRUE(screen.Visible(Ctl::bestiary_first_page));
+    EXPECT_EQ(screen[Ctl::bestiary_first_page].left, 10);
+    EXPECT_EQ(screen[Ctl::bestiary_first_page].top, 10);
+    Click(Ctl::first_page_next);
+    EXPECT_FALSE(screen.Visible(Ctl::bestiary_first_page));
+    EXPECT_TRUE(screen.Visible(Ctl::bestiary_next_page));
+    Click(Ctl::next_page_back);
+    EXPECT_FALSE(screen.Visible(Ctl::bestiary_first_page));
+    EXPECT_FALSE(screen.Visible(Ctl::bestiary_next_page));
     EXPECT_TRUE(screen.Visible(Ctl::start_box));
     Click(Ctl::score_l);
-    Click(Ctl::Label12);
-    EXPECT_FALSE(screen.Visible(Ctl::help_box));
-    EXPECT_FALSE(screen.Visible(Ctl::help_box2));
+    Click(Ctl::first_page_back);
+    EXPECT_FALSE(screen.Visible(Ctl::bestiary_first_page));
+    EXPECT_FALSE(screen.Visible(Ctl::bestiary_next_page));
     EXPECT_EQ(Sounds(), std::vector<RecordingMedia::Sound>(5, kPage));
 }
 
@@ -155,14 +155,14 @@ TEST_F(BestiaryTest, APatternPageAwakensItsCatTheFirstTimeOnly) {
         const char* message;
     };
     // clang-format off
-    for (const Case c : {Case{Ctl::ex_p1, Ctl::help_box3, &tmy::awake_cat0, "ティオがパワーアップした!!"},
-                         Case{Ctl::ex_p2, Ctl::help_box4, &tmy::awake_cat1, "アルマがパワーアップした!!"},
-                         Case{Ctl::ex_p3, Ctl::help_box5, &tmy::awake_cat2, "ロビンがパワーアップした!!"}}) {
+    for (const Case c : {Case{Ctl::pattern_a_button, Ctl::pattern_page_a, &tmy::awake_cat0, "ティオがパワーアップした!!"},
+                         Case{Ctl::pattern_b_button, Ctl::pattern_page_b, &tmy::awake_cat1, "アルマがパワーアップした!!"},
+                         Case{Ctl::pattern_c_button, Ctl::pattern_page_c, &tmy::awake_cat2, "ロビンがパワーアップした!!"}}) {
         // clang-format on
         for (int opening = 1; opening <= 2; ++opening) {
-            screen.Show(Ctl::help_box2);
+            screen.Show(Ctl::bestiary_next_page);
             Click(c.label);
-            EXPECT_FALSE(screen.Visible(Ctl::help_box2));
+            EXPECT_FALSE(screen.Visible(Ctl::bestiary_next_page));
             EXPECT_TRUE(screen.Visible(c.page));
             EXPECT_EQ(g.st.my.*(c.flag), 1);
             if (opening == 1) {
@@ -182,13 +182,13 @@ TEST_F(BestiaryTest, APatternPageAwakensItsCatTheFirstTimeOnly) {
 }
 
 TEST_F(BestiaryTest, APressOnAPatternPageGoesBackToPageTwo) {
-    for (const Ctl memo : {Ctl::Memo1, Ctl::Memo2, Ctl::Memo3}) {
+    for (const Ctl memo : {Ctl::pattern_a_text, Ctl::pattern_b_text, Ctl::pattern_c_text}) {
         screen.Show(screen[memo].parent);
         ControlMouseDown(g, memo);
         EXPECT_FALSE(screen.Visible(screen[memo].parent)) << Screen::Name(memo);
-        EXPECT_TRUE(screen.Visible(Ctl::help_box2));
+        EXPECT_TRUE(screen.Visible(Ctl::bestiary_next_page));
         EXPECT_EQ(Sounds(), std::vector<RecordingMedia::Sound>{kPage});
-        screen.Hide(Ctl::help_box2);
+        screen.Hide(Ctl::bestiary_next_page);
     }
 }
 
@@ -200,8 +200,8 @@ TEST_F(BestiaryTest, TheResetAsksZeroesTheRecordsAndSaysDone) {
     my.kept_1 = 5;
     my.score = 1234;
     Refresh(my.hi_score);
-    screen.Show(Ctl::help_box);
-    Click(Ctl::Label10);
+    screen.Show(Ctl::bestiary_first_page);
+    Click(Ctl::reset_button);
     EXPECT_EQ(Sounds(), (std::vector<RecordingMedia::Sound>{{0, "2.wav"}}));
     ASSERT_EQ(host.open.size(), 1u);
     EXPECT_EQ(host.open.back().text, "最高スコア等の記録を初期状態に戻します");
@@ -211,7 +211,7 @@ TEST_F(BestiaryTest, TheResetAsksZeroesTheRecordsAndSaysDone) {
     EXPECT_EQ(my.hi_score, 900000);
     EXPECT_TRUE(Sounds().empty());
 
-    Click(Ctl::Label10);
+    Click(Ctl::reset_button);
     Sounds();
     host.Answer(MessageAnswer::kYes);
     EXPECT_EQ(my.hi_score, 0);
@@ -226,10 +226,10 @@ TEST_F(BestiaryTest, TheResetAsksZeroesTheRecordsAndSaysDone) {
     EXPECT_EQ(Sounds(), std::vector<RecordingMedia::Sound>{kPage}) << "3.wav once Done closes";
 
     RefreshUnlocks(g);
-    EXPECT_TRUE(screen.Visible(Ctl::help_box)) << "page 1 stays open";
-    EXPECT_EQ(screen[Ctl::ex_l1].text, "ゼロ") << "the next refresh locks the entries again";
-    EXPECT_FALSE(screen.Visible(Ctl::ex_cg4));
-    EXPECT_FALSE(screen.Visible(Ctl::ex_p1));
+    EXPECT_TRUE(screen.Visible(Ctl::bestiary_first_page)) << "page 1 stays open";
+    EXPECT_EQ(screen[Ctl::zero_text].text, "ゼロ") << "the next refresh locks the entries again";
+    EXPECT_FALSE(screen.Visible(Ctl::statue_picture));
+    EXPECT_FALSE(screen.Visible(Ctl::pattern_a_button));
 }
 
 // Texts measured with the window's real fonts.
@@ -277,7 +277,7 @@ TEST_F(BestiaryTexts, EveryEntryFitsItsLabel) {
 }
 
 TEST_F(BestiaryTexts, ChatLogsAreTurnsThatFitTheirPages) {
-    constexpr Ctl kMemos[] = {Ctl::Memo1, Ctl::Memo2, Ctl::Memo3};
+    constexpr Ctl kMemos[] = {Ctl::pattern_a_text, Ctl::pattern_b_text, Ctl::pattern_c_text};
     constexpr std::size_t kLines[] = {29, 32, 32};
     for (int page = 0; page < 3; ++page) {
         const Control& memo = screen[kMemos[page]];
@@ -316,11 +316,11 @@ TEST(BestiaryPictures, AreZ1ToZ10ShownStretched) {
     Screen s;
     BuildScreen(s);
     AttachBestiaryPictures(s, pictures);
-    EXPECT_EQ(s[Ctl::Image1].picture, &pictures[0]);
-    EXPECT_EQ(s[Ctl::ex_cg10].picture, &pictures[9]);
-    EXPECT_TRUE(s[Ctl::ex_cg10].stretch);
-    EXPECT_EQ(s[Ctl::ex_cg10].parent, Ctl::help_box2);
-    EXPECT_EQ(s[Ctl::ex_cg10].top, 200);
+    EXPECT_EQ(s[Ctl::zero_picture].picture, &pictures[0]);
+    EXPECT_EQ(s[Ctl::mole_picture].picture, &pictures[9]);
+    EXPECT_TRUE(s[Ctl::mole_picture].stretch);
+    EXPECT_EQ(s[Ctl::mole_picture].parent, Ctl::bestiary_next_page);
+    EXPECT_EQ(s[Ctl::mole_picture].top, 200);
 }
 
 // The window reads the records at start-up and writes them at close.

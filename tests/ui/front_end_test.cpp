@@ -39,7 +39,7 @@ protected:
 
 TEST_F(FrontEndTest, StartUpShowsTheTitleAndStartsItsMusic) {
     EXPECT_TRUE(fe.screen().Visible(Ctl::start_box));
-    EXPECT_FALSE(fe.screen().Visible(Ctl::start_box2));
+    EXPECT_FALSE(fe.screen().Visible(Ctl::select_page));
     ASSERT_FALSE(media.music.empty());
     EXPECT_EQ(media.music.front(), "tio.mid");
 }
@@ -165,7 +165,7 @@ TEST_F(FrontEndTest, EveryYesNoBoxIsAnsweredFromTheKeysAndTheController) {
             if (quit) {
                 box_fe.KeyDown(kKeyCtrlQ);
             } else {
-                Label10Click(box_fe.game());
+                AskToResetRecords(box_fe.game());
             }
             ASSERT_NE(box_fe.OpenMessage(), nullptr);
             EXPECT_EQ(box_fe.OpenMessage()->focus, 1) << "starts on No";
@@ -246,8 +246,8 @@ TEST_F(FrontEndTest, AClickOnAButtonAnswersTheBox) {
 }
 
 TEST_F(FrontEndTest, HitTestFindsTheTopmostShowingControl) {
-    EXPECT_EQ(fe.HitTest(170, 320), Ctl::Label3);  // START on the title panel
-    EXPECT_EQ(fe.HitTest(5, 5), Ctl::start_box);   // the panel covers the play field
+    EXPECT_EQ(fe.HitTest(170, 320), Ctl::start_button);  // START on the title panel
+    EXPECT_EQ(fe.HitTest(5, 5), Ctl::start_box);         // the panel covers the play field
     fe.screen().Hide(Ctl::start_box);
     EXPECT_EQ(fe.HitTest(5, 5), Ctl::cg);
     EXPECT_EQ(fe.HitTest(320, 20), Ctl::state_l);
@@ -321,9 +321,9 @@ TEST_F(FrontEndTest, SetPathsCheckTheirTypesAndRanges) {
         EXPECT_EQ(SetStatePath(fe, c.path, c.value).empty(), c.ok) << c.path << " " << c.value;
     }
     EXPECT_EQ(fe.game().st.my.name, "ロビン");
-    EXPECT_EQ(fe.game().st.BulletPool[2][bs::angle], 45);
+    EXPECT_EQ(fe.game().st.BulletPool[2][BulletField::angle], 45);
     EXPECT_EQ(fe.game().st.item_lv.y, -10);
-    EXPECT_TRUE(fe.screen().Visible(Ctl::start_box2));
+    EXPECT_TRUE(fe.screen().Visible(Ctl::select_page));
 }
 
 }  // namespace

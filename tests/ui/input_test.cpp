@@ -32,7 +32,7 @@ protected:
 
 TEST_F(InputTest, EnterOnTheTitleOpensTheSelectScreenAndEnterThereStartsTheRun) {
     Press(kKeyEnter);
-    EXPECT_TRUE(ui().Visible(Ctl::start_box2));
+    EXPECT_TRUE(ui().Visible(Ctl::select_page));
     EXPECT_EQ(t.media.sounds.front(), (RecordingMedia::Sound{0, "1.wav"}));
     EXPECT_EQ(t.media.music.back(), "cats.mid");
     Press(kKeyEnter);
@@ -43,9 +43,9 @@ TEST_F(InputTest, EnterOnTheTitleOpensTheSelectScreenAndEnterThereStartsTheRun) 
 
 TEST_F(InputTest, EnterOnTheTitleAlsoRunsTheLaterTests) {
     // Space pressed before: the later tests still see paused; Enter itself matches none.
-    ui().Hide(Ctl::start_box2);
+    ui().Hide(Ctl::select_page);
     FormKeyDown(t.g(), kKeyEnter);
-    EXPECT_TRUE(ui().Visible(Ctl::start_box2));
+    EXPECT_TRUE(ui().Visible(Ctl::select_page));
     EXPECT_FALSE(st().paused);
 }
 
@@ -113,7 +113,7 @@ TEST_F(InputTest, TheEndingCannotBeLeftInItsFirst100Frames) {
 }
 
 TEST_F(InputTest, TheCursorClampsAndFallsBackToZeroOnAHiddenPortrait) {
-    ui().Show(Ctl::start_box2);
+    ui().Show(Ctl::select_page);
     RefreshPortraits(t.g());  // hi-score 0: cats 0..2 only
     st().sel_cat = 2;
     FormKeyDown(t.g(), kKeyRight);

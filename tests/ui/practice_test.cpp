@@ -118,7 +118,7 @@ TEST_F(PracticeTest, TheRunEndsAtTheTallyWithTheRecordsAsTheyWereAndTheSelectScr
     EXPECT_FALSE(practice.running());
     EXPECT_EQ(Fields(), before);
     EXPECT_TRUE(t.screen.Visible(Ctl::start_box));
-    EXPECT_TRUE(t.screen.Visible(Ctl::start_box2));
+    EXPECT_TRUE(t.screen.Visible(Ctl::select_page));
     EXPECT_TRUE(st.game_over) << "the game ignores the run's keys until the next start";
     EXPECT_EQ(t.media.music.back(), "cats.mid");
 }
@@ -133,7 +133,7 @@ TEST_F(PracticeTest, XAfterAPracticeGameOverGoesBackToTheSelectScreen) {
     EXPECT_TRUE(Key(kKeyX));
     EXPECT_FALSE(practice.running());
     EXPECT_EQ(Fields(), before);
-    EXPECT_TRUE(t.screen.Visible(Ctl::start_box2));
+    EXPECT_TRUE(t.screen.Visible(Ctl::select_page));
 }
 
 TEST_F(PracticeTest, TheMouseTogglesPracticeStepsTheStageAndStartsFromAPortrait) {

@@ -45,17 +45,17 @@ TEST(ScreenPainter, HidingMovingAndRetextingRedrawWhatLayUnder) {
         EXPECT_EQ(FirstDifference(painted, full), "") << what;
     };
     step("first paint");
-    s[Ctl::Label1].text = "もう一度 123";
+    s[Ctl::subtitle].text = "もう一度 123";
     step("new text");
-    s.Hide(Ctl::Label2);
+    s.Hide(Ctl::title_text);
     step("a label hidden over its panel");
-    s[Ctl::Label3].left += 17;
-    s[Ctl::Label3].top -= 5;
+    s[Ctl::start_button].left += 17;
+    s[Ctl::start_button].top -= 5;
     step("a label moved");
     s.Hide(Ctl::start_box);
     step("a parent hidden with its children");
     s.Show(Ctl::start_box);
-    s.Show(Ctl::Label2);
+    s.Show(Ctl::title_text);
     step("shown again");
     Bitmap picture;
     picture.Resize(20, 20, 0x00FF00);
@@ -63,7 +63,7 @@ TEST(ScreenPainter, HidingMovingAndRetextingRedrawWhatLayUnder) {
     step("a new picture");
     picture.pixels[37] = 0xFF0000;
     step("a picture's pixels changed in place");
-    s.SetGaugePosition(Ctl::lv_l, 40);
+    s.SetGaugePosition(Ctl::lv_gauge, 40);
     step("a gauge moved");
 }
 

@@ -22,7 +22,7 @@ protected:
         BuildScreen(t.screen);
         t.screen.Show(Ctl::start_box);
     }
-    void Press() { ControlMouseDown(t.g(), Ctl::Label4); }
+    void Press() { ControlMouseDown(t.g(), Ctl::message_button); }
     const std::string& Shown() { return t.screen[Ctl::mes_l].text; }
     testing::TestGame t;
 };
@@ -53,9 +53,9 @@ TEST_F(StoryTest, TheCycleRunsFortyEightPressesAndStartsOver) {
 TEST_F(StoryTest, TheStoryTextAdvancesTooAndNothingElseDoes) {
     ControlMouseDown(t.g(), Ctl::mes_l);
     EXPECT_EQ(t.st().story_page, 1);
-    ControlClick(t.g(), Ctl::Label4);
+    ControlClick(t.g(), Ctl::message_button);
     ControlClick(t.g(), Ctl::mes_l);
-    ControlMouseDown(t.g(), Ctl::Label3);
+    ControlMouseDown(t.g(), Ctl::start_button);
     FormKeyDown(t.g(), 13);
     EXPECT_EQ(t.st().story_page, 1);
 }

@@ -206,7 +206,7 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
             ExpectFits(l, ctl, ctl.text, "control " + std::to_string(i));
         }
         // Auto-sized labels grow with their text: the title must stay within the window.
-        const Control& title = screen[Ctl::Label2];
+        const Control& title = screen[Ctl::title_text];
         UseFont(title);
         ExpectLineFits(l, title.text, title.left, kWindowColumns, "the title");
         const std::vector<int> art_left = TitleArtLeft(screen);
