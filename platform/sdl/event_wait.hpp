@@ -2,7 +2,7 @@
 //
 // While any joystick is connected, SDL_WaitEventTimeout no longer sleeps on the display: it
 // pumps and sleeps one millisecond in turn, a thousand wake-ups a second, which on the title
-// screen is three and a half times the main thread's processor time. For an X11 window this
+// screen triples the main thread's processor time (bench/platform_paths.md). For an X11 window this
 // waits in poll(2) instead, on the display's connection and on descriptors of its own for the
 // joysticks' device nodes (each reader of an input device gets every event, so reading ours
 // takes nothing from SDL's), and lets SDL pump when one of them stirs or the time is up. An
