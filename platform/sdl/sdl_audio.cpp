@@ -369,6 +369,9 @@ SdlAudio::~SdlAudio() {
     midi_->StopWorker();
     // Closing the device waits for the audio thread: when it holds the lock for good, the
     // device is left to the end of the process, and so is what its music hook uses.
+    // A call that only came late (a loaded machine) runs soon: the device is closed after it.
+    // One still waiting after that is taken for an audio thread that holds its lock for good.
+    if (ok_ && Stalled()) mixer_->guard.Drain(std::chrono::seconds(1));
     if (ok_ && !Stalled()) {
         // No reports for the halts below: nobody is left to act on them.
         Mix_ChannelFinished(nullptr);
