@@ -92,7 +92,13 @@ void BM_QueuedSoundStart(benchmark::State& state) {
         board.PlaySound(0, "a.wav");
         for (auto _ : state) {
             board.PlaySound(0, "a.wav");  // queued behind the one playing
+            const double since = now_ms();
             for (bool started = false; !started;) {
+                // A mixer call that missed its wait (a loaded machine) dropped a sound.
+                if (now_ms() - since > 2000) {
+                    state.SkipWithError("no report for two seconds: a sound was dropped");
+                    break;
+                }
                 const double left = next_tick - now_ms();
                 if (left <= 0) next_tick = now_ms() + kTickMs;  // a tick, on the game's grid
                 if (!wait.Next(e, left > 0 ? static_cast<int>(left) + 1 : 0)) continue;

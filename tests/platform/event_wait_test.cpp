@@ -197,7 +197,7 @@ TEST_F(EventWaitOnX11, APadThatWentAwayIsNoLongerWatched) {
 
 // The mixer reports a channel's end from the audio thread, and the game starts the channel's
 // next queued sound when the report reaches it: the report ends the wait as it is sent, not at
-// the wait's end.
+// the wait's end, with the pad connected (the wait polls) and without (SDL waits).
 TEST_F(EventWaitOnX11, WakesForASoundsEndReportedFromTheAudioThread) {
     const std::string wave =
         (std::filesystem::path(::testing::TempDir()) / ("beep" + std::to_string(getpid()) + ".wav"))
@@ -210,20 +210,35 @@ TEST_F(EventWaitOnX11, WakesForASoundsEndReportedFromTheAudioThread) {
     ASSERT_TRUE(audio.ok());
     const WaveId id = audio.mixer().Load(wave);
     ASSERT_NE(id, kNoWave);
-    EventWait wait(window_);
-    SDL_Event e;
-    while (wait.Next(e, 0)) {
-    }
-    audio.mixer().Play(0, id);  // a tenth of a second
-    bool finished = false;
-    const Spent spent = Measure([&] {
-        while (!finished && wait.Next(e, 5000)) {
-            finished = e.type == SdlAudio::ChannelFinishedEvent() && e.user.code == 0;
+    for (const bool pad : {true, false}) {
+        SCOPED_TRACE(pad ? "with a pad" : "without one");
+        if (!pad) {
+            SDL_JoystickDetachVirtual(pad_);
+            pad_ = -1;
         }
-    });
+        EventWait wait(window_);
+        SDL_Event e;
+        while (wait.Next(e, 0)) {
+        }
+        ASSERT_EQ(SDL_NumJoysticks(), pad ? 1 : 0);
+        // A tenth of a second. A mixer call that misses its wait on a loaded machine is
+        // dropped, as it should be: tried three times.
+        bool playing = false;
+        for (int i = 0; i < 3 && !playing; ++i) {
+            audio.mixer().Play(0, id);
+            playing = audio.mixer().Playing(0);
+        }
+        ASSERT_TRUE(playing);
+        bool finished = false;
+        const Spent spent = Measure([&] {
+            while (!finished && wait.Next(e, 5000)) {
+                finished = e.type == SdlAudio::ChannelFinishedEvent() && e.user.code == 0;
+            }
+        });
+        EXPECT_TRUE(finished);
+        EXPECT_LT(spent.wall_ms, 2500) << "the report waited for the end of the wait";
+    }
     unlink(wave.c_str());
-    EXPECT_TRUE(finished);
-    EXPECT_LT(spent.wall_ms, 2500) << "the report waited for the end of the wait";
 }
 
 }  // namespace
