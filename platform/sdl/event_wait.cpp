@@ -6,17 +6,26 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 
 namespace karnea {
 namespace {
 
 // A pad whose node cannot be watched is still read by SDL's pump, at least this often.
 constexpr int kUnwatchedPadMs = 8;
+
+// Readable once an event was posted since the last wait read it; -1 when none could be made
+// (a post then waits for the next wake, as a push does).
+int PostedFd() {
+    static const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
 
 std::vector<std::string> SdlPadNodes() {
     std::vector<std::string> nodes;
@@ -38,6 +47,16 @@ void* X11DisplayOf(SDL_Window* window) {
 }
 
 }  // namespace
+
+bool PostEvent(SDL_Event& e) {
+    if (SDL_PushEvent(&e) != 1) return false;
+    // After the push: the wait that wakes finds the event queued. (The one failure, a full
+    // counter, leaves the descriptor readable anyway.)
+    const std::uint64_t one = 1;
+    const ssize_t written = PostedFd() >= 0 ? write(PostedFd(), &one, sizeof one) : 0;
+    static_cast<void>(written);
+    return true;
+}
 
 EventWait::EventWait(SDL_Window* window) : EventWait(window, SdlPadNodes) {}
 
@@ -117,9 +136,17 @@ bool EventWait::Next(SDL_Event& e, int timeout_ms) {
         // Events Xlib has read already would not stir the connection.
         if (XEventsQueued(display, QueuedAlready) == 0) {
             polled_.assign(1, pollfd{ConnectionNumber(display), POLLIN, 0});
+            polled_.push_back(pollfd{PostedFd(), POLLIN, 0});  // ignored when -1
             for (int fd : pad_fds_) polled_.push_back(pollfd{fd, POLLIN, 0});
-            if (poll(polled_.data(), polled_.size(), wait) > 0)
-                DrainPads(std::span<const pollfd>(polled_).subspan(1));
+            if (poll(polled_.data(), polled_.size(), wait) > 0) {
+                if (polled_[1].revents != 0) {
+                    // Read to wait again; what was posted is in SDL's queue.
+                    std::uint64_t posts = 0;
+                    const ssize_t got = read(PostedFd(), &posts, sizeof posts);
+                    static_cast<void>(got);
+                }
+                DrainPads(std::span<const pollfd>(polled_).subspan(2));
+            }
         }
         if (SDL_PollEvent(&e) != 0) return true;
     }

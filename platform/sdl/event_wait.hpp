@@ -2,10 +2,12 @@
 //
 // While any joystick is connected, SDL_WaitEventTimeout no longer sleeps on the display: it
 // pumps and sleeps one millisecond in turn, a thousand wake-ups a second, which on the title
-// screen is three and a half times the main thread's processor time. For an X11 window this
+// screen triples the main thread's processor time (bench/platform_paths.md). For an X11 window this
 // waits in poll(2) instead, on the display's connection and on descriptors of its own for the
 // joysticks' device nodes (each reader of an input device gets every event, so reading ours
-// takes nothing from SDL's), and lets SDL pump when one of them stirs or the time is up.
+// takes nothing from SDL's), and lets SDL pump when one of them stirs or the time is up. An
+// event another thread pushes wakes SDL's own wait but not the poll: such a thread posts it
+// with PostEvent, which also wakes the poll.
 #pragma once
 
 #include <poll.h>
@@ -33,7 +35,8 @@ public:
     EventWait& operator=(const EventWait&) = delete;
 
     // As SDL_WaitEventTimeout: true with the next event in `e`, false once `timeout_ms` passed
-    // without one (at once for 0). An event pushed by another thread waits for the next wake.
+    // without one (at once for 0). An event another thread pushes with SDL_PushEvent waits for
+    // the next wake; one posted with PostEvent ends the wait.
     bool Next(SDL_Event& e, int timeout_ms);
 
     // The pad nodes being watched now.
@@ -50,8 +53,12 @@ private:
     PadNodes pad_nodes_;
     std::vector<std::string> pad_paths_;  // as last read from pad_nodes_
     std::vector<int> pad_fds_;            // -1: not watched
-    std::vector<pollfd> polled_;          // the display's connection, then the pads
+    std::vector<pollfd> polled_;          // the display's connection, the posts, the pads
     bool unwatched_pad_ = false;          // a pad with a node that could not be watched
 };
+
+// As SDL_PushEvent, from any thread, and then wakes the EventWait waiting in poll(2). True once
+// the event is queued.
+bool PostEvent(SDL_Event& e);
 
 }  // namespace karnea

@@ -40,22 +40,26 @@ struct MixerGuard::State {
     }
 };
 
-MixerGuard::MixerGuard() : state_(std::make_shared<State>()) {
-    std::thread([state = state_] {
-        state->Work();
-        SDL_TLSCleanup();  // SDL keeps per-thread data (its error message) for threads it did not
-                           // start
-    }).detach();
-}
+MixerGuard::MixerGuard()
+    : state_(std::make_shared<State>()), thread_([state = state_] {
+          state->Work();
+          // SDL keeps per-thread data (its error message) for threads it did not start.
+          SDL_TLSCleanup();
+      }) {}
 
 MixerGuard::~MixerGuard() {
-    // A thread stuck behind the audio lock may never come back: the process ends without it.
-    Drain(std::chrono::seconds(1));
+    const bool drained = Drain(std::chrono::seconds(1));
     {
         std::lock_guard<std::mutex> hold(state_->lock);
         state_->quit = true;
     }
     state_->work.notify_one();
+    // Drained, the thread only has to see `quit`; stuck, it may never come back.
+    if (drained) {
+        thread_.join();
+    } else {
+        thread_.detach();
+    }
 }
 
 bool MixerGuard::Run(std::function<void()> call, std::chrono::milliseconds wait, bool droppable) {

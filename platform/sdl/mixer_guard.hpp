@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace karnea {
 
@@ -14,8 +15,9 @@ namespace karnea {
 class MixerGuard {
 public:
     MixerGuard();
-    // Waits up to a second for the calls still queued; past that, the guard's thread is left to
-    // finish (or not) on its own.
+    // Waits up to a second for the calls still queued, then ends the thread and joins it. Only
+    // a call stuck past that (an audio thread that holds its lock for good, which the process
+    // then ends without closing) keeps the thread: joining it would hang the close.
     ~MixerGuard();
     MixerGuard(const MixerGuard&) = delete;
     MixerGuard& operator=(const MixerGuard&) = delete;
@@ -32,7 +34,8 @@ public:
 
 private:
     struct State;
-    std::shared_ptr<State> state_;  // shared with the thread, which may outlive the guard
+    std::shared_ptr<State> state_;  // shared with the thread, for the stuck case
+    std::thread thread_;
 };
 
 }  // namespace karnea

@@ -20,6 +20,7 @@
 #include "platform/files.hpp"
 #include "platform/fluid_song_synth.hpp"
 #include "platform/midi_file.hpp"
+#include "platform/sdl/event_wait.hpp"
 #include "platform/sdl/mix_limiter.hpp"
 #include "platform/sdl/mixer_guard.hpp"
 #include "platform/song_loop.hpp"
@@ -36,7 +37,7 @@ constexpr std::chrono::milliseconds kMixerWait{15};
 constexpr std::chrono::milliseconds kMusicWait{50};
 
 // Runs on the audio thread (or inside Mix_HaltChannel): it only posts an event, the main
-// loop decides what to play next.
+// loop decides what to play next. Posted, it wakes the loop's wait at once.
 void SDLCALL OnMixChannelFinished(int channel) {
     const std::uint32_t type = SdlAudio::ChannelFinishedEvent();
     if (type == static_cast<std::uint32_t>(-1)) return;  // no event type could be registered
@@ -44,7 +45,7 @@ void SDLCALL OnMixChannelFinished(int channel) {
     SDL_zero(event);
     event.type = type;
     event.user.code = channel;
-    SDL_PushEvent(&event);
+    PostEvent(event);
 }
 
 // Without a sound card, ALSA's library prints a dozen lines of configuration errors on stderr
@@ -368,6 +369,9 @@ SdlAudio::~SdlAudio() {
     midi_->StopWorker();
     // Closing the device waits for the audio thread: when it holds the lock for good, the
     // device is left to the end of the process, and so is what its music hook uses.
+    // A call that only came late (a loaded machine) runs soon: the device is closed after it.
+    // One still waiting after that is taken for an audio thread that holds its lock for good.
+    if (ok_ && Stalled()) mixer_->guard.Drain(std::chrono::seconds(1));
     if (ok_ && !Stalled()) {
         // No reports for the halts below: nobody is left to act on them.
         Mix_ChannelFinished(nullptr);

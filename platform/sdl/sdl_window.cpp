@@ -1,9 +1,8 @@
-// sdl_window.cpp -- an SDL2 window showing the game's picture scaled by whole pixels, where it
-// may have changed only: by the X server where it can, else into the window's surface here.
+// sdl_window.cpp -- an SDL2 window showing the game's picture scaled by whole pixels into its
+// surface, where it may have changed only.
 #include "platform/sdl/sdl_window.hpp"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 
@@ -42,16 +41,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SysWMinfo wm;
-    SDL_VERSION(&wm.version);
-    const char* in_process = SDL_getenv("KARNEA_SCALE_IN_PROCESS");
-    if ((in_process == nullptr || std::string(in_process) != "1") &&
-        SDL_GetWindowWMInfo(win->window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11) {
-        win->x11_ = X11Scaler::Attach(wm.info.x11.display, wm.info.x11.window, w, h);
-    }
-    // Without the server's scaling the window's own surface is made now, so that a window that
-    // cannot show anything says so at once.
-    if (win->x11_ == nullptr && SDL_GetWindowSurface(win->window_) == nullptr) {
+    // The window's own surface is made now, so that a window that cannot show anything says so
+    // at once.
+    if (SDL_GetWindowSurface(win->window_) == nullptr) {
         error = SDL_GetError();
         return nullptr;
     }
@@ -61,7 +53,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& caption, int w, in
 
 SdlWindow::~SdlWindow() {
     SDL_DelEventWatch(&SdlWindow::WatchEvent, this);
-    x11_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -110,36 +101,6 @@ bool SdlWindow::ChooseBoxes(const FrameDamage& damage) {
     return !boxes_.empty();
 }
 
-void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
-    const Bitmap& img = client.image();
-    // A picture not shown leaves the damage unknown: the next one is looked at whole.
-    if (img.width != width_ || img.height != height_) {
-        whole_ = true;
-        return;
-    }
-    if (x11_ == nullptr) {
-        PresentOnSurface(img, damage);
-        return;
-    }
-    // The server is asked for the window's size only when SDL's changes or the window was
-    // exposed or resized: a round trip each tick would cost more than the whole present.
-    int sdl_w = 0;
-    int sdl_h = 0;
-    SDL_GetWindowSize(window_, &sdl_w, &sdl_h);
-    if (whole_ || sdl_w != sdl_w_ || sdl_h != sdl_h_) {
-        sdl_w_ = sdl_w;
-        sdl_h_ = sdl_h;
-        surface_w_ = sdl_w;
-        surface_h_ = sdl_h;
-        x11_->WindowSize(surface_w_, surface_h_);
-        whole_ = true;
-    }
-    Place(surface_w_, surface_h_);
-    if (!ChooseBoxes(damage)) return;
-    x11_->Present(img, boxes_, shown_scale_, shown_x_, shown_y_, surface_w_, surface_h_, whole_);
-    whole_ = false;
-}
-
 void SdlWindow::Place(int w, int h) {
     shown_scale_ = std::max(1, std::min(w / width_, h / height_));
     shown_x_ = std::max(0, (w - width_ * shown_scale_) / 2);
@@ -166,7 +127,13 @@ bool SdlWindow::ToPicture(int window_x, int window_y, int& x, int& y) const {
     return x >= 0 && x < width_ && y >= 0 && y < height_;
 }
 
-void SdlWindow::PresentOnSurface(const Bitmap& img, const FrameDamage& damage) {
+void SdlWindow::Present(const Canvas& client, const FrameDamage& damage) {
+    const Bitmap& img = client.image();
+    // A picture not shown leaves the damage unknown: the next one is looked at whole.
+    if (img.width != width_ || img.height != height_) {
+        whole_ = true;
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) {
         whole_ = true;

@@ -1,6 +1,5 @@
 // sdl_window.hpp -- the game's one fixed-size window, shown at an integer scale: each present
-// sends only the part of the picture that changed. On X11 the display server scales it (see
-// x11_scaler.hpp); elsewhere it is scaled here into the window's own surface.
+// scales only the part of the picture that changed into the window's own surface.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +9,6 @@
 
 #include "platform/canvas.hpp"
 #include "platform/scaled_frame.hpp"
-#include "platform/sdl/x11_scaler.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -40,9 +38,6 @@ public:
     // Fullscreen on the desktop's mode: the largest integer scale that fits, centred on black.
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
-    // Whether the display server scales the picture (X11 with RENDER, unless the environment
-    // sets KARNEA_SCALE_IN_PROCESS=1) rather than this process.
-    bool scaled_by_display() const { return x11_ != nullptr; }
     SDL_Window* handle() const { return window_; }
     // A point of the window (as SDL's mouse events give it) in game pixels, by the scale and
     // the black margins the picture was last shown with. False outside the picture; the point
@@ -57,17 +52,12 @@ private:
     static int WatchEvent(void* self, SDL_Event* event);
     // The boxes of the damage to redraw, in game pixels; false when there are none.
     bool ChooseBoxes(const FrameDamage& damage);
-    // Scales the boxes into the window's surface and shows them there.
-    void PresentOnSurface(const Bitmap& img, const FrameDamage& damage);
     // The largest whole scale whose picture fits a window of w x h, centred on black.
     void Place(int w, int h);
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<X11Scaler> x11_;  // null: the surface is scaled into here
-    bool whole_ = true;               // the next present redraws the whole window
-    int surface_w_ = 0;               // the window's size in its pixels at the last present
+    bool whole_ = true;  // the next present redraws the whole window
+    int surface_w_ = 0;  // the window's size in its pixels at the last present
     int surface_h_ = 0;
-    int sdl_w_ = 0;  // SDL's idea of it then (the server's scaling asks the server)
-    int sdl_h_ = 0;
     std::vector<std::uint32_t> convert_;  // for a surface of another pixel format
     std::vector<PixelBox> boxes_;         // what to redraw, in game pixels
     std::vector<SDL_Rect> rects_;         // the same on the window

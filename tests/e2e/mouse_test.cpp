@@ -137,8 +137,7 @@ struct Config {
     const char* name;
     const char* screen;
     const char* settings;
-    int scale;        // 0: fullscreen
-    const char* env;  // more of the game's environment
+    int scale;  // 0: fullscreen
 };
 
 TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
@@ -170,12 +169,10 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
     const std::vector<ButtonBox> quit = Buttons("終了しますか？", MessageButtons::kYesNo);
 
     const std::vector<Config> configs = {
-        {"scale 1", "2048x1920x24", "scale 1\nfullscreen 0\n", 1, ""},
-        {"scale 2", "2048x1920x24", "scale 2\nfullscreen 0\n", 2, ""},
-        {"scale 4", "2048x1920x24", "scale 4\nfullscreen 0\n", 4, ""},
-        {"fullscreen", "1600x1200x24", "scale 1\nfullscreen 1\n", 0, ""},
-        {"fullscreen, scaled in the process", "1600x1200x24", "scale 1\nfullscreen 1\n", 0,
-         "KARNEA_SCALE_IN_PROCESS=1 "},
+        {"scale 1", "2048x1920x24", "scale 1\nfullscreen 0\n", 1},
+        {"scale 2", "2048x1920x24", "scale 2\nfullscreen 0\n", 2},
+        {"scale 4", "2048x1920x24", "scale 4\nfullscreen 0\n", 4},
+        {"fullscreen", "1600x1200x24", "scale 1\nfullscreen 1\n", 0},
     };
     std::vector<std::unique_ptr<GameFolder>> folders;
     std::vector<std::unique_ptr<XvfbServer>> servers;
@@ -354,7 +351,7 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
         f.Write("actions.txt", actions);
         const fs::path driver = f.Write("drive.sh", kDriver);
         fs::permissions(driver, fs::perms::owner_all, fs::perm_options::add);
-        command += std::string("(") + (c.scale == 0 ? "WM=openbox " : "") + c.env +
+        command += std::string("(") + (c.scale == 0 ? "WM=openbox " : "") +
                    "DISPLAY=" + servers.back()->display() +
                    " ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " +
                    ShellQuote(driver.string()) + " " + ShellQuote(KARNEA_EXECUTABLE) + " " +

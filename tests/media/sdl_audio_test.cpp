@@ -513,6 +513,44 @@ TEST_F(SdlAudioTest, AMixerHeldByTheAudioThreadDropsSoundsInsteadOfWaiting) {
     alarm(0);
 }
 
+// A call that only came late (the audio thread let go of its lock soon after, as on a loaded
+// machine) is not a stuck device: the close waits for it and closes the device, instead of
+// leaving it, and what its music uses, to the end of the process.
+TEST_F(SdlAudioTest, ACallThatCameLateIsWaitedForAtTheClose) {
+    const std::string wave = Write("beep.wav", Wave(40));
+    alarm(60);
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false;
+    std::thread holder;
+    {
+        SdlAudio audio(5, "");
+        ASSERT_TRUE(audio.ok());
+        const WaveId id = audio.mixer().Load(wave);
+        ASSERT_NE(id, kNoWave);
+        const SDL_AudioDeviceID device = 2;  // the first device opened: the mixer's
+        holder = std::thread([&] {
+            SDL_LockAudioDevice(device);
+            {
+                std::lock_guard<std::mutex> lock(m);
+                held = true;
+            }
+            cv.notify_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            SDL_UnlockAudioDevice(device);
+        });
+        {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return held; });
+        }
+        audio.mixer().Play(0, id);  // waits its 15 ms, then is left queued
+        ASSERT_TRUE(audio.Stalled());
+    }
+    holder.join();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0U) << "the device was left open";
+    alarm(0);
+}
+
 TEST_F(SdlAudioTest, WithoutADeviceEverythingIsASilentNoOp) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const std::string wave = Write("beep.wav", Wave(10));

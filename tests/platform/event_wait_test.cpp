@@ -1,6 +1,6 @@
 // event_wait_test.cpp -- waiting for events in a real X window with a joystick connected: the
-// thread sleeps through the wait, wakes for the display and for a pad's node, and does not spin
-// on a pad that went away.
+// thread sleeps through the wait, wakes for the display, for a pad's node and for a sound
+// channel's end reported from the audio thread, and does not spin on a pad that went away.
 #include "platform/sdl/event_wait.hpp"
 
 #include <fcntl.h>
@@ -13,10 +13,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "platform/sdl/sdl_audio.hpp"
 #include "tests/support/xvfb_server.hpp"
+#include "tools/sound/wav_file.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) would rename gtest's own.
 #include <SDL.h>
@@ -190,6 +193,52 @@ TEST_F(EventWaitOnX11, APadThatWentAwayIsNoLongerWatched) {
     EXPECT_LT(spent.cpu_ms, 40);
     // A pad not watched is still pumped for every few milliseconds, not every one.
     EXPECT_LT(spent.wakeups, 120);
+}
+
+// The mixer reports a channel's end from the audio thread, and the game starts the channel's
+// next queued sound when the report reaches it: the report ends the wait as it is sent, not at
+// the wait's end, with the pad connected (the wait polls) and without (SDL waits).
+TEST_F(EventWaitOnX11, WakesForASoundsEndReportedFromTheAudioThread) {
+    const std::string wave =
+        (std::filesystem::path(::testing::TempDir()) / ("beep" + std::to_string(getpid()) + ".wav"))
+            .string();
+    std::string error;
+    ASSERT_TRUE(sound::WriteFileAtomically(
+        wave, sound::EncodeWav(std::vector<std::int16_t>(2205, 0x0800), 22050), error))
+        << error;
+    SdlAudio audio(5, "");
+    ASSERT_TRUE(audio.ok());
+    const WaveId id = audio.mixer().Load(wave);
+    ASSERT_NE(id, kNoWave);
+    for (const bool pad : {true, false}) {
+        SCOPED_TRACE(pad ? "with a pad" : "without one");
+        if (!pad) {
+            SDL_JoystickDetachVirtual(pad_);
+            pad_ = -1;
+        }
+        EventWait wait(window_);
+        SDL_Event e;
+        while (wait.Next(e, 0)) {
+        }
+        ASSERT_EQ(SDL_NumJoysticks(), pad ? 1 : 0);
+        // A tenth of a second. A mixer call that misses its wait on a loaded machine is
+        // dropped, as it should be: tried three times.
+        bool playing = false;
+        for (int i = 0; i < 3 && !playing; ++i) {
+            audio.mixer().Play(0, id);
+            playing = audio.mixer().Playing(0);
+        }
+        ASSERT_TRUE(playing);
+        bool finished = false;
+        const Spent spent = Measure([&] {
+            while (!finished && wait.Next(e, 5000)) {
+                finished = e.type == SdlAudio::ChannelFinishedEvent() && e.user.code == 0;
+            }
+        });
+        EXPECT_TRUE(finished);
+        EXPECT_LT(spent.wall_ms, 2500) << "the report waited for the end of the wait";
+    }
+    unlink(wave.c_str());
 }
 
 }  // namespace

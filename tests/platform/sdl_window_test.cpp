@@ -1,6 +1,6 @@
 // sdl_window_test.cpp -- what a real X window shows after each present, read back from the X
-// server: the picture scaled by whole pixels, redrawn inside the damage only, whether the server
-// or this process does the scaling; and the window's points mapped back to the picture's.
+// server: the picture scaled by whole pixels, redrawn inside the damage only, with and without
+// shared memory between SDL and the server; and the window's points mapped back to the picture's.
 #include "platform/sdl/sdl_window.hpp"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
 // SDL's D-Bus connection (made with its X11 video) keeps a buffer past SDL_Quit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -120,11 +119,8 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
     struct Case {
         const char* name;
         bool shared_memory;  // the server has MIT-SHM (a remote one has not)
-        bool by_display;
     };
-    const Case cases[] = {{"scaled by the X server, through shared memory", true, true},
-                          {"scaled by the X server, pixels in the requests", false, true},
-                          {"scaled in the process", true, false}};
+    const Case cases[] = {{"through shared memory", true}, {"pixels in the requests", false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         testing::XvfbServer server(k.shared_memory
@@ -132,23 +128,19 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
                                        : std::vector<std::string>{"-extension", "MIT-SHM"});
         ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
         setenv("DISPLAY", server.display().c_str(), 1);
-        if (k.by_display) {
-            unsetenv("KARNEA_SCALE_IN_PROCESS");
-        } else {
-            setenv("KARNEA_SCALE_IN_PROCESS", "1", 1);
-        }
-        const bool by_display = k.by_display;
         std::string error;
         auto window = SdlWindow::Open("test", kW, kH, error);
         ASSERT_NE(window, nullptr) << error;
-        EXPECT_EQ(window->scaled_by_display(), by_display);
         ASSERT_EQ(window->max_scale(), 4) << "the screen fits every scale up to 4";
         const XWindow x = XOf(*window);
         ASSERT_NE(x.display, nullptr);
-        EXPECT_EQ(XShmQueryExtension(x.display) != 0, k.shared_memory);
+        int opcode = 0;
+        int first_event = 0;
+        int first_error = 0;
+        EXPECT_EQ(XQueryExtension(x.display, "MIT-SHM", &opcode, &first_event, &first_error) != 0,
+                  k.shared_memory);
         std::mt19937 rng(7);
         Canvas c(kW, kH);
-        // 3 is the scale whose transform is not exact in the server's fixed point.
         for (const int s : {1, 3, 2, 4}) {
             SCOPED_TRACE("scale " + std::to_string(s));
             window->SetScale(s);
@@ -176,20 +168,6 @@ TEST(SdlWindowOnX11, ShowsThePictureScaledAndRedrawsOnlyTheDamage) {
             EXPECT_EQ(FirstDifference(x, c.image(), s), "");
             ExpectMouseMapping(*window, s, 0, 0);
         }
-        // Fullscreen with no window manager to act on it: SDL takes the window to be as large
-        // as the screen, while the server keeps it as it was. The server's scaling fits the
-        // picture to the real window (SDL's own surface follows SDL's idea of it).
-        if (!by_display) continue;
-        window->SetFullscreen(true);
-        ASSERT_TRUE(window->fullscreen());
-        SDL_PumpEvents();
-        XWindowAttributes real;
-        ASSERT_NE(XGetWindowAttributes(x.display, x.window, &real), 0);
-        ASSERT_EQ(real.width, kW * 4) << "a window manager resized the window";
-        Scribble(c, {0, 0, kW, kH}, rng);
-        window->Present(c, FrameDamage{});
-        EXPECT_EQ(FirstDifference(x, c.image(), 4), "");
-        ExpectMouseMapping(*window, 4, 0, 0);
     }
     SDL_Quit();  // and SDL's D-Bus connection with it
 }
