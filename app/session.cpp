@@ -105,7 +105,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
       fe(std::make_unique<FrontEnd>(root, game_media, clock, &fonts, port())),
       recorder(*fe, !opt.headless),
       keeper(*fe, recorder, root),
-      title_extras(root, root, game_media, &fonts, port()) {
+      title_labels(root, root, game_media, &fonts, port()) {
     if (window && !audio.ok()) {
         std::fprintf(stderr, "karnea6: no sound device could be opened; playing without sound\n");
     }
@@ -129,7 +129,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
                      lock->error().c_str(), kBestRunsFile);
     }
     fe->SetPictureFolder(folders.assets);
-    title_extras.SetPictureFolder(folders.assets);
+    title_labels.SetPictureFolder(folders.assets);
     fe->FormCreate(seed);
     if (second) {
         const std::string why = "Another copy of the game is running with the records in " + root +
@@ -178,13 +178,13 @@ void Session::ShowWindow() {
 void Session::StartRecording() {
     recorder.Start(seed);
     fe->SetObserver(&keeper);
-    fe->Keep(title_extras);
+    fe->Keep(title_labels);
 }
 
 int Session::FinishRecording(int status) {
     keeper.Finish();
     fe->SetObserver(nullptr);
-    fe->Drop(title_extras);
+    fe->Drop(title_labels);
     recorder.Finish();
     // The last run's replay stays beside the records; failing to keep it is not an error.
     const std::filesystem::path replays = std::filesystem::path(root) / "replays";

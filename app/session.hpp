@@ -12,7 +12,6 @@
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
 #include "app/replay_store.hpp"
-#include "app/replay_theatre.hpp"
 #include "app/window_extras.hpp"
 #include "app/window_ports.hpp"
 #include "media/asset_media.hpp"
@@ -22,6 +21,7 @@
 #include "platform/sdl/sdl_window.hpp"
 #include "records/records_lock.hpp"
 #include "ui/front_end.hpp"
+#include "ui/screens/title_labels.hpp"
 
 namespace karnea {
 
@@ -72,7 +72,7 @@ struct Session {
     ReplayRecorder recorder;
     // Every run is kept in replays/ and, unless practised, in the table of best runs.
     RunKeeper keeper;
-    TitleExtras title_extras;
+    TitleLabels title_labels;
 };
 
 }  // namespace karnea
