@@ -143,8 +143,9 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
         }
     }
     if (window) {
-        extras = std::make_unique<WindowExtras>(*window, audio, root, folders.found.settings);
-        extras->Apply();
+        window_controls =
+            std::make_unique<WindowControls>(*window, audio, root, folders.found.settings);
+        window_controls->Apply();
     }
 }
 

@@ -97,7 +97,8 @@ void BestRunsScreen::Draw(Canvas& c) const {
     ScreenText(c, cols[2], 54, "STAGE", kDimGreen, 12);
     ScreenText(c, cols[3], 54, "COMBO", kDimGreen, 12);
     ScreenText(c, cols[4], 54, "DATE", kDimGreen, 12);
-    if (shown_rows_.empty()) ScreenText(c, 60, kTableRowTop + 4, "まだ記録がありません", kDimGreen, 14);
+    if (shown_rows_.empty())
+        ScreenText(c, 60, kTableRowTop + 4, "まだ記録がありません", kDimGreen, 14);
     for (std::size_t i = 0; i < shown_rows_.size(); ++i) {
         const BestRun& r = shown_rows_[i];
         const int y = kTableRowTop + static_cast<int>(i) * kTableRowHeight;

@@ -76,7 +76,8 @@ void ReplayTheatre::Draw(FrontEnd&, Canvas& c) {
     ScreenText(c, 28, 18, "REPLAY THEATRE", kLime, 18);
     ScreenText(c, 250, 22, std::to_string(list_.size()) + " 本", kDimGreen, 13);
     if (list_.empty()) ScreenText(c, 60, kListTop + 4, "リプレイはまだありません", kDimGreen, 14);
-    for (int row = shelf_.list_top; row < shelf_.list_top + kListRows && row < static_cast<int>(list_.size()); ++row) {
+    for (int row = shelf_.list_top;
+         row < shelf_.list_top + kListRows && row < static_cast<int>(list_.size()); ++row) {
         const KeptReplay& k = list_[static_cast<std::size_t>(row)];
         const int y = kListTop + (row - shelf_.list_top) * kListRowHeight;
         const bool chosen = row == shelf_.list_cursor;
@@ -118,7 +119,8 @@ void ReplayTheatre::Draw(FrontEnd&, Canvas& c) {
     if (static_cast<int>(list_.size()) > kListRows) {
         ScreenText(c, 440, kListTop, shelf_.list_top > 0 ? "▲" : "", kDimGreen, 11);
         ScreenText(c, 440, kListTop + kListRows * kListRowHeight - 14,
-                   shelf_.list_top + kListRows < static_cast<int>(list_.size()) ? "▼" : "", kDimGreen, 11);
+                   shelf_.list_top + kListRows < static_cast<int>(list_.size()) ? "▼" : "",
+                   kDimGreen, 11);
     }
     if (!note_.empty()) ScreenText(c, 28, 372, note_, kChosenYellow, 12, false);
     ScreenText(c, 28, 398, "↑↓ 選ぶ", kDimGreen, 12);
