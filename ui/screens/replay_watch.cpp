@@ -91,7 +91,7 @@ public:
             }
             if (kPauseButton.Has(x, y)) paused_ = !paused_;
         }
-        return !kEndButton.Has(x, y) && (state_ == State::kPlaying || y > 20);
+        return !kEndButton.Has(x, y) && (state_ == State::kPlaying || y > kWatchBarBottom);
     }
 
     void Present(const Canvas& c, const FrameDamage&) override {

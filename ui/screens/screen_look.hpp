@@ -55,6 +55,8 @@ constexpr ScreenBox kEndButton{270, 2, 298, 18};
 constexpr int kWatchNoteLeft = 2;
 constexpr int kWatchNoteTop = 2;
 constexpr int kWatchNoteBottom = 18;
+// Once the replay is over, a click under the row of buttons ends the watch.
+constexpr int kWatchBarBottom = 20;
 constexpr int kWatchMessageTop = 180;
 constexpr int kWatchMessageBottom = 208;
 
