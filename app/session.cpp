@@ -81,7 +81,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
       fe(std::make_unique<FrontEnd>(root, game_media, clock, &fonts, port())),
       recorder(*fe, !opt.headless),
       keeper(*fe, recorder, root),
-      title_extras(root, root, game_media, &fonts, port()) {
+      title_labels(root, root, game_media, &fonts, port()) {
     if (window && !audio.ok()) {
         std::fprintf(stderr, "karnea6: no sound device could be opened; playing without sound\n");
     }
@@ -105,7 +105,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
                      lock->error().c_str(), kBestRunsFile);
     }
     fe->SetPictureFolder(folders.assets);
-    title_extras.SetPictureFolder(folders.assets);
+    title_labels.SetPictureFolder(folders.assets);
     fe->FormCreate(seed);
     if (second) {
         const std::string why = "Another copy of the game is running with the records in " + root +
@@ -119,8 +119,9 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
         }
     }
     if (window) {
-        extras = std::make_unique<WindowExtras>(*window, audio, root, folders.found.settings);
-        extras->Apply();
+        window_controls =
+            std::make_unique<WindowControls>(*window, audio, root, folders.found.settings);
+        window_controls->Apply();
     }
 }
 
@@ -154,13 +155,13 @@ void Session::ShowWindow() {
 void Session::StartRecording() {
     recorder.Start(seed);
     fe->SetObserver(&keeper);
-    fe->SetOverlay(&title_extras);
+    fe->Keep(title_labels);
 }
 
 int Session::FinishRecording(int status) {
     keeper.Finish();
     fe->SetObserver(nullptr);
-    fe->SetOverlay(nullptr);
+    fe->Drop(title_labels);
     recorder.Finish();
     // The last run's replay stays beside the records; failing to keep it is not an error.
     const std::filesystem::path replays = std::filesystem::path(root) / "replays";

@@ -11,9 +11,8 @@
 #include "app/command_line.hpp"
 #include "app/data_folders.hpp"
 #include "app/replay.hpp"
-#include "app/replay_theatre.hpp"
 #include "app/run_keeper.hpp"
-#include "app/window_extras.hpp"
+#include "app/window_controls.hpp"
 #include "app/window_ports.hpp"
 #include "keep/records_lock.hpp"
 #include "media/asset_media.hpp"
@@ -22,6 +21,7 @@
 #include "platform/sdl/sdl_gamepad.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "ui/front_end.hpp"
+#include "ui/screens/title_labels.hpp"
 
 namespace karnea {
 
@@ -43,8 +43,8 @@ struct Session {
     // The window's first frame, then the controllers: the first frame does not need them.
     // Those plugged in arrive as device-added events.
     void ShowWindow();
-    // The run is recorded from here on; the keeper watches it and the title's extras (the
-    // replay theatre, the table of best runs, practice) answer their keys.
+    // The run is recorded from here on; the keeper watches it and the title's labels (which
+    // open the replay theatre and the table of best runs) answer their keys.
     void StartRecording();
     // The keeper keeps the run under way; the replay goes to replays/last.rpy and to
     // --record's file. `status`, or 2 in place of a 0 when --record's file was not written.
@@ -67,12 +67,12 @@ struct Session {
     std::unique_ptr<FrontEnd> fe;
     std::optional<RecordsLock> lock;
     bool keeps_runs = false;  // this copy holds the records lock and keeps its runs
-    std::unique_ptr<WindowExtras> extras;
+    std::unique_ptr<WindowControls> window_controls;
     std::unique_ptr<SdlGamepads> pads;
     ReplayRecorder recorder;
     // Every run is kept in replays/ and, unless practised, in the table of best runs.
     RunKeeper keeper;
-    TitleExtras title_extras;
+    TitleLabels title_labels;
 };
 
 }  // namespace karnea

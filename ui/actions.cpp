@@ -16,7 +16,7 @@ constexpr int kSdlUp = SdlKeyOfScancode(82);
 constexpr int SdlF(int n) { return SdlKeyOfScancode(57 + n); }  // F1..F12
 
 using B = SdlButton;
-using E = ExtraKey;
+using E = WindowKey;
 constexpr HelpSection kWindow = HelpSection::kWindow;
 
 // In the help box's order; the hint line and the controller section say their own places.
@@ -164,7 +164,7 @@ constexpr std::array kActions{
            .section = kWindow,
            .help = {"F9 / F10", "表示の倍率"}},
     Action{.name = "larger", .sdl = SdlF(10), .window = E::kScaleUp, .section = kWindow},
-    // Alt+Enter too: app/extra_keys.cpp takes it before Enter is the game's.
+    // Alt+Enter too: app/window_keys.cpp takes it before Enter is the game's.
     Action{.name = "full screen",
            .sdl = SdlF(11),
            .window = E::kFullscreen,
@@ -190,12 +190,12 @@ int KeyOfSdl(int sdl, bool ctrl) {
     return 0;
 }
 
-ExtraKey ExtraKeyOfSdl(int sdl, bool shift) {
+WindowKey WindowKeyOfSdl(int sdl, bool shift) {
     for (const Action& a : kActions) {
-        if (a.window == ExtraKey::kNone || !Presses(a, sdl)) continue;
-        return shift && a.window_shift != ExtraKey::kNone ? a.window_shift : a.window;
+        if (a.window == WindowKey::kNone || !Presses(a, sdl)) continue;
+        return shift && a.window_shift != WindowKey::kNone ? a.window_shift : a.window;
     }
-    return ExtraKey::kNone;
+    return WindowKey::kNone;
 }
 
 int KeyOfScript(std::string_view name) {

@@ -8,12 +8,6 @@ namespace karnea {
 
 namespace {
 
-constexpr Color kPanelGreen = 0x102914;
-constexpr Color kFrameGreen = 0x00A800;
-constexpr Color kLime = 0x00FF00;
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kPageGreen = 0x002000;
-
 void Place(Control& c, int left, int top, int width, int height) {
     c.left = left;
     c.top = top;
@@ -175,7 +169,8 @@ void SelectScreen(Screen& s) {
     arrow.text = "▼";
 }
 
-void ExtraPages(Screen& s) {
+// The title's pages: the bestiary's two and the three cats' patterns.
+void PagePlaces(Screen& s) {
     Page(s[Ctl::bestiary_first_page], 10, 10, 453, 421);
     Page(s[Ctl::bestiary_next_page], 12, 8, 453, 421);
     Page(s[Ctl::pattern_page_a], 12, 8, 453, 421);
@@ -247,7 +242,7 @@ void BuildScreen(Screen& s) {
     RunScreen(s);
     TitleScreen(s);
     SelectScreen(s);
-    ExtraPages(s);
+    PagePlaces(s);
     BestiaryPages(s);
 }
 

@@ -1,6 +1,6 @@
 // best_runs_test.cpp -- the table of best runs: its order, its ten a cat, its file and the
 // damaged lines it skips.
-#include "ui/best_runs.hpp"
+#include "keep/highscores.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ui/front_end.hpp"
+#include "ui/screens/best_runs_table.hpp"
 
 namespace karnea {
 namespace {

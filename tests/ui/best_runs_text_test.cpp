@@ -1,7 +1,7 @@
 // best_runs_text_test.cpp -- what highscores.txt's reader takes, it writes back as it read it.
 #include <gtest/gtest.h>
 
-#include "ui/best_runs.hpp"
+#include "keep/highscores.hpp"
 
 namespace karnea {
 namespace {

@@ -1,5 +1,5 @@
-// window_extras.cpp -- screenshots, fullscreen, scale steps, volume steps and mute.
-#include "app/window_extras.hpp"
+// window_controls.cpp -- screenshots, fullscreen, scale steps, volume steps and mute.
+#include "app/window_controls.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -12,8 +12,8 @@
 
 namespace karnea {
 
-WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
-                           std::filesystem::path settings_file)
+WindowControls::WindowControls(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
+                               std::filesystem::path settings_file)
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),
@@ -24,7 +24,7 @@ WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::
         TellSaveFailure(error);
 }
 
-std::string WindowExtras::TellSaveFailure(const std::string& error) {
+std::string WindowControls::TellSaveFailure(const std::string& error) {
     if (save_failure_told_) return "";
     save_failure_told_ = true;
     std::fprintf(stderr, "karnea6: cannot save the settings in %s: %s\n", settings_file_.c_str(),
@@ -32,18 +32,18 @@ std::string WindowExtras::TellSaveFailure(const std::string& error) {
     return "設定を保存できません";
 }
 
-void WindowExtras::Apply() {
+void WindowControls::Apply() {
     if (settings_.scale > 0) window_.SetScale(settings_.scale);
     if (settings_.fullscreen) window_.SetFullscreen(true);
     ApplyVolumes();
 }
 
-void WindowExtras::ApplyVolumes() {
+void WindowControls::ApplyVolumes() {
     audio_.SetVolumes(settings_.muted ? 0 : settings_.music,
                       settings_.muted ? 0 : settings_.effects);
 }
 
-std::string WindowExtras::Screenshot(FrontEnd& fe) {
+std::string WindowControls::Screenshot(FrontEnd& fe) {
     const std::filesystem::path dir = data_dir_ / "screenshots";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -64,43 +64,44 @@ std::string WindowExtras::Screenshot(FrontEnd& fe) {
     return "スクリーンショット: screenshots/" + file.filename().string();
 }
 
-std::string WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
+std::string WindowControls::Do(WindowKey key, FrontEnd& fe) {
     std::string note;
     switch (key) {
-        case ExtraKey::kNone: return note;
-        case ExtraKey::kScreenshot: return Screenshot(fe);
-        case ExtraKey::kFullscreen:
+        case WindowKey::kNone: return note;
+        case WindowKey::kScreenshot: return Screenshot(fe);
+        case WindowKey::kFullscreen:
             window_.SetFullscreen(!window_.fullscreen());
             settings_.fullscreen = window_.fullscreen();
             note = window_.fullscreen() ? "フルスクリーン" : "ウィンドウ表示";
             break;
-        case ExtraKey::kScaleDown:
-        case ExtraKey::kScaleUp:
+        case WindowKey::kScaleDown:
+        case WindowKey::kScaleUp:
             if (window_.fullscreen()) return "フルスクリーン中は倍率を変えられません";
-            window_.SetScale(window_.scale() + (key == ExtraKey::kScaleUp ? 1 : -1));
+            window_.SetScale(window_.scale() + (key == WindowKey::kScaleUp ? 1 : -1));
             settings_.scale = window_.scale();
             note = "×" + std::to_string(window_.scale());
             break;
-        case ExtraKey::kMusicDown:
-        case ExtraKey::kMusicUp:
-            settings_.music = StepVolume(settings_.music, key == ExtraKey::kMusicUp ? 1 : -1);
+        case WindowKey::kMusicDown:
+        case WindowKey::kMusicUp:
+            settings_.music = StepVolume(settings_.music, key == WindowKey::kMusicUp ? 1 : -1);
             ApplyVolumes();
             note = "BGM " + std::to_string(settings_.music) + "%";
             break;
-        case ExtraKey::kEffectsDown:
-        case ExtraKey::kEffectsUp:
-            settings_.effects = StepVolume(settings_.effects, key == ExtraKey::kEffectsUp ? 1 : -1);
+        case WindowKey::kEffectsDown:
+        case WindowKey::kEffectsUp:
+            settings_.effects =
+                StepVolume(settings_.effects, key == WindowKey::kEffectsUp ? 1 : -1);
             ApplyVolumes();
             note = "SE " + std::to_string(settings_.effects) + "%";
             break;
-        case ExtraKey::kMute:
+        case WindowKey::kMute:
             settings_.muted = !settings_.muted;
             ApplyVolumes();
             note = settings_.muted ? "ミュート" : "ミュート解除";
             break;
     }
-    const bool volume = key == ExtraKey::kMusicDown || key == ExtraKey::kMusicUp ||
-                        key == ExtraKey::kEffectsDown || key == ExtraKey::kEffectsUp;
+    const bool volume = key == WindowKey::kMusicDown || key == WindowKey::kMusicUp ||
+                        key == WindowKey::kEffectsDown || key == WindowKey::kEffectsUp;
     if (volume && settings_.muted) note += " (ミュート中)";
     std::string error;
     if (!SaveSettings(SystemFileOps(), settings_file_, settings_, error)) {

@@ -1,10 +1,10 @@
-// window_extras.hpp -- what the window's own keys do: screenshots, fullscreen, scale, volumes.
+// window_controls.hpp -- what the window's own keys do: screenshots, fullscreen, scale, volumes.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-#include "app/extra_keys.hpp"
+#include "app/window_keys.hpp"
 #include "keep/settings.hpp"
 
 namespace karnea {
@@ -13,16 +13,16 @@ class FrontEnd;
 class SdlAudio;
 class SdlWindow;
 
-class WindowExtras {
+class WindowControls {
 public:
     // data_dir: the folder of the records, where screenshots/ live; settings_file: the saved
     // settings (data_dir/settings.txt when empty), read clamped and written back clamped.
-    WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
-                 std::filesystem::path settings_file = {});
+    WindowControls(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
+                   std::filesystem::path settings_file = {});
     // Puts the saved scale, fullscreen and volumes into effect.
     void Apply();
     // Does what the key asks; returns the note that says what it did ("BGM 60%"), or "".
-    std::string Do(ExtraKey key, FrontEnd& fe);
+    std::string Do(WindowKey key, FrontEnd& fe);
 
 private:
     void ApplyVolumes();

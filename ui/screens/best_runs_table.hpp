@@ -1,23 +1,27 @@
-// best_runs.hpp -- the screen that shows one cat's table of best runs (the file, highscores.txt,
-// is keep/highscores.hpp's).
+// best_runs_table.hpp -- the screen of the table of best runs: one cat's ten best, each row's
+// kept replay watched from it.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "keep/highscores.hpp"
 #include "platform/canvas.hpp"
-#include "ui/extra_draw.hpp"
+#include "keep/highscores.hpp"
+#include "ui/screens/window_screen.hpp"
 
 namespace karnea {
 
 // The screen of the table: Left/Right change the cat, Up/Down the row, Enter (or Z) watches
 // the row's replay, Escape (or X) goes back.
-class BestRunsScreen {
+class BestRunsScreen final : public WindowScreen {
 public:
     enum class Action { kNone, kBack, kWatch };
+    // Opens the watch of a row's replay on top of the stack; false, with why for the player,
+    // when it cannot be watched.
+    using Watch = std::function<bool(FrontEnd&, const std::string& file, std::string& why)>;
+    explicit BestRunsScreen(Watch watch = nullptr) : watch_(std::move(watch)) {}
+
     // has_replay: whether a kept replay of that file name exists; shown: whether cat i is
     // unlocked (a locked cat's name stays hidden).
     void Open(std::vector<BestRun> rows, int cat, std::string report,
@@ -33,7 +37,20 @@ public:
     int row_count() const { return static_cast<int>(shown_rows_.size()); }
     void SetNote(std::string note) { note_ = std::move(note); }
 
+    // On the stack: over the whole window, beside the game.
+    bool BesideGame() const override { return true; }
+    bool Covers() const override { return true; }
+    bool Key(FrontEnd& fe, int key) override;
+    bool MouseDown(FrontEnd& fe, int x, int y) override;
+    bool Wheel(FrontEnd&, int steps) override {
+        Wheel(steps);
+        return true;
+    }
+    void Draw(FrontEnd&, Canvas& c) override { Draw(c); }
+
 private:
+    void Act(FrontEnd& fe, Action action);
+    Watch watch_;
     void SelectCat(int cat);
     std::vector<BestRun> rows_;
     std::vector<BestRun> shown_rows_;

@@ -1,25 +1,18 @@
-// best_runs.cpp -- the screen of one cat's table of best runs.
-#include "ui/best_runs.hpp"
+// best_runs_table.cpp -- the table's screen: a cat's rows, the keys and clicks, the watch.
+#include "ui/screens/best_runs_table.hpp"
 
 #include <algorithm>
 #include <utility>
 
 #include "core/cat_table.hpp"
-#include "ui/front_end.hpp"
+#include "ui/actions.hpp"
+#include "ui/screens/screen_look.hpp"
 
 namespace karnea {
 
 namespace {
 
 std::string StageText(int stage) { return stage >= 8 ? "ALL" : std::to_string(stage); }
-
-// The screen's places.
-constexpr int kRowTop = 76;
-constexpr int kRowHeight = 26;
-constexpr ExtraBox kPrevCat{24, 18, 64, 40};
-constexpr ExtraBox kNextCat{410, 18, 450, 40};
-constexpr ExtraBox kWatchButton{164, 396, 304, 414};
-constexpr ExtraBox kBackButton{316, 396, 452, 414};
 
 }  // namespace
 
@@ -66,12 +59,12 @@ BestRunsScreen::Action BestRunsScreen::Key(int key) {
 }
 
 BestRunsScreen::Action BestRunsScreen::Click(int x, int y) {
-    if (kPrevCat.Has(x, y)) return Key(kKeyLeft);
-    if (kNextCat.Has(x, y)) return Key(kKeyRight);
-    if (kWatchButton.Has(x, y)) return Key(kKeyEnter);
-    if (kBackButton.Has(x, y)) return Action::kBack;
-    if (x >= 24 && x < 452 && y >= kRowTop) {
-        const int row = (y - kRowTop) / kRowHeight;
+    if (kPrevCatButton.Has(x, y)) return Key(kKeyLeft);
+    if (kNextCatButton.Has(x, y)) return Key(kKeyRight);
+    if (kPageWatchButton.Has(x, y)) return Key(kKeyEnter);
+    if (kPageBackButton.Has(x, y)) return Action::kBack;
+    if (x >= kPageRowLeft && x < kPageRowRight && y >= kTableRowTop) {
+        const int row = (y - kTableRowTop) / kTableRowHeight;
         if (row < row_count()) {
             // A click on the chosen row watches it; on another row chooses that one.
             if (row == row_) return Key(kKeyEnter);
@@ -90,42 +83,62 @@ std::string BestRunsScreen::ChosenReplay() const {
 }
 
 void BestRunsScreen::Draw(Canvas& c) const {
-    ExtraPage(c);
+    ScreenPage(c);
     const bool known = !shown_ || shown_(cat_);
     const std::string name =
         known ? std::string(CatTable[static_cast<std::size_t>(cat_)].name) : "？？？";
-    ExtraText(c, 76, 18, "BEST RUNS", kExtraLime, 18);
-    ExtraText(c, 200, 20, name, kExtraYellow, 16);
-    ExtraButton(c, kPrevCat, "◀", 14);
-    ExtraButton(c, kNextCat, "▶", 14);
+    ScreenText(c, 76, 18, "BEST RUNS", kLime, 18);
+    ScreenText(c, 200, 20, name, kChosenYellow, 16);
+    ScreenButton(c, kPrevCatButton, "◀", 14);
+    ScreenButton(c, kNextCatButton, "▶", 14);
     const int cols[] = {28, 60, 170, 228, 296};
-    ExtraText(c, cols[0], 54, "#", kExtraDim, 12);
-    ExtraText(c, cols[1], 54, "SCORE", kExtraDim, 12);
-    ExtraText(c, cols[2], 54, "STAGE", kExtraDim, 12);
-    ExtraText(c, cols[3], 54, "COMBO", kExtraDim, 12);
-    ExtraText(c, cols[4], 54, "DATE", kExtraDim, 12);
-    if (shown_rows_.empty()) ExtraText(c, 60, kRowTop + 4, "まだ記録がありません", kExtraDim, 14);
+    ScreenText(c, cols[0], 54, "#", kDimGreen, 12);
+    ScreenText(c, cols[1], 54, "SCORE", kDimGreen, 12);
+    ScreenText(c, cols[2], 54, "STAGE", kDimGreen, 12);
+    ScreenText(c, cols[3], 54, "COMBO", kDimGreen, 12);
+    ScreenText(c, cols[4], 54, "DATE", kDimGreen, 12);
+    if (shown_rows_.empty())
+        ScreenText(c, 60, kTableRowTop + 4, "まだ記録がありません", kDimGreen, 14);
     for (std::size_t i = 0; i < shown_rows_.size(); ++i) {
         const BestRun& r = shown_rows_[i];
-        const int y = kRowTop + static_cast<int>(i) * kRowHeight;
+        const int y = kTableRowTop + static_cast<int>(i) * kTableRowHeight;
         const bool chosen = static_cast<int>(i) == row_;
-        if (chosen) {
-            c.SetBrushStyle(BrushStyle::kSolid);
-            c.SetBrushColor(0x004600);
-            c.FillRect(24, y, 452, y + kRowHeight - 2);
-        }
-        const Color colour = chosen ? kExtraYellow : kExtraLime;
-        ExtraText(c, cols[0], y + 4, std::to_string(i + 1), colour, 14);
-        ExtraText(c, cols[1], y + 4, std::to_string(r.score) + "pt.", colour, 14);
-        ExtraText(c, cols[2] + 12, y + 4, StageText(r.stage), colour, 14);
-        ExtraText(c, cols[3], y + 4, std::to_string(r.max_combo), colour, 14);
-        ExtraText(c, cols[4], y + 5, r.date.substr(0, 16), colour, 12, false);
-        if (watchable_[i]) ExtraText(c, 436, y + 4, "▶", colour, 12);
+        if (chosen) ChosenRow(c, y, kTableRowHeight);
+        const Color colour = chosen ? kChosenYellow : kLime;
+        ScreenText(c, cols[0], y + 4, std::to_string(i + 1), colour, 14);
+        ScreenText(c, cols[1], y + 4, std::to_string(r.score) + "pt.", colour, 14);
+        ScreenText(c, cols[2] + 12, y + 4, StageText(r.stage), colour, 14);
+        ScreenText(c, cols[3], y + 4, std::to_string(r.max_combo), colour, 14);
+        ScreenText(c, cols[4], y + 5, r.date.substr(0, 16), colour, 12, false);
+        if (watchable_[i]) ScreenText(c, 436, y + 4, "▶", colour, 12);
     }
-    if (!note_.empty()) ExtraText(c, 28, 370, note_, kExtraYellow, 12, false);
-    ExtraText(c, 28, 398, "←→ 猫  ↑↓ 選ぶ", kExtraDim, 12);
-    ExtraButton(c, kWatchButton, "▶ 再生 Enter", 13);
-    ExtraButton(c, kBackButton, "BACK  Esc", 13);
+    if (!note_.empty())
+        ScreenText(c, kPageTextLeft, kTableNoteTop, note_, kChosenYellow, 12, false);
+    ScreenText(c, kPageTextLeft, kPageHintTop, "←→ 猫  ↑↓ 選ぶ", kDimGreen, 12);
+    ScreenButton(c, kPageWatchButton, "▶ 再生 Enter", 13);
+    ScreenButton(c, kPageBackButton, "BACK  Esc", 13);
+}
+
+bool BestRunsScreen::Key(FrontEnd& fe, int key) {
+    Act(fe, Key(key));
+    return true;
+}
+
+bool BestRunsScreen::MouseDown(FrontEnd& fe, int x, int y) {
+    Act(fe, Click(x, y));
+    return true;
+}
+
+void BestRunsScreen::Act(FrontEnd& fe, Action action) {
+    switch (action) {
+        case Action::kBack: Close(); break;
+        case Action::kWatch: {
+            std::string why;
+            if (watch_ && !watch_(fe, ChosenReplay(), why)) note_ = why;
+            break;
+        }
+        case Action::kNone: break;
+    }
 }
 
 }  // namespace karnea
