@@ -1,13 +1,12 @@
 // best_runs_test.cpp -- the table of best runs: its order, its ten a cat, its file and the
 // damaged lines it skips.
-#include "keep/highscores.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "keep/highscores.hpp"
 #include "ui/front_end.hpp"
 #include "ui/screens/best_runs_table.hpp"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.hpp"
 #include "keep/highscores.hpp"
+#include "platform/canvas.hpp"
 #include "ui/screens/window_screen.hpp"
 
 namespace karnea {

@@ -225,8 +225,8 @@ void TrackedMedia::SetQuiet(bool quiet) {
 bool WatchReplay(FrontEnd& fe, TheatreShelf& shelf, const std::string& file, std::string& why) {
     std::string error;
     Replay replay;
-    bool ok = LoadReplay(SystemFileOps(), (shelf.data_dir / "replays" / file).string(), replay, error) ==
-              ReplayFile::kRead;
+    bool ok = LoadReplay(SystemFileOps(), (shelf.data_dir / "replays" / file).string(), replay,
+                         error) == ReplayFile::kRead;
     std::unique_ptr<ReplayWatch> watch;
     if (ok) {
         watch = std::make_unique<ReplayWatch>(std::move(replay), shelf);

@@ -56,7 +56,8 @@ void TitleLabels::OpenTheatre(FrontEnd& fe) { fe.Open(std::make_unique<ReplayThe
 
 void TitleLabels::OpenTable(FrontEnd& fe) {
     std::string report;
-    std::vector<BestRun> rows = LoadBestRuns(SystemFileOps(), (shelf_.data_dir / kBestRunsFile).string(), report);
+    std::vector<BestRun> rows =
+        LoadBestRuns(SystemFileOps(), (shelf_.data_dir / kBestRunsFile).string(), report);
     if (shelf_.table_reported) report.clear();
     if (!report.empty()) shelf_.table_reported = true;
     const fs::path dir = shelf_.data_dir / "replays";
