@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "ui/bindings.hpp"
+
 namespace karnea {
 
 namespace {
@@ -22,6 +24,7 @@ constexpr HelpSection kWindow = HelpSection::kWindow;
 // In the help box's order; the hint line and the controller section say their own places.
 constexpr std::array kActions{
     Action{.name = "start / choose",
+           .bind = "start",
            .key = kKeyEnter,
            .sdl = kSdlReturn,
            .sdl_also = kSdlKeypadEnter,
@@ -31,6 +34,7 @@ constexpr std::array kActions{
            .pad_help_at = 3,
            .pad_help = {"Start", "Enter (プレイ中はポーズ)"}},
     Action{.name = "left",
+           .bind = "left",
            .key = kKeyLeft,
            .sdl = kSdlLeft,
            .script = "Left",
@@ -41,21 +45,25 @@ constexpr std::array kActions{
            .pad_help_at = 1,
            .pad_help = {"十字キー / スティック", "移動"}},
     Action{.name = "up",
+           .bind = "up",
            .key = kKeyUp,
            .sdl = kSdlUp,
            .script = "Up",
            .pad = PadBinding{PadKey::kUp, B::kDpadUp, "Up"}},
     Action{.name = "right",
+           .bind = "right",
            .key = kKeyRight,
            .sdl = kSdlRight,
            .script = "Right",
            .pad = PadBinding{PadKey::kRight, B::kDpadRight, "Right"}},
     Action{.name = "down",
+           .bind = "down",
            .key = kKeyDown,
            .sdl = kSdlDown,
            .script = "Down",
            .pad = PadBinding{PadKey::kDown, B::kDpadDown, "Down"}},
     Action{.name = "shot",
+           .bind = "shot",
            .key = kKeyZ,
            .sdl = SdlKeyOf('z'),
            .script = "Z",
@@ -66,6 +74,7 @@ constexpr std::array kActions{
            .pad_help_at = 2,
            .pad_help = {"A / B", "Z / X (ボックスでは 決定 / No)"}},
     Action{.name = "bomb",
+           .bind = "bomb",
            .key = kKeyX,
            .sdl = SdlKeyOf('x'),
            .script = "X",
@@ -74,6 +83,7 @@ constexpr std::array kActions{
            .hint_at = 3,
            .hint = {"X", "ボム"}},
     Action{.name = "pause",
+           .bind = "pause",
            .key = kKeySpace,
            .sdl = SdlKeyOf(' '),
            .script = "Space",
@@ -87,6 +97,7 @@ constexpr std::array kActions{
            .pad = PadBinding{PadKey::kX, B::kB, "B"},
            .help = {"X", "ゲームオーバー・エンディングからタイトルへ"}},
     Action{.name = "quit / pause",
+           .bind = "quit",
            .key = kKeyEscape,
            .sdl = SdlKeyOf('\x1b'),
            .script = "Escape",
@@ -94,11 +105,13 @@ constexpr std::array kActions{
            .hint_at = 6,
            .hint = {"Esc", "終了"}},
     Action{.name = "quit anywhere",
+           .bind = "quit-anywhere",
            .key = kKeyCtrlQ,
            .sdl = SdlKeyOf('q'),
            .ctrl = true,
            .script = "CtrlQ"},
     Action{.name = "replay theatre",
+           .bind = "replays",
            .key = kKeyR,
            .sdl = SdlKeyOf('r'),
            .script = "R",
@@ -107,31 +120,48 @@ constexpr std::array kActions{
            .pad_help_at = 5,
            .pad_help = {"X / Y / RB", "R / H / P"}},
     Action{.name = "best runs",
+           .bind = "best-runs",
            .key = kKeyH,
            .sdl = SdlKeyOf('h'),
            .script = "H",
            .pad = PadBinding{PadKey::kH, B::kY, "Y"}},
     Action{.name = "stage practice",
+           .bind = "practice",
            .key = kKeyP,
            .sdl = SdlKeyOf('p'),
            .script = "P",
            .pad = PadBinding{PadKey::kP, B::kRightShoulder, "RB"},
            .help = {"P", "ステージ練習 (選択画面)"}},
     Action{.name = "replay speed 1",
+           .bind = "speed-1",
            .key = kKey1,
            .sdl = SdlKeyOf('1'),
            .script = "1",
            .help = {"1 / 2 / 4", "リプレイの速さ (Space で一時停止)"}},
-    Action{.name = "replay speed 2", .key = kKey2, .sdl = SdlKeyOf('2'), .script = "2"},
-    Action{.name = "replay speed 4", .key = kKey4, .sdl = SdlKeyOf('4'), .script = "4"},
+    Action{.name = "replay speed 2",
+           .bind = "speed-2",
+           .key = kKey2,
+           .sdl = SdlKeyOf('2'),
+           .script = "2"},
+    Action{.name = "replay speed 4",
+           .bind = "speed-4",
+           .key = kKey4,
+           .sdl = SdlKeyOf('4'),
+           .script = "4"},
     Action{.name = "box: yes",
+           .bind = "yes",
            .key = kKeyY,
            .sdl = SdlKeyOf('y'),
            .script = "Y",
            .help = {"Y / N", "ボックスで Yes / No (←→ / Tab と Enter でも)"}},
-    Action{.name = "box: no", .key = kKeyN, .sdl = SdlKeyOf('n'), .script = "N"},
-    Action{.name = "box: next button", .key = kKeyTab, .sdl = SdlKeyOf('\t'), .script = "Tab"},
+    Action{.name = "box: no", .bind = "no", .key = kKeyN, .sdl = SdlKeyOf('n'), .script = "N"},
+    Action{.name = "box: next button",
+           .bind = "next-button",
+           .key = kKeyTab,
+           .sdl = SdlKeyOf('\t'),
+           .script = "Tab"},
     Action{.name = "help",
+           .bind = "help",
            .key = kKeyF1,
            .sdl = SdlF(1),
            .script = "F1",
@@ -143,59 +173,65 @@ constexpr std::array kActions{
            .pad_help_at = 4,
            .pad_help = {"Back", "このヘルプ"}},
     Action{.name = "music softer",
+           .bind = "music-down",
            .sdl = SdlF(7),
            .window = E::kMusicDown,
            .window_shift = E::kEffectsDown,
            .section = kWindow,
            .help = {"F7 / F8", "BGM の音量 (Shift と一緒に: 効果音)"}},
     Action{.name = "music louder",
+           .bind = "music-up",
            .sdl = SdlF(8),
            .window = E::kMusicUp,
            .window_shift = E::kEffectsUp,
            .section = kWindow},
     Action{.name = "mute",
+           .bind = "mute",
            .sdl = SdlKeyOf('m'),
            .window = E::kMute,
            .section = kWindow,
            .help = {"M", "ミュート / 解除"}},
     Action{.name = "smaller",
+           .bind = "scale-down",
            .sdl = SdlF(9),
            .window = E::kScaleDown,
            .section = kWindow,
            .help = {"F9 / F10", "表示の倍率"}},
-    Action{.name = "larger", .sdl = SdlF(10), .window = E::kScaleUp, .section = kWindow},
+    Action{.name = "larger",
+           .bind = "scale-up",
+           .sdl = SdlF(10),
+           .window = E::kScaleUp,
+           .section = kWindow},
     // Alt+Enter too: app/extra_keys.cpp takes it before Enter is the game's.
     Action{.name = "full screen",
+           .bind = "fullscreen",
            .sdl = SdlF(11),
            .window = E::kFullscreen,
            .section = kWindow,
            .help = {"F11 / Alt+Enter", "フルスクリーン"}},
     Action{.name = "screenshot",
+           .bind = "screenshot",
            .sdl = SdlF(12),
            .window = E::kScreenshot,
            .section = kWindow,
            .help = {"F12", "スクリーンショット (screenshots/ へ)"}},
 };
 
-bool Presses(const Action& a, int sdl) { return sdl != 0 && (a.sdl == sdl || a.sdl_also == sdl); }
-
 }  // namespace
 
 std::span<const Action> Actions() { return kActions; }
 
 int KeyOfSdl(int sdl, bool ctrl) {
-    for (const Action& a : kActions) {
-        if (a.key != 0 && Presses(a, sdl) && (!a.ctrl || ctrl)) return a.key;
-    }
-    return 0;
+    const Binding* b = BindingsInForce().OfKey(sdl);
+    if (b == nullptr || b->action->key == 0 || (b->action->ctrl && !ctrl)) return 0;
+    return b->action->key;
 }
 
 ExtraKey ExtraKeyOfSdl(int sdl, bool shift) {
-    for (const Action& a : kActions) {
-        if (a.window == ExtraKey::kNone || !Presses(a, sdl)) continue;
-        return shift && a.window_shift != ExtraKey::kNone ? a.window_shift : a.window;
-    }
-    return ExtraKey::kNone;
+    const Binding* b = BindingsInForce().OfKey(sdl);
+    if (b == nullptr) return ExtraKey::kNone;
+    const Action& a = *b->action;
+    return shift && a.window_shift != ExtraKey::kNone ? a.window_shift : a.window;
 }
 
 int KeyOfScript(std::string_view name) {
@@ -220,15 +256,13 @@ const PadBinding* PadOfScript(std::string_view name) {
 }
 
 const PadBinding* PadOfSdl(int button) {
-    for (const Action& a : kActions) {
-        if (a.pad && static_cast<int>(a.pad->button) == button) return &*a.pad;
-    }
-    return nullptr;
+    const Binding* b = BindingsInForce().OfButton(button);
+    return b != nullptr && b->action->pad ? &*b->action->pad : nullptr;
 }
 
 int SdlButtonOf(PadKey pad) {
-    for (const Action& a : kActions) {
-        if (a.pad && a.pad->pad == pad) return static_cast<int>(a.pad->button);
+    for (const Binding& b : BindingsInForce().all()) {
+        if (b.action->pad && b.action->pad->pad == pad) return b.button;
     }
     return -1;
 }

@@ -1,0 +1,20 @@
+// binding_lines.hpp -- settings.txt's "bind" lines: one a binding, its name, up to two keys and
+// "pad BUTTON" ("bind shot Z C pad A"; "bind pause Space" has no button).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/bindings.hpp"
+
+namespace karnea {
+
+// Whether the line is a "bind" line.
+bool IsBindLine(std::string_view line);
+// Applies one "bind" line to `b`; false with the reason when the line is damaged (then `b` is
+// as before it).
+bool ApplyBindLine(std::string_view line, Bindings& b, std::string& why);
+// Every binding's line, in the table's order, each ending in a newline.
+std::string BindLines(const Bindings& b);
+
+}  // namespace karnea
