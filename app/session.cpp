@@ -142,10 +142,28 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
             fe->ShowMessage(why, MessageButtons::kOk, nullptr);
         }
     }
-    if (window) {
-        extras = std::make_unique<WindowExtras>(*window, audio, root, folders.found.settings);
-        extras->Apply();
-    }
+    // A run without a window keeps settings only in a file it was given.
+    extras = std::make_unique<WindowExtras>(window.get(), audio, root, folders.found.settings,
+                                            window != nullptr || !opt.settings.empty());
+    extras->Apply();
+    fe->SetOptionsHost(extras.get());
+}
+
+void Session::OfferLanguages(LanguageInUse& language) {
+    extras->SetLanguageSwitch(
+        [this, &language](const std::string& lang) {
+            std::string note = language.Use(lang);
+            if (!note.empty()) return note;
+            if (window) {
+                std::string caption = kCaption;
+                if (const TextTranslator* t = Canvas::text_translator()) {
+                    t->Translate(kCaption, caption);
+                }
+                SDL_SetWindowTitle(window->handle(), caption.c_str());
+            }
+            return note;
+        },
+        language.Available(), language.current());
 }
 
 int Session::Leave(int status) {

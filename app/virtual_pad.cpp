@@ -43,9 +43,9 @@ VirtualPad::~VirtualPad() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool VirtualPad::Set(PadKey key, bool down) {
-    if (joystick_ == nullptr) return false;
-    return SDL_JoystickSetVirtualButton(joystick_, SdlButtonOf(key), down ? 1 : 0) == 0;
+bool VirtualPad::Set(int button, bool down) {
+    if (joystick_ == nullptr || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    return SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0) == 0;
 }
 
 }  // namespace karnea

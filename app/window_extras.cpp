@@ -1,6 +1,8 @@
-// window_extras.cpp -- screenshots, fullscreen, scale steps, volume steps and mute.
+// window_extras.cpp -- screenshots, fullscreen, scale steps, volume steps, mute, the language
+// and the bindings, and their saving.
 #include "app/window_extras.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -12,15 +14,22 @@
 
 namespace karnea {
 
-WindowExtras::WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
-                           std::filesystem::path settings_file)
+WindowExtras::WindowExtras(SdlWindow* window, SdlAudio& audio, std::filesystem::path data_dir,
+                           std::filesystem::path settings_file, bool keep)
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),
       settings_file_(settings_file.empty() ? data_dir_ / "settings.txt"
-                                           : std::move(settings_file)) {
+                                           : std::move(settings_file)),
+      keep_(keep) {
+    if (!keep_) return;
     std::string error;
-    if (!LoadAndTidySettings(settings_file_, settings_, error)) TellSaveFailure(error);
+    std::vector<std::string> damaged;
+    if (!LoadAndTidySettings(settings_file_, settings_, error, &damaged)) TellSaveFailure(error);
+    // Told once: the tidy-up above writes the file without them.
+    for (const std::string& line : damaged) {
+        std::fprintf(stderr, "karnea6: %s: skipped %s\n", settings_file_.c_str(), line.c_str());
+    }
 }
 
 std::string WindowExtras::TellSaveFailure(const std::string& error) {
@@ -32,9 +41,10 @@ std::string WindowExtras::TellSaveFailure(const std::string& error) {
 }
 
 void WindowExtras::Apply() {
-    if (settings_.scale > 0) window_.SetScale(settings_.scale);
-    if (settings_.fullscreen) window_.SetFullscreen(true);
+    if (window_ != nullptr && settings_.scale > 0) window_->SetScale(settings_.scale);
+    if (window_ != nullptr && settings_.fullscreen) window_->SetFullscreen(true);
     ApplyVolumes();
+    SetBindingsInForce(settings_.bindings);
 }
 
 void WindowExtras::ApplyVolumes() {
@@ -64,22 +74,36 @@ std::string WindowExtras::Screenshot(FrontEnd& fe) {
 }
 
 std::string WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
+    if (key == ExtraKey::kScreenshot) return window_ != nullptr ? Screenshot(fe) : "";
+    return Change(key);
+}
+
+std::string WindowExtras::Change(ExtraKey key) {
     std::string note;
+    // Without a window the scale and fullscreen are only numbers kept.
+    const bool fullscreen = window_ != nullptr ? window_->fullscreen() : settings_.fullscreen;
     switch (key) {
-        case ExtraKey::kNone: return note;
-        case ExtraKey::kScreenshot: return Screenshot(fe);
+        case ExtraKey::kNone:
+        case ExtraKey::kScreenshot: return note;
         case ExtraKey::kFullscreen:
-            window_.SetFullscreen(!window_.fullscreen());
-            settings_.fullscreen = window_.fullscreen();
-            note = window_.fullscreen() ? "フルスクリーン" : "ウィンドウ表示";
+            if (window_ != nullptr) window_->SetFullscreen(!fullscreen);
+            settings_.fullscreen = window_ != nullptr ? window_->fullscreen() : !fullscreen;
+            note = settings_.fullscreen ? "フルスクリーン" : "ウィンドウ表示";
             break;
         case ExtraKey::kScaleDown:
-        case ExtraKey::kScaleUp:
-            if (window_.fullscreen()) return "フルスクリーン中は倍率を変えられません";
-            window_.SetScale(window_.scale() + (key == ExtraKey::kScaleUp ? 1 : -1));
-            settings_.scale = window_.scale();
-            note = "×" + std::to_string(window_.scale());
+        case ExtraKey::kScaleUp: {
+            if (fullscreen) return "フルスクリーン中は倍率を変えられません";
+            const int step = key == ExtraKey::kScaleUp ? 1 : -1;
+            const OptionValues now = Values();
+            if (window_ != nullptr) {
+                window_->SetScale(now.scale + step);
+                settings_.scale = window_->scale();
+            } else {
+                settings_.scale = std::clamp(now.scale + step, 1, now.max_scale);
+            }
+            note = "×" + std::to_string(settings_.scale);
             break;
+        }
         case ExtraKey::kMusicDown:
         case ExtraKey::kMusicUp:
             settings_.music = StepVolume(settings_.music, key == ExtraKey::kMusicUp ? 1 : -1);
@@ -101,12 +125,40 @@ std::string WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
     const bool volume = key == ExtraKey::kMusicDown || key == ExtraKey::kMusicUp ||
                         key == ExtraKey::kEffectsDown || key == ExtraKey::kEffectsUp;
     if (volume && settings_.muted) note += " (ミュート中)";
-    std::string error;
-    if (!SaveSettings(settings_file_, settings_, error)) {
-        const std::string failed = TellSaveFailure(error);
-        if (!failed.empty()) note = failed;
-    }
+    if (std::string failed = Save(); !failed.empty()) note = std::move(failed);
     return note;
+}
+
+std::string WindowExtras::Save() {
+    if (!keep_) return "";
+    std::string error;
+    return SaveSettings(settings_file_, settings_, error) ? "" : TellSaveFailure(error);
+}
+
+OptionValues WindowExtras::Values() const {
+    OptionValues v;
+    v.music = settings_.music;
+    v.effects = settings_.effects;
+    v.muted = settings_.muted;
+    v.max_scale = window_ != nullptr ? window_->max_scale() : kMaxSavedScale;
+    v.scale = window_ != nullptr ? window_->scale() : std::clamp(settings_.scale, 1, v.max_scale);
+    v.fullscreen = window_ != nullptr ? window_->fullscreen() : settings_.fullscreen;
+    v.lang = lang_;
+    return v;
+}
+
+std::string WindowExtras::SetLanguage(const std::string& lang) {
+    if (!language_switch_) return "";
+    std::string note = language_switch_(lang);
+    if (!note.empty()) return note;
+    settings_.lang = lang_ = lang;
+    return Save();
+}
+
+std::string WindowExtras::SetBindings(const Bindings& bindings) {
+    settings_.bindings = bindings;
+    SetBindingsInForce(bindings);
+    return Save();
 }
 
 }  // namespace karnea

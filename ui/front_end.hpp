@@ -16,6 +16,7 @@
 #include "ui/layout.hpp"
 #include "ui/media_log.hpp"
 #include "ui/message_box.hpp"
+#include "ui/options_host.hpp"
 #include "ui/overlay.hpp"
 #include "ui/practice.hpp"
 #include "ui/screen_painter.hpp"
@@ -47,6 +48,16 @@ public:
     virtual void OnAnswer(MessageAnswer answer) = 0;
     virtual void OnClose() = 0;
     virtual void AfterTick() = 0;
+};
+
+// Takes the next key or controller button pressed, whatever it is bound to: the options screen
+// waiting for a new binding. Keys as SDL keycodes, buttons as SDL's numbers.
+class KeyCatcher {
+public:
+    virtual ~KeyCatcher() = default;
+    virtual bool Catching() const = 0;
+    virtual void CatchKey(int sdl) = 0;
+    virtual void CatchButton(int button) = 0;
 };
 
 class FrontEnd final : public Host {
@@ -129,6 +140,24 @@ public:
     void SetObserver(InputObserver* observer) { observer_ = observer; }
     // The screens beside the game's (nullptr: none).
     void SetOverlay(Overlay* overlay) { overlay_ = overlay; }
+    // What the options screen changes (the window's settings); nullptr: nothing.
+    void SetOptionsHost(OptionsHost* host) { options_host_ = host; }
+    OptionsHost* options_host() const { return options_host_; }
+    // The window's own key (volume, scale...) as a script presses it: what it did, or "".
+    std::string WindowKey(ExtraKey key) {
+        return options_host_ != nullptr ? options_host_->Change(key) : std::string();
+    }
+    // While the catcher is catching, the keys and buttons go to it before any binding.
+    void SetKeyCatcher(KeyCatcher* catcher) { catcher_ = catcher; }
+    bool CatchingKeys() const { return catcher_ != nullptr && catcher_->Catching(); }
+    void CatchKey(int sdl) {
+        if (CatchingKeys()) catcher_->CatchKey(sdl);
+    }
+    void CatchButton(int button) {
+        if (CatchingKeys()) catcher_->CatchButton(button);
+    }
+    // The next Render paints the whole window anew (its texts' language changed).
+    void PaintWhole() { paint_whole_ = true; }
     // The front end whose game the window shows: this one, or the overlay's replay.
     FrontEnd& Shown();
     // The overlay holds the window: the game neither ticks nor sees the input.
@@ -187,6 +216,8 @@ private:
     bool quit_requested_ = false;
     int over_ticks_ = 0;  // ticks since the run ended, for the GAME OVER note
     Overlay* overlay_ = nullptr;
+    OptionsHost* options_host_ = nullptr;
+    KeyCatcher* catcher_ = nullptr;
     Practice practice_;
     bool OverlayActive() const { return overlay_ != nullptr && overlay_->Active(); }
     int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported

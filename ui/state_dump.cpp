@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/state_fields.hpp"
+#include "ui/bindings.hpp"
+#include "ui/key_names.hpp"
 #include "ui/scenario.hpp"
 
 namespace karnea {
@@ -184,6 +186,30 @@ void Dialog(Json& j, const FrontEnd& fe) {
     j.Close('}');
 }
 
+// The keys and controller button of every action, as the window takes them now.
+void BindingsInForceDump(Json& j) {
+    j.Key("bindings");
+    j.Open('{');
+    for (const Binding& b : BindingsInForce().all()) {
+        j.Key(b.name());
+        j.Open('{');
+        j.Key("keys");
+        j.Open('[');
+        for (const int key : b.keys) {
+            if (key != 0) j.String(KeyName(key));
+        }
+        j.Close(']');
+        j.Key("pad");
+        if (b.button == kNoButton) {
+            j.Null();
+        } else {
+            j.String(ButtonName(b.button));
+        }
+        j.Close('}');
+    }
+    j.Close('}');
+}
+
 // The music playing and the sounds started since the previous dump.
 void MediaCalls(Json& j, MediaLog& log) {
     j.Key("music");
@@ -235,6 +261,7 @@ std::string DumpState(FrontEnd& fe) {
     Effects(j, st);
     Controls(j, fe.screen());
     Dialog(j, fe);
+    BindingsInForceDump(j);
     MediaCalls(j, fe.media_log());
     j.Close('}');
     j.out += '\n';
