@@ -71,7 +71,7 @@ bool ApplyBindLine(std::string_view line, Bindings& b, std::string& why) {
             return false;
         }
         if (next == slots.size()) {
-            why = "more keys than " + std::to_string(kKeysPerBinding);
+            why = "more keys than it takes";
             return false;
         }
         changed.SetKey(name, slots[next++], key);

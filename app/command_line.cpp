@@ -18,8 +18,17 @@ namespace karnea {
 
 namespace {
 
-enum LongOnly : int { kHeadless = 256, kScript, kReplay, kRecord, kRoot, kSeed, kVersion, kLang,
-                        kSettings };
+enum LongOnly : int {
+    kHeadless = 256,
+    kScript,
+    kReplay,
+    kRecord,
+    kRoot,
+    kSeed,
+    kVersion,
+    kLang,
+    kSettings
+};
 
 const option kOptions[] = {
     {"headless", no_argument, nullptr, kHeadless},

@@ -1,9 +1,9 @@
 // language_choice.cpp -- the run's language and its catalogue.
 #include "app/language_choice.hpp"
 
-#include "app/settings.hpp"
-
 #include <algorithm>
+
+#include "app/settings.hpp"
 
 #ifndef KARNEA_LOCALE_FROM_DATA
 #define KARNEA_LOCALE_FROM_DATA "../locale"

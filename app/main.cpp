@@ -149,9 +149,8 @@ int Run(const Options& opt) {
     if (!folders) return 1;
     // The window draws its texts in the chosen language; the game itself is the same in each.
     LanguageInUse language(folders->found.data);
-    const std::string note =
-        language.Use(ChooseLanguage(opt, folders->found,
-                                    [](const char* v) -> const char* { return std::getenv(v); }));
+    const std::string note = language.Use(ChooseLanguage(
+        opt, folders->found, [](const char* v) -> const char* { return std::getenv(v); }));
     if (!note.empty() && !opt.lang.empty()) std::fprintf(stderr, "karnea6: %s\n", note.c_str());
     int status = 0;
     if (!opt.replay.empty()) {

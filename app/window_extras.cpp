@@ -19,8 +19,7 @@ WindowExtras::WindowExtras(SdlWindow* window, SdlAudio& audio, std::filesystem::
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),
-      settings_file_(settings_file.empty() ? data_dir_ / "settings.txt"
-                                           : std::move(settings_file)),
+      settings_file_(settings_file.empty() ? data_dir_ / "settings.txt" : std::move(settings_file)),
       keep_(keep) {
     if (!keep_) return;
     std::string error;
