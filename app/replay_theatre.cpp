@@ -15,19 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kListTop = 58;
-constexpr int kListRowHeight = 22;
-constexpr int kListRows = 13;
-constexpr ExtraBox kListWatch{164, 396, 304, 414};
-constexpr ExtraBox kListBack{316, 396, 452, 414};
 // Ticks run per timer tick while a watch skips what came before its run.
 constexpr int kSkipChunk = 4000;
 
-// The watch's buttons over the top of the field: the speeds, pause and back.
-constexpr ExtraBox kSpeedButtons[3] = {{150, 2, 178, 18}, {180, 2, 208, 18}, {210, 2, 238, 18}};
 constexpr int kSpeeds[3] = {1, 2, 4};
-constexpr ExtraBox kPauseButton{240, 2, 268, 18};
-constexpr ExtraBox kEndButton{270, 2, 298, 18};
 
 std::string StageText(int stage) { return stage >= 8 ? "ALL" : "ST." + std::to_string(stage); }
 
@@ -46,8 +37,8 @@ bool TitleShowing(const Screen& ui) {
 }
 
 void DrawTitleLabels(Canvas& c) {
-    ExtraButton(c, TitleExtras::kReplayLabel, "REPLAY  R", 16);
-    ExtraButton(c, TitleExtras::kTableLabel, "RANKING  H", 16);
+    ScreenButton(c, kReplayLabel, "REPLAY  R", 16);
+    ScreenButton(c, kTableLabel, "RANKING  H", 16);
 }
 
 }  // namespace
@@ -189,26 +180,26 @@ private:
         std::string note = "REPLAY ×" + std::to_string(speed_);
         if (Skipping()) note += "  早送り中…";
         if (paused_) note += "  PAUSE";
-        const int w = ExtraTextWidth(c, note, 12) + 10;
+        const int w = ScreenTextWidth(c, note, 12) + 10;
         c.SetBrushStyle(BrushStyle::kSolid);
         c.SetBrushColor(0x002000);
         c.FillRect(2, 2, 2 + w, 18);
-        ExtraText(c, 7, 3, note, kExtraYellow, 12);
+        ScreenText(c, 7, 3, note, kChosenYellow, 12);
         // Once the replay is over only the way back is left: the speeds would cover the
         // title's subtitle of a run that ended on the title.
         if (state_ == State::kPlaying) {
             const char* labels[3] = {"×1", "×2", "×4"};
             for (int i = 0; i < 3; ++i)
-                ExtraButton(c, kSpeedButtons[i], labels[i], 11, speed_ == kSpeeds[i]);
-            ExtraButton(c, kPauseButton, "‖", 11, paused_);
+                ScreenButton(c, kSpeedButtons[i], labels[i], 11, speed_ == kSpeeds[i]);
+            ScreenButton(c, kPauseButton, "‖", 11, paused_);
         }
-        ExtraButton(c, kEndButton, "終", 11);
+        ScreenButton(c, kEndButton, "終", 11);
         if (message_.empty()) return;
-        const int mw = ExtraTextWidth(c, message_, 13) + 16;
+        const int mw = ScreenTextWidth(c, message_, 13) + 16;
         const int x = std::max(0, (kFieldWidth - mw) / 2);
         c.SetBrushColor(0x102914);
         c.FillRect(x, 180, x + mw, 208);
-        ExtraText(c, x + 8, 186, message_, kExtraYellow, 13);
+        ScreenText(c, x + 8, 186, message_, kChosenYellow, 13);
     }
 
     Replay replay_;
@@ -318,7 +309,19 @@ void TitleExtras::EndWatch() {
 
 void TitleExtras::Close() { mode_ = Mode::kNone; }
 
-void TitleExtras::Tick() {
+bool TitleExtras::Key(FrontEnd& fe, int key) {
+    if (mode_ == Mode::kNone) return TakeKey(fe, key);
+    KeyDown(key);
+    return true;
+}
+
+bool TitleExtras::MouseDown(FrontEnd& fe, int x, int y) {
+    if (mode_ == Mode::kNone) return TakeClick(fe, x, y);
+    Click(x, y);
+    return true;
+}
+
+void TitleExtras::Tick(FrontEnd&) {
     if (mode_ == Mode::kWatch && watch_) watch_->Tick();
 }
 
@@ -356,11 +359,11 @@ void TitleExtras::KeyDown(int key) {
     }
 }
 
-void TitleExtras::MouseDown(int x, int y) {
+void TitleExtras::Click(int x, int y) {
     switch (mode_) {
         case Mode::kList: {
-            if (kListBack.Has(x, y)) return Close();
-            if (kListWatch.Has(x, y)) return ListKey(kKeyEnter);
+            if (kPageBackButton.Has(x, y)) return Close();
+            if (kPageWatchButton.Has(x, y)) return ListKey(kKeyEnter);
             if (x < 24 || x >= 452 || y < kListTop) return;
             const int row = top_ + (y - kListTop) / kListRowHeight;
             if (row >= top_ + kListRows || row >= static_cast<int>(list_.size())) return;
@@ -392,19 +395,20 @@ void TitleExtras::MouseDown(int x, int y) {
     }
 }
 
-void TitleExtras::Wheel(int steps) {
-    if (mode_ == Mode::kTable) return table_.Wheel(steps);
-    if (mode_ != Mode::kList) return;
+bool TitleExtras::Wheel(FrontEnd&, int steps) {
+    if (mode_ == Mode::kTable) table_.Wheel(steps);
+    if (mode_ != Mode::kList) return true;
     for (int i = 0; i < std::abs(steps); ++i) ListKey(steps > 0 ? kKeyUp : kKeyDown);
+    return true;
 }
 
 FrontEnd* TitleExtras::Shown() { return mode_ == Mode::kWatch && watch_ ? &watch_->fe() : nullptr; }
 
 void TitleExtras::DrawList(Canvas& c) const {
-    ExtraPage(c);
-    ExtraText(c, 28, 18, "REPLAY THEATRE", kExtraLime, 18);
-    ExtraText(c, 250, 22, std::to_string(list_.size()) + " 本", kExtraDim, 13);
-    if (list_.empty()) ExtraText(c, 60, kListTop + 4, "リプレイはまだありません", kExtraDim, 14);
+    ScreenPage(c);
+    ScreenText(c, 28, 18, "REPLAY THEATRE", kLime, 18);
+    ScreenText(c, 250, 22, std::to_string(list_.size()) + " 本", kDimGreen, 13);
+    if (list_.empty()) ScreenText(c, 60, kListTop + 4, "リプレイはまだありません", kDimGreen, 14);
     for (int row = top_; row < top_ + kListRows && row < static_cast<int>(list_.size()); ++row) {
         const KeptReplay& k = list_[static_cast<std::size_t>(row)];
         const int y = kListTop + (row - top_) * kListRowHeight;
@@ -414,49 +418,49 @@ void TitleExtras::DrawList(Canvas& c) const {
             c.SetBrushColor(0x004600);
             c.FillRect(24, y, 452, y + kListRowHeight - 2);
         }
-        const Color colour = chosen ? kExtraYellow : kExtraLime;
+        const Color colour = chosen ? kChosenYellow : kLime;
         const std::string date = k.info.date.empty() ? k.stamp : k.info.date.substr(0, 16);
         if (!k.readable) {
-            ExtraText(c, 28, y + 4, Shorten(k.file, 24), colour, 12, false);
+            ScreenText(c, 28, y + 4, Shorten(k.file, 24), colour, 12, false);
             const bool other = k.problem.find("format version") != std::string::npos;
-            ExtraText(c, 220, y + 4,
-                      other ? "× 別の版の形式 (再生不可)" : "× 読めません (再生不可)", kExtraDim,
-                      12);
+            ScreenText(c, 220, y + 4,
+                       other ? "× 別の版の形式 (再生不可)" : "× 読めません (再生不可)", kDimGreen,
+                       12);
             continue;
         }
-        ExtraText(c, 28, y + 4, date, colour, 12, false);
+        ScreenText(c, 28, y + 4, date, colour, 12, false);
         if (!k.info.present || k.info.cat < 0) {
-            ExtraText(c, 160, y + 4, "(記録なし)", kExtraDim, 12);
+            ScreenText(c, 160, y + 4, "(記録なし)", kDimGreen, 12);
             continue;
         }
         const std::string_view cat = CatTable[static_cast<std::size_t>(k.info.cat)].name;
-        ExtraText(c, 166, y + 3, cat, colour, 13);
+        ScreenText(c, 166, y + 3, cat, colour, 13);
         // The score ends at the stage's column and starts after the cat's name: a wider one is
         // drawn smaller, and one too wide even so (only a foreign header has such a score) is
         // not drawn over the name or the date.
-        const int left = 166 + ExtraTextWidth(c, cat, 13) + 8;
+        const int left = 166 + ScreenTextWidth(c, cat, 13) + 8;
         const std::string score = std::to_string(k.info.score) + "pt.";
         int px = 13;
-        while (px > 10 && 340 - ExtraTextWidth(c, score, px) < left) --px;
-        if (340 - ExtraTextWidth(c, score, px) >= left) {
-            ExtraText(c, 340 - ExtraTextWidth(c, score, px), y + 3 + (13 - px) / 2, score, colour,
-                      px);
+        while (px > 10 && 340 - ScreenTextWidth(c, score, px) < left) --px;
+        if (340 - ScreenTextWidth(c, score, px) >= left) {
+            ScreenText(c, 340 - ScreenTextWidth(c, score, px), y + 3 + (13 - px) / 2, score, colour,
+                       px);
         } else {
             const std::string_view over = "(桁あふれ)";
-            ExtraText(c, 340 - ExtraTextWidth(c, over, 12), y + 4, over, kExtraDim, 12);
+            ScreenText(c, 340 - ScreenTextWidth(c, over, 12), y + 4, over, kDimGreen, 12);
         }
-        ExtraText(c, 352, y + 3, StageText(k.info.stage), colour, 13);
-        if (k.info.practice) ExtraText(c, 404, y + 3, "練習", kExtraYellow, 13);
+        ScreenText(c, 352, y + 3, StageText(k.info.stage), colour, 13);
+        if (k.info.practice) ScreenText(c, 404, y + 3, "練習", kChosenYellow, 13);
     }
     if (static_cast<int>(list_.size()) > kListRows) {
-        ExtraText(c, 440, kListTop, top_ > 0 ? "▲" : "", kExtraDim, 11);
-        ExtraText(c, 440, kListTop + kListRows * kListRowHeight - 14,
-                  top_ + kListRows < static_cast<int>(list_.size()) ? "▼" : "", kExtraDim, 11);
+        ScreenText(c, 440, kListTop, top_ > 0 ? "▲" : "", kDimGreen, 11);
+        ScreenText(c, 440, kListTop + kListRows * kListRowHeight - 14,
+                   top_ + kListRows < static_cast<int>(list_.size()) ? "▼" : "", kDimGreen, 11);
     }
-    if (!note_.empty()) ExtraText(c, 28, 372, note_, kExtraYellow, 12, false);
-    ExtraText(c, 28, 398, "↑↓ 選ぶ", kExtraDim, 12);
-    ExtraButton(c, kListWatch, "▶ 再生 Enter", 13);
-    ExtraButton(c, kListBack, "BACK  Esc", 13);
+    if (!note_.empty()) ScreenText(c, 28, 372, note_, kChosenYellow, 12, false);
+    ScreenText(c, 28, 398, "↑↓ 選ぶ", kDimGreen, 12);
+    ScreenButton(c, kPageWatchButton, "▶ 再生 Enter", 13);
+    ScreenButton(c, kPageBackButton, "BACK  Esc", 13);
 }
 
 void TitleExtras::Draw(FrontEnd& fe, Canvas& client) {

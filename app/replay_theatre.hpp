@@ -11,7 +11,8 @@
 #include "app/replay_store.hpp"
 #include "ui/best_runs.hpp"
 #include "ui/front_end.hpp"
-#include "ui/overlay.hpp"
+#include "ui/screens/screen_look.hpp"
+#include "ui/screens/window_screen.hpp"
 
 namespace karnea {
 
@@ -39,7 +40,7 @@ private:
 // One replay being watched in its own front end, which never writes anything.
 class ReplayWatch;
 
-class TitleExtras final : public Overlay {
+class TitleExtras final : public WindowScreen {
 public:
     // data_dir: the folder of the records' sheet (replays/ and highscores.txt are in it);
     // root: the game's folder as the front end has it; media: what the window's game plays
@@ -50,20 +51,14 @@ public:
     // The folder whose cg/ holds the title pictures of a watched run, when it is not root.
     void SetPictureFolder(std::string folder) { pictures_ = std::move(folder); }
 
-    bool Active() const override { return mode_ != Mode::kNone; }
-    bool TakeKey(FrontEnd& fe, int key) override;
-    bool TakeClick(FrontEnd& fe, int x, int y) override;
-    void Tick() override;
-    void KeyDown(int key) override;
-    void MouseDown(int x, int y) override;
-    void MouseMove(int, int) override {}
-    void Wheel(int steps) override;
+    bool BesideGame() const override { return true; }
+    bool Covers() const override { return mode_ != Mode::kNone; }
+    bool Key(FrontEnd& fe, int key) override;
+    bool MouseDown(FrontEnd& fe, int x, int y) override;
+    bool Wheel(FrontEnd& fe, int steps) override;
+    void Tick(FrontEnd& fe) override;
     void Draw(FrontEnd& fe, Canvas& client) override;
     FrontEnd* Shown() override;
-
-    // The title's two labels.
-    static constexpr ExtraBox kReplayLabel{16, 316, 154, 349};
-    static constexpr ExtraBox kTableLabel{16, 352, 154, 385};
 
 private:
     enum class Mode { kNone, kList, kWatch, kTable };
@@ -73,6 +68,10 @@ private:
     void EndWatch();
     void Close();
     void ListKey(int key);
+    bool TakeKey(FrontEnd& fe, int key);
+    bool TakeClick(FrontEnd& fe, int x, int y);
+    void KeyDown(int key);
+    void Click(int x, int y);
     void DrawList(Canvas& c) const;
 
     std::filesystem::path data_dir_;

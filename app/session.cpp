@@ -196,13 +196,13 @@ void Session::ShowWindow() {
 void Session::StartRecording() {
     recorder.Start(seed);
     fe->SetObserver(&keeper);
-    fe->SetOverlay(&title_extras);
+    fe->Keep(title_extras);
 }
 
 int Session::FinishRecording(int status) {
     keeper.Finish();
     fe->SetObserver(nullptr);
-    fe->SetOverlay(nullptr);
+    fe->Drop(title_extras);
     recorder.Finish();
     // The last run's replay stays beside the records; failing to keep it is not an error.
     const std::filesystem::path replays = std::filesystem::path(root) / "replays";

@@ -23,7 +23,7 @@ public:
                 fe.FormDestroy();
                 return false;
             }
-            if (!fe.OverlayOpen()) clock_.AdvanceMs(kTickMs);
+            if (!fe.ScreenCovers()) clock_.AdvanceMs(kTickMs);
             fe.Tick();
         }
         return true;

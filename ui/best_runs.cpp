@@ -64,10 +64,10 @@ std::string StageText(int stage) { return stage >= 8 ? "ALL" : std::to_string(st
 // The screen's places.
 constexpr int kRowTop = 76;
 constexpr int kRowHeight = 26;
-constexpr ExtraBox kPrevCat{24, 18, 64, 40};
-constexpr ExtraBox kNextCat{410, 18, 450, 40};
-constexpr ExtraBox kWatchButton{164, 396, 304, 414};
-constexpr ExtraBox kBackButton{316, 396, 452, 414};
+constexpr ScreenBox kPrevCat{24, 18, 64, 40};
+constexpr ScreenBox kNextCat{410, 18, 450, 40};
+constexpr ScreenBox kWatchButton{164, 396, 304, 414};
+constexpr ScreenBox kBackButton{316, 396, 452, 414};
 
 }  // namespace
 
@@ -278,21 +278,21 @@ std::string BestRunsScreen::ChosenReplay() const {
 }
 
 void BestRunsScreen::Draw(Canvas& c) const {
-    ExtraPage(c);
+    ScreenPage(c);
     const bool known = !shown_ || shown_(cat_);
     const std::string name =
         known ? std::string(CatTable[static_cast<std::size_t>(cat_)].name) : "？？？";
-    ExtraText(c, 76, 18, "BEST RUNS", kExtraLime, 18);
-    ExtraText(c, 200, 20, name, kExtraYellow, 16);
-    ExtraButton(c, kPrevCat, "◀", 14);
-    ExtraButton(c, kNextCat, "▶", 14);
+    ScreenText(c, 76, 18, "BEST RUNS", kLime, 18);
+    ScreenText(c, 200, 20, name, kChosenYellow, 16);
+    ScreenButton(c, kPrevCat, "◀", 14);
+    ScreenButton(c, kNextCat, "▶", 14);
     const int cols[] = {28, 60, 170, 228, 296};
-    ExtraText(c, cols[0], 54, "#", kExtraDim, 12);
-    ExtraText(c, cols[1], 54, "SCORE", kExtraDim, 12);
-    ExtraText(c, cols[2], 54, "STAGE", kExtraDim, 12);
-    ExtraText(c, cols[3], 54, "COMBO", kExtraDim, 12);
-    ExtraText(c, cols[4], 54, "DATE", kExtraDim, 12);
-    if (shown_rows_.empty()) ExtraText(c, 60, kRowTop + 4, "まだ記録がありません", kExtraDim, 14);
+    ScreenText(c, cols[0], 54, "#", kDimGreen, 12);
+    ScreenText(c, cols[1], 54, "SCORE", kDimGreen, 12);
+    ScreenText(c, cols[2], 54, "STAGE", kDimGreen, 12);
+    ScreenText(c, cols[3], 54, "COMBO", kDimGreen, 12);
+    ScreenText(c, cols[4], 54, "DATE", kDimGreen, 12);
+    if (shown_rows_.empty()) ScreenText(c, 60, kRowTop + 4, "まだ記録がありません", kDimGreen, 14);
     for (std::size_t i = 0; i < shown_rows_.size(); ++i) {
         const BestRun& r = shown_rows_[i];
         const int y = kRowTop + static_cast<int>(i) * kRowHeight;
@@ -302,18 +302,18 @@ void BestRunsScreen::Draw(Canvas& c) const {
             c.SetBrushColor(0x004600);
             c.FillRect(24, y, 452, y + kRowHeight - 2);
         }
-        const Color colour = chosen ? kExtraYellow : kExtraLime;
-        ExtraText(c, cols[0], y + 4, std::to_string(i + 1), colour, 14);
-        ExtraText(c, cols[1], y + 4, std::to_string(r.score) + "pt.", colour, 14);
-        ExtraText(c, cols[2] + 12, y + 4, StageText(r.stage), colour, 14);
-        ExtraText(c, cols[3], y + 4, std::to_string(r.max_combo), colour, 14);
-        ExtraText(c, cols[4], y + 5, r.date.substr(0, 16), colour, 12, false);
-        if (watchable_[i]) ExtraText(c, 436, y + 4, "▶", colour, 12);
+        const Color colour = chosen ? kChosenYellow : kLime;
+        ScreenText(c, cols[0], y + 4, std::to_string(i + 1), colour, 14);
+        ScreenText(c, cols[1], y + 4, std::to_string(r.score) + "pt.", colour, 14);
+        ScreenText(c, cols[2] + 12, y + 4, StageText(r.stage), colour, 14);
+        ScreenText(c, cols[3], y + 4, std::to_string(r.max_combo), colour, 14);
+        ScreenText(c, cols[4], y + 5, r.date.substr(0, 16), colour, 12, false);
+        if (watchable_[i]) ScreenText(c, 436, y + 4, "▶", colour, 12);
     }
-    if (!note_.empty()) ExtraText(c, 28, 370, note_, kExtraYellow, 12, false);
-    ExtraText(c, 28, 398, "←→ 猫  ↑↓ 選ぶ", kExtraDim, 12);
-    ExtraButton(c, kWatchButton, "▶ 再生 Enter", 13);
-    ExtraButton(c, kBackButton, "BACK  Esc", 13);
+    if (!note_.empty()) ScreenText(c, 28, 370, note_, kChosenYellow, 12, false);
+    ScreenText(c, 28, 398, "←→ 猫  ↑↓ 選ぶ", kDimGreen, 12);
+    ScreenButton(c, kWatchButton, "▶ 再生 Enter", 13);
+    ScreenButton(c, kBackButton, "BACK  Esc", 13);
 }
 
 }  // namespace karnea

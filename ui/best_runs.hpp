@@ -9,7 +9,7 @@
 
 #include "platform/canvas.hpp"
 #include "platform/files.hpp"
-#include "ui/extra_draw.hpp"
+#include "ui/screens/screen_look.hpp"
 
 namespace karnea {
 

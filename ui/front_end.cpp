@@ -8,11 +8,10 @@
 #include "core/run.hpp"
 #include "platform/image_io.hpp"
 #include "records/records.hpp"
-#include "ui/help_box.hpp"
 #include "ui/input.hpp"
 #include "ui/layout.hpp"
-#include "ui/message_box.hpp"
 #include "ui/screen_draw.hpp"
+#include "ui/screens/quit_box.hpp"
 #include "ui/select_screen.hpp"
 #include "ui/state_notes.hpp"
 #include "ui/title.hpp"
@@ -52,6 +51,7 @@ FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fo
     screen_[Ctl::title_cg].picture = title_strip_.shown;
     AttachPortraits(screen_, portraits_);
     AttachBestiaryPictures(screen_, bestiary_);
+    Keep(practice_);
 }
 
 FrontEnd::~FrontEnd() = default;
@@ -126,22 +126,119 @@ void FrontEnd::FormDestroy() {
     for (Bitmap& b : game_->st.bmp) b = Bitmap();
 }
 
+// Counts the handlers under way; the last one out takes the closed screens off the stack.
+class FrontEnd::Dispatch {
+public:
+    explicit Dispatch(FrontEnd& fe) : fe_(fe) { ++fe_.dispatching_; }
+    ~Dispatch() {
+        if (--fe_.dispatching_ == 0) fe_.Prune();
+    }
+    Dispatch(const Dispatch&) = delete;
+    Dispatch& operator=(const Dispatch&) = delete;
+
+private:
+    FrontEnd& fe_;
+};
+
+void FrontEnd::Open(std::unique_ptr<WindowScreen> screen) {
+    Dispatch d(*this);
+    screen->open_ = true;
+    WindowScreen* s = screen.get();
+    screens_.push_back({s, std::move(screen), false});
+}
+
+void FrontEnd::Keep(WindowScreen& screen) { Push(screen, false); }
+
+void FrontEnd::Push(WindowScreen& screen, bool on_top) {
+    Dispatch d(*this);
+    if (screen.open_) return;  // on the stack already
+    screen.open_ = true;
+    // Closed before, it may still be on the stack until the prune.
+    std::erase_if(screens_, [&screen](const Stacked& e) { return e.screen == &screen; });
+    auto at = screens_.end();
+    if (!on_top) {
+        // Under every screen opened on top, over those kept before it.
+        at = std::find_if(screens_.begin(), screens_.end(),
+                          [](const Stacked& e) { return e.owned != nullptr || !e.kept; });
+    }
+    screens_.insert(at, {&screen, nullptr, !on_top});
+}
+
+void FrontEnd::Drop(WindowScreen& screen) {
+    screen.Close();
+    if (dispatching_ == 0) Prune();
+}
+
+void FrontEnd::Prune() {
+    std::erase_if(screens_, [](const Stacked& e) { return !e.screen->open(); });
+}
+
+WindowScreen* FrontEnd::TopScreen() {
+    for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+        if (it->screen->open()) return it->screen;
+    }
+    return nullptr;
+}
+
+WindowScreen* FrontEnd::Covering() const {
+    for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+        if (it->screen->open() && it->screen->Covers()) return it->screen;
+    }
+    return nullptr;
+}
+
+void FrontEnd::CloseCovering() {
+    for (Stacked& e : screens_) {
+        if (e.screen->Covers()) e.screen->Close();
+    }
+    if (dispatching_ == 0) Prune();
+}
+
+MessageScreen* FrontEnd::TopMessage() const {
+    for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+        auto* box = dynamic_cast<MessageScreen*>(it->screen);
+        if (box != nullptr && box->open()) return box;
+    }
+    return nullptr;
+}
+
+WindowScreen* FrontEnd::TopModal() const {
+    for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+        if (it->screen->open() && it->screen->TakesAllInput()) return it->screen;
+    }
+    return nullptr;
+}
+
+template <typename Take>
+bool FrontEnd::Offer(bool beside_game, Take take) {
+    // By index: a handler may open screens, which moves the vector.
+    for (std::size_t i = screens_.size(); i-- > 0;) {
+        WindowScreen* s = screens_[i].screen;
+        if (s->open() && s->BesideGame() == beside_game && take(*s)) return true;
+    }
+    return false;
+}
+
 bool FrontEnd::Held() const {
-    return help_open_ || (!messages_.empty() && messages_.back().holds_game);
+    for (const Stacked& e : screens_) {
+        if (e.screen->open() && e.screen->HoldsGame()) return true;
+    }
+    return false;
 }
 
 void FrontEnd::AskQuit() {
-    if (!messages_.empty() && messages_.back().holds_game) return;  // already asking
-    help_open_ = false;
-    ShowMessage("終了しますか？", MessageButtons::kYesNo, [this](MessageAnswer a) {
-        if (a == MessageAnswer::kYes) quit_requested_ = true;
-    });
-    messages_.back().holds_game = true;
+    Dispatch d(*this);
+    if (const MessageScreen* box = TopMessage(); box != nullptr && box->HoldsGame()) {
+        return;  // already asking
+    }
+    help_.Close();
+    Open(QuitBox([this] { quit_requested_ = true; }));
 }
 
 void FrontEnd::Tick() {
-    if (OverlayActive()) {
-        overlay_->Tick();
+    Dispatch d(*this);
+    if (WindowScreen* covering = Covering()) {
+        covering->Tick(*this);
         return;
     }
     GameState& st = game_->st;
@@ -151,7 +248,9 @@ void FrontEnd::Tick() {
         return;
     }
     over_ticks_ = st.game_over ? over_ticks_ + 1 : 0;
-    practice_.BeforeTick(*game_);
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        if (screens_[i].screen->open()) screens_[i].screen->Tick(*this);
+    }
     if (screen_.Visible(Ctl::start_box)) {
         StepTitle(st, title_strip_, title_bak_);
         screen_[Ctl::title_cg].picture = title_strip_.shown;
@@ -163,15 +262,18 @@ void FrontEnd::Tick() {
 }
 
 void FrontEnd::KeyDown(int key) {
-    if (OverlayActive()) {
-        overlay_->KeyDown(key);
+    Dispatch d(*this);
+    if (WindowScreen* covering = Covering()) {
+        covering->Key(*this, key);
         return;
     }
-    if (overlay_ != nullptr && messages_.empty() && input_depth_ == 0 &&
-        overlay_->TakeKey(*this, key)) {
+    // The screens beside the game open from its screens (no box open), unheard by the
+    // recorder.
+    if (TopMessage() == nullptr && input_depth_ == 0 &&
+        Offer(true, [&](WindowScreen& s) { return s.Key(*this, key); })) {
         return;
     }
-    if (BoxOnlyKey(key) && messages_.empty()) return;
+    if (BoxOnlyKey(key) && TopMessage() == nullptr) return;
     if (InputObserver* o = Outermost()) o->OnKey(true, key);
     ++input_depth_;
     KeyDownInner(key);
@@ -183,28 +285,11 @@ void FrontEnd::KeyDownInner(int key) {
         AskQuit();
         return;
     }
-    if (help_open_) {
-        if (key == kKeyF1 || key == kKeyEscape || key == kKeyEnter) help_open_ = false;
-        return;
-    }
-    if (!messages_.empty()) {
-        MessageBox& box = messages_.back();
-        const bool yes_no = box.buttons == MessageButtons::kYesNo;
-        if (key == kKeyEnter) {
-            Answer(box.Focused());
-        } else if (yes_no && (key == kKeyLeft || key == kKeyRight)) {
-            box.focus = key == kKeyLeft ? 0 : 1;
-        } else if (yes_no && key == kKeyTab) {
-            box.focus = 1 - box.focus;
-        } else if (yes_no && key == kKeyY) {
-            Answer(MessageAnswer::kYes);
-        } else if (yes_no && (key == kKeyN || key == kKeyEscape)) {
-            Answer(MessageAnswer::kNo);
-        }
+    if (Offer(false, [&](WindowScreen& s) { return s.TakesAllInput() && s.Key(*this, key); })) {
         return;
     }
     if (key == kKeyF1) {
-        help_open_ = true;
+        Push(help_, true);
         return;
     }
     if (key == kKeyEscape) {
@@ -215,15 +300,15 @@ void FrontEnd::KeyDownInner(int key) {
         }
         return;
     }
-    if (practice_.TakeKey(*game_, key)) return;
+    if (Offer(false, [&](WindowScreen& s) { return s.Key(*this, key); })) return;
     FormKeyDown(*game_, key);
 }
 
 void FrontEnd::KeyUp(int key) {
-    if (OverlayActive() || BoxOnlyKey(key)) return;
+    if (ScreenCovers() || BoxOnlyKey(key)) return;
     if (InputObserver* o = Outermost()) o->OnKey(false, key);
     // A key let go under the window's own boxes still lets go in the game.
-    if (!messages_.empty() && !messages_.back().holds_game) return;
+    if (const MessageScreen* box = TopMessage(); box != nullptr && !box->HoldsGame()) return;
     FormKeyUp(*game_, key);
 }
 
@@ -241,12 +326,13 @@ Ctl FrontEnd::HitTest(int x, int y) const {
 }
 
 void FrontEnd::MouseDown(int x, int y) {
-    if (OverlayActive()) {
-        overlay_->MouseDown(x, y);
+    Dispatch d(*this);
+    if (WindowScreen* covering = Covering()) {
+        covering->MouseDown(*this, x, y);
         return;
     }
-    if (overlay_ != nullptr && messages_.empty() && input_depth_ == 0 &&
-        overlay_->TakeClick(*this, x, y)) {
+    if (TopMessage() == nullptr && input_depth_ == 0 &&
+        Offer(true, [&](WindowScreen& s) { return s.MouseDown(*this, x, y); })) {
         return;
     }
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kDown, x, y);
@@ -256,81 +342,81 @@ void FrontEnd::MouseDown(int x, int y) {
 }
 
 void FrontEnd::MouseDownInner(int x, int y) {
-    if (help_open_) {
-        help_open_ = false;  // a click anywhere closes the help
-        return;
-    }
-    if (!messages_.empty()) {
-        const MessageLayout layout =
-            LayOutMessage(client_, messages_.back(), kWindowWidth, kWindowHeight);
-        const int button = layout.ButtonAt(x, y);
-        if (button >= 0) Answer(layout.answers[static_cast<std::size_t>(button)]);
-        return;
-    }
-    const Ctl over = HitTest(x, y);
-    if (practice_.TakeClick(*game_, over, x, y)) return;
-    pressed_ = over;
+    if (Offer(false, [&](WindowScreen& s) { return s.MouseDown(*this, x, y); })) return;
+    pressed_ = HitTest(x, y);
     if (pressed_ != Ctl::None) ControlMouseDown(*game_, pressed_);
 }
 
 void FrontEnd::MouseUp(int x, int y) {
-    if (OverlayActive()) return;
+    if (ScreenCovers()) return;
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kUp, x, y);
     const Ctl pressed = std::exchange(pressed_, Ctl::None);
-    if (!messages_.empty() || help_open_ || pressed == Ctl::None) return;
+    if (TopModal() != nullptr || pressed == Ctl::None) return;
     if (HitTest(x, y) == pressed) ControlClick(*game_, pressed);
 }
 
 void FrontEnd::MouseMove(int x, int y) {
-    if (OverlayActive()) {
-        overlay_->MouseMove(x, y);
+    Dispatch d(*this);
+    if (WindowScreen* covering = Covering()) {
+        covering->MouseMove(*this, x, y);
         return;
     }
     if (InputObserver* o = Outermost()) o->OnMouse(InputObserver::Mouse::kMove, x, y);
-    if (!messages_.empty() || help_open_) return;
+    if (TopModal() != nullptr) return;
+    if (Offer(false, [&](WindowScreen& s) { return s.MouseMove(*this, x, y); })) return;
     const Ctl over = HitTest(x, y);
     if (over != Ctl::None) ControlMouseMove(*game_, over);
 }
 
 void FrontEnd::MouseWheel(int steps) {
-    if (OverlayActive()) overlay_->Wheel(steps);
+    Dispatch d(*this);
+    if (WindowScreen* covering = Covering()) covering->Wheel(*this, steps);
 }
 
 FrontEnd& FrontEnd::Shown() {
-    FrontEnd* shown = OverlayActive() ? overlay_->Shown() : nullptr;
+    WindowScreen* covering = Covering();
+    FrontEnd* shown = covering != nullptr ? covering->Shown() : nullptr;
     return shown != nullptr ? *shown : *this;
 }
 
 const MessageBox* FrontEnd::OpenMessage() const {
-    return messages_.empty() ? nullptr : &messages_.back();
+    const MessageScreen* box = TopMessage();
+    return box == nullptr ? nullptr : &box->box();
 }
 
 std::vector<std::string> FrontEnd::OpenMessageTexts() const {
     std::vector<std::string> texts;
-    for (const MessageBox& box : messages_) texts.push_back(box.text);
+    for (const Stacked& e : screens_) {
+        const auto* box = dynamic_cast<const MessageScreen*>(e.screen);
+        if (box != nullptr && box->open()) texts.push_back(box->box().text);
+    }
     return texts;
 }
 
 bool FrontEnd::Answer(MessageAnswer answer) {
+    Dispatch d(*this);
     if (InputObserver* o = Outermost()) o->OnAnswer(answer);
-    if (messages_.empty()) return false;
-    const bool yes_no = messages_.back().buttons == MessageButtons::kYesNo;
+    MessageScreen* box = TopMessage();
+    if (box == nullptr) return false;
+    const bool yes_no = box->box().buttons == MessageButtons::kYesNo;
     if (yes_no == (answer == MessageAnswer::kOk)) return false;
-    MessageBox box = std::move(messages_.back());
-    messages_.pop_back();
-    if (box.then) box.then(answer);
+    std::function<void(MessageAnswer)> then = std::move(box->box().then);
+    box->Close();
+    if (then) then(answer);
     return true;
 }
 
 void FrontEnd::ShowMessage(std::string text, MessageButtons buttons,
                            std::function<void(MessageAnswer)> then) {
-    messages_.push_back({std::move(text), buttons, std::move(then)});
-    if (buttons == MessageButtons::kYesNo) messages_.back().focus = 1;
+    MessageBox box{std::move(text), buttons, std::move(then)};
+    if (buttons == MessageButtons::kYesNo) box.focus = 1;
+    Open(std::make_unique<MessageScreen>(std::move(box)));
 }
 
 const Canvas& FrontEnd::Render() {
-    if (OverlayActive()) {
-        overlay_->Draw(*this, client_);
+    Dispatch d(*this);
+    if (WindowScreen* covering = Covering()) {
+        covering->Draw(*this, client_);
         damage_.AddWhole();
         drawn_over_.Clear();
         paint_whole_ = true;
@@ -344,12 +430,13 @@ const Canvas& FrontEnd::Render() {
     painter_.Paint(screen_, client_, std::exchange(paint_whole_, false));
     damage_.Add(painter_.painted());
     client_.TrackWrites(&damage_, &drawn_over_);
-    practice_.Draw(*game_, client_);
     DrawStateNote(client_, StateNoteFor(game_->st, screen_, over_ticks_));
     if (TitleScreenShowing(screen_)) DrawTitleHints(client_);
-    if (overlay_ != nullptr) overlay_->Draw(*this, client_);
-    for (const MessageBox& box : messages_) DrawMessage(client_, box, kWindowWidth, kWindowHeight);
-    if (help_open_) DrawHelpBox(client_);
+    // The screens over the game's, the oldest first: practice's line, the title's labels, the
+    // boxes, the help.
+    for (std::size_t i = 0; i < screens_.size(); ++i) {
+        if (screens_[i].screen->open()) screens_[i].screen->Draw(*this, client_);
+    }
     client_.TrackWrites(nullptr);
     return client_;
 }

@@ -15,11 +15,12 @@
 #include "ui/bestiary.hpp"
 #include "ui/layout.hpp"
 #include "ui/media_log.hpp"
-#include "ui/message_box.hpp"
 #include "ui/options_host.hpp"
-#include "ui/overlay.hpp"
-#include "ui/practice.hpp"
 #include "ui/screen_painter.hpp"
+#include "ui/screens/help_box.hpp"
+#include "ui/screens/message_box.hpp"
+#include "ui/screens/practice.hpp"
+#include "ui/screens/window_screen.hpp"
 #include "ui/title.hpp"
 
 namespace karnea {
@@ -102,7 +103,7 @@ public:
     void MouseDown(int x, int y);
     void MouseUp(int x, int y);
     void MouseMove(int x, int y);
-    // The wheel: only the overlay's lists scroll with it.
+    // The wheel: only the lists of a screen that covers the window scroll with it.
     void MouseWheel(int steps);
     // The topmost showing control under a point, or Ctl::None.
     Ctl HitTest(int x, int y) const;
@@ -124,7 +125,7 @@ public:
     FrameDamage TakeDamage();
 
     // The help box shows (F1); keys other than its own go nowhere while it does.
-    bool HelpOpen() const { return help_open_; }
+    bool HelpOpen() const { return help_.open(); }
     // The player said Yes to "終了しますか？": the window should close as its close button does.
     bool QuitRequested() const { return quit_requested_; }
     // Asks whether to quit, in a Yes/No box.
@@ -138,8 +139,6 @@ public:
 
     // nullptr stops the reports.
     void SetObserver(InputObserver* observer) { observer_ = observer; }
-    // The screens beside the game's (nullptr: none).
-    void SetOverlay(Overlay* overlay) { overlay_ = overlay; }
     // What the options screen changes (the window's settings); nullptr: nothing.
     void SetOptionsHost(OptionsHost* host) { options_host_ = host; }
     OptionsHost* options_host() const { return options_host_; }
@@ -158,16 +157,28 @@ public:
     }
     // The next Render paints the whole window anew (its texts' language changed).
     void PaintWhole() { paint_whole_ = true; }
-    // The front end whose game the window shows: this one, or the overlay's replay.
+    // The screens: Open puts one on top of the stack, for the front end to own; Keep puts one
+    // that lives elsewhere and is always there (practice's line, the title's labels) on it
+    // until Drop, under every screen opened on top and over those kept before it.
+    void Open(std::unique_ptr<WindowScreen> screen);
+    void Keep(WindowScreen& screen);
+    void Drop(WindowScreen& screen);
+    // The top screen, or nullptr.
+    WindowScreen* TopScreen();
+    // The open screens that cover the window, closed (each goes once its handler returns).
+    void CloseCovering();
+    // The front end whose game the window shows: this one, or a covering screen's replay.
     FrontEnd& Shown();
-    // The overlay holds the window: the game neither ticks nor sees the input.
-    bool OverlayOpen() const { return OverlayActive(); }
+    // A screen covers the window: the game neither ticks nor sees the input.
+    bool ScreenCovers() const { return Covering() != nullptr; }
 
     Game& game() { return *game_; }
     Screen& screen() { return screen_; }
     // The window model alone as the last Render painted it, without the notes drawn over it.
     Bitmap ModelPicture() const;
     Practice& practice() { return practice_; }
+    // The window's picture as the last Render left it; its fonts lay out the boxes.
+    Canvas& canvas() { return client_; }
     const std::string& root() const { return root_; }
     MediaLog& media_log() { return media_log_; }
     // The folder whose cg/ holds the title pictures, when it is not root (an installed game
@@ -183,6 +194,27 @@ private:
     void LoadPortraits();
     // The game waits: the help box or a box of the window's own shows over it.
     bool Held() const;
+    WindowScreen* Covering() const;
+    // The newest open message box, or nullptr.
+    MessageScreen* TopMessage() const;
+    // The newest open screen that takes all input (a box, the help), or nullptr.
+    WindowScreen* TopModal() const;
+    // Offers the input to the open screens from the top down, those beside the game or those
+    // of the game; true when one took it.
+    template <typename Take>
+    bool Offer(bool beside_game, Take take);
+    // Takes the screens closed since off the stack, when no handler runs.
+    void Prune();
+    struct Stacked {
+        WindowScreen* screen;
+        std::unique_ptr<WindowScreen> owned;  // empty: owned elsewhere
+        bool kept;                            // kept under the screens opened on top
+    };
+    // Puts a screen owned elsewhere on the stack: on top, or kept under the opened ones.
+    void Push(WindowScreen& screen, bool on_top);
+    // While > 0 a screen's handler may be running: closed screens stay until it returns.
+    class Dispatch;
+    int dispatching_ = 0;
 
     std::string root_;
     MediaLog media_log_;  // every media call of the game and the window goes through it
@@ -196,7 +228,6 @@ private:
     std::array<Bitmap, kTitleImages> title_bak_;
     std::array<Bitmap, 9> portraits_;  // the cat sprites, shown stretched on the select screen
     BestiaryPictures bestiary_;
-    std::vector<MessageBox> messages_;
     // The window model, painted where it changed, with the window's notes and boxes over it;
     // the journal holds what those covered, to be put back before the next paint.
     Canvas client_;
@@ -212,15 +243,14 @@ private:
     bool records_may_save_ = true;  // false: my.dat is there but could not be read
     std::string records_unreadable_why_;
     std::string close_error_;
-    bool help_open_ = false;
     bool quit_requested_ = false;
     int over_ticks_ = 0;  // ticks since the run ended, for the GAME OVER note
-    Overlay* overlay_ = nullptr;
     OptionsHost* options_host_ = nullptr;
     KeyCatcher* catcher_ = nullptr;
     Practice practice_;
-    bool OverlayActive() const { return overlay_ != nullptr && overlay_->Active(); }
-    int input_depth_ = 0;  // > 0 inside an input handler: nested calls are not reported
+    HelpScreen help_;
+    std::vector<Stacked> screens_;  // the oldest first
+    int input_depth_ = 0;           // > 0 inside an input handler: nested calls are not reported
     InputObserver* Outermost() const { return input_depth_ == 0 ? observer_ : nullptr; }
 };
 

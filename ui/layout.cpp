@@ -8,12 +8,6 @@ namespace karnea {
 
 namespace {
 
-constexpr Color kPanelGreen = 0x102914;
-constexpr Color kFrameGreen = 0x00A800;
-constexpr Color kLime = 0x00FF00;
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kPageGreen = 0x002000;
-
 void Place(Control& c, int left, int top, int width, int height) {
     c.left = left;
     c.top = top;

@@ -14,30 +14,16 @@ void PadRouter::Feed(FrontEnd& fe, const PadKeyEvent& e) {
         held = 0;
         return;
     }
-    if (held != 0) return;  // already down
-    const MessageBox* box = fe.OpenMessage();
+    if (held != 0) return;      // already down
     int key = KeyOfPad(e.key);  // what the table says; Z, X and Start by the screen
-    switch (e.key) {
-        case PadKey::kZ:
-            if (box != nullptr) {
-                fe.Answer(box->Focused());
-                return;
-            }
-            key = fe.HelpOpen() ? 0 : kKeyZ;
-            break;
-        case PadKey::kX:
-            if (box != nullptr) {
-                fe.Answer(box->buttons == MessageButtons::kOk ? MessageAnswer::kOk
-                                                              : MessageAnswer::kNo);
-                return;
-            }
-            key = fe.HelpOpen() ? kKeyEscape : kKeyX;
-            break;
-        case PadKey::kStart:
-            key = box == nullptr && !fe.HelpOpen() && RunScreenShowing(fe.screen()) ? kKeySpace
-                                                                                    : kKeyEnter;
-            break;
-        default: break;
+    WindowScreen* top = fe.TopScreen();
+    if (top == nullptr || !top->Pad(fe, e.key, key)) {
+        switch (e.key) {
+            case PadKey::kZ: key = kKeyZ; break;
+            case PadKey::kX: key = kKeyX; break;
+            case PadKey::kStart: key = RunScreenShowing(fe.screen()) ? kKeySpace : kKeyEnter; break;
+            default: break;
+        }
     }
     if (key == 0) return;
     held = key;

@@ -14,8 +14,8 @@
 #include "platform/font.hpp"
 #include "tests/e2e/runner.hpp"
 #include "tests/support/xvfb_server.hpp"
-#include "ui/extra_draw.hpp"
-#include "ui/message_box.hpp"
+#include "ui/screens/message_box.hpp"
+#include "ui/screens/screen_look.hpp"
 
 namespace karnea::testing {
 namespace {
@@ -86,7 +86,7 @@ Point Centre(const Json& dump, const std::string& name, Point panel) {
     return {panel.x + static_cast<int>(box[0].number + box[2].number / 2),
             panel.y + static_cast<int>(box[1].number + box[3].number / 2)};
 }
-Point Centre(ExtraBox b) { return {(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}; }
+Point Centre(ScreenBox b) { return {(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}; }
 Point Centre(ButtonBox b) { return {(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2}; }
 
 constexpr Point kTitle{0, 0};
@@ -106,7 +106,7 @@ std::vector<ButtonBox> Buttons(const std::string& text, MessageButtons buttons) 
     return LayOutMessage(c, box, kW, kH).buttons;
 }
 
-bool SameRegion(const Picture& a, const Picture& b, ExtraBox r) {
+bool SameRegion(const Picture& a, const Picture& b, ScreenBox r) {
     for (int y = r.y1; y < r.y2; ++y) {
         for (int x = r.x1; x < r.x2; ++x) {
             if (a.at(x, y) != b.at(x, y)) return false;
@@ -161,7 +161,7 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
     const auto practice = ReadPng(ref / "practice.png");
     ASSERT_TRUE(unlocked && list && table && select && practice);
     const Json& u = *unlocked;
-    constexpr ExtraBox kToggle{44, 245, 190, 262};
+    constexpr ScreenBox kToggle{44, 245, 190, 262};
     ASSERT_FALSE(SameRegion(*select, *practice, kToggle)) << "the practice label shows its state";
 
     const std::vector<ButtonBox> reset =
@@ -271,24 +271,24 @@ TEST(Mouse, EveryControlActsOnAClickAtItsCentreAtEveryScaleAndInFullscreen) {
     add("BACK of page 1", "click", Centre(u, "Label12", kPage1), hides("help_box"),
         "set my.hi_score 60000000\n");
     // The replay theatre: its list, a watch with its buttons, and the table.
-    constexpr ExtraBox kReplayLabel{16, 316, 154, 349};
-    constexpr ExtraBox kTableLabel{16, 352, 154, 385};
-    constexpr ExtraBox kListBack{316, 396, 452, 414};
+    constexpr ScreenBox kReplayLabel{16, 316, 154, 349};
+    constexpr ScreenBox kTableLabel{16, 352, 154, 385};
+    constexpr ScreenBox kListBack{316, 396, 452, 414};
     add("REPLAY", "click", Centre(kReplayLabel), looks_like(*list));
     add("the list's first row", "click", {238, 58 + 11}, [&](int k) {
         const auto d = dump(k + 1);  // the watched run's records, not the window's
         return d && (*d)["my"]["hi_score"].number == 0;
     });
-    add("pause", "click", Centre(ExtraBox{240, 2, 268, 18}),
+    add("pause", "click", Centre(ScreenBox{240, 2, 268, 18}),
         [&](int k) { return frame(k + 2) == frame(k + 1) && frame(k + 1) >= 0; });
     add("(nothing, while paused)", "none", {0, 0}, [](int) { return true; });
-    add("pause again", "click", Centre(ExtraBox{240, 2, 268, 18}),
+    add("pause again", "click", Centre(ScreenBox{240, 2, 268, 18}),
         [&](int k) { return frame(k + 1) > frame(k); });
-    add("×4", "click", Centre(ExtraBox{210, 2, 238, 18}),
+    add("×4", "click", Centre(ScreenBox{210, 2, 238, 18}),
         [&](int k) { return frame(k + 1) - frame(k) > 2 * (frame(k + 2) - frame(k + 1)); });
-    add("×1", "click", Centre(ExtraBox{150, 2, 178, 18}),
+    add("×1", "click", Centre(ScreenBox{150, 2, 178, 18}),
         [&](int k) { return frame(k + 1) > frame(k); });
-    add("終 (end)", "click", Centre(ExtraBox{270, 2, 298, 18}), looks_like(*list));
+    add("終 (end)", "click", Centre(ScreenBox{270, 2, 298, 18}), looks_like(*list));
     add("BACK of the list", "click", Centre(kListBack), [&](int k) {
         const auto s = shot(k + 1);
         return s && s->pixels != list->pixels;

@@ -99,7 +99,8 @@ TEST(Bindings, EveryBindingHasANameOfItsOwn) {
 }
 
 TEST(KeyNames, NamesReadBackToTheirKeysAndButtons) {
-    for (const Binding& binding : Bindings().all()) {
+    const Bindings defaults;
+    for (const Binding& binding : defaults.all()) {
         for (const int key : binding.keys) {
             if (key != 0) {
                 EXPECT_EQ(KeyOfName(KeyName(key)), key) << KeyName(key);

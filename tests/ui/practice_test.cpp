@@ -1,6 +1,6 @@
 // practice_test.cpp -- stage practice: the stage range, the start state, and the records left
 // as they were when the run ends at its tally or by a game over.
-#include "ui/practice.hpp"
+#include "ui/screens/practice.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST_F(PracticeTest, LeftAndRightMoveTheCatUntilPIsPressedAndUpLeavesTheStageLin
     EXPECT_TRUE(Key(kKeyRight));
     EXPECT_EQ(practice.stage(), 3);
     EXPECT_TRUE(Key(kKeyP));
-    EXPECT_FALSE(practice.on());
+    EXPECT_FALSE(practice.chosen());
     EXPECT_FALSE(Key(kKeyEnter)) << "a normal run starts through the game's handler";
 }
 
@@ -137,10 +137,10 @@ TEST_F(PracticeTest, XAfterAPracticeGameOverGoesBackToTheSelectScreen) {
 }
 
 TEST_F(PracticeTest, TheMouseTogglesPracticeStepsTheStageAndStartsFromAPortrait) {
-    const ExtraBox toggle = Practice::kToggle;
-    const ExtraBox line = Practice::kStageLine;
+    const ScreenBox toggle = kPracticeToggle;
+    const ScreenBox line = kPracticeStageLine;
     EXPECT_TRUE(practice.TakeClick(t.g(), Ctl::None, toggle.x1 + 1, toggle.y1 + 1));
-    EXPECT_TRUE(practice.on());
+    EXPECT_TRUE(practice.chosen());
     EXPECT_TRUE(practice.TakeClick(t.g(), Ctl::None, line.x2 - 2, line.y1 + 1));
     EXPECT_EQ(practice.stage(), 2);
     EXPECT_TRUE(practice.TakeClick(t.g(), Ctl::None, line.x1 + 1, line.y1 + 1));

@@ -6,8 +6,8 @@
 #include "tests/support/fakes.hpp"
 #include "tests/support/null_window.hpp"
 #include "ui/front_end.hpp"
-#include "ui/help_box.hpp"
 #include "ui/layout.hpp"
+#include "ui/screens/help_box.hpp"
 #include "ui/state_notes.hpp"
 #include "ui/window_notes.hpp"
 

@@ -1,5 +1,5 @@
 // practice.cpp -- the practice line of the select screen, a practice run's start and its end.
-#include "ui/practice.hpp"
+#include "ui/screens/practice.hpp"
 
 #include <algorithm>
 #include <string>
@@ -52,11 +52,11 @@ bool Practice::TakeKey(Game& g, int key) {
     stage_ = std::clamp(stage_, 1, MaxStage(st.my));
     if (key == kKeyP) {
         g.media.PlaySound(1, "sel.wav");
-        on_ = !on_;
-        stage_line_ = on_;
+        chosen_ = !chosen_;
+        stage_line_ = chosen_;
         return true;
     }
-    if (!on_) return false;
+    if (!chosen_) return false;
     switch (key) {
         case kKeyUp: stage_line_ = false; return true;
         case kKeyDown: stage_line_ = true; return true;
@@ -72,13 +72,13 @@ bool Practice::TakeKey(Game& g, int key) {
 
 bool Practice::TakeClick(Game& g, Ctl control, int x, int y) {
     if (!OnSelectScreen(g)) return false;
-    if (kToggle.Has(x, y)) return TakeKey(g, kKeyP);
-    if (!on_) return false;
-    if (kStageLine.Has(x, y)) {
+    if (kPracticeToggle.Has(x, y)) return TakeKey(g, kKeyP);
+    if (!chosen_) return false;
+    if (kPracticeStageLine.Has(x, y)) {
         stage_line_ = true;
-        const int third = (kStageLine.x2 - kStageLine.x1) / 3;
-        if (x < kStageLine.x1 + third) StepStage(g, -1);
-        if (x >= kStageLine.x2 - third) StepStage(g, 1);
+        const int third = (kPracticeStageLine.x2 - kPracticeStageLine.x1) / 3;
+        if (x < kPracticeStageLine.x1 + third) StepStage(g, -1);
+        if (x >= kPracticeStageLine.x2 - third) StepStage(g, 1);
         return true;
     }
     int cat = 0;
@@ -115,16 +115,27 @@ void Practice::BeforeTick(Game& g) {
     if (running_ && g.st.my.km == kTallyOver) End(g);
 }
 
-void Practice::Draw(const Game& g, Canvas& c) const {
+void Practice::DrawLine(const Game& g, Canvas& c) const {
     if (!g.ui.Showing(Ctl::start_box2)) return;
-    ExtraButton(c, kToggle, on_ ? "P  ステージ練習 ON" : "P  ステージ練習", 13, on_);
-    if (!on_) return;
+    ScreenButton(c, kPracticeToggle, chosen_ ? "P  ステージ練習 ON" : "P  ステージ練習", 13,
+                 chosen_);
+    if (!chosen_) return;
     const int top = MaxStage(g.st.my);
     const int stage = std::clamp(stage_, 1, top);
     const std::string text = std::string(stage > 1 ? "◀" : "　") + "  STAGE " +
                              std::to_string(stage) + " / " + std::to_string(top) + "  " +
                              (stage < top ? "▶" : "　");
-    ExtraButton(c, kStageLine, text, 13, stage_line_);
+    ScreenButton(c, kPracticeStageLine, text, 13, stage_line_);
+}
+
+void Practice::Tick(FrontEnd& fe) { BeforeTick(fe.game()); }
+
+void Practice::Draw(FrontEnd& fe, Canvas& c) { DrawLine(fe.game(), c); }
+
+bool Practice::Key(FrontEnd& fe, int key) { return TakeKey(fe.game(), key); }
+
+bool Practice::MouseDown(FrontEnd& fe, int x, int y) {
+    return TakeClick(fe.game(), fe.HitTest(x, y), x, y);
 }
 
 }  // namespace karnea

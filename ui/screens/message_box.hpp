@@ -1,4 +1,5 @@
-// message_box.hpp -- the in-window modal message box: its layout, buttons and drawing.
+// message_box.hpp -- the in-window modal message box: its layout, buttons and drawing, and the
+// screen that shows one on the front end's stack.
 #pragma once
 
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "core/game.hpp"
 #include "platform/canvas.hpp"
+#include "ui/screens/window_screen.hpp"
 
 namespace karnea {
 
@@ -40,5 +42,25 @@ struct MessageLayout {
 std::vector<std::string> ButtonLabels(MessageButtons buttons);
 MessageLayout LayOutMessage(Canvas& c, const MessageBox& box, int client_w, int client_h);
 void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h);
+
+// A box on the stack: Left and Right (or Tab) move its focus, Enter presses the focused button,
+// Y answers Yes, N and Escape No; a click answers with the button under it. A controller's Z
+// presses the focused button, X answers No (or OK) and Start is Enter.
+class MessageScreen : public WindowScreen {
+public:
+    explicit MessageScreen(MessageBox box) : box_(std::move(box)) {}
+    MessageBox& box() { return box_; }
+    const MessageBox& box() const { return box_; }
+
+    bool TakesAllInput() const override { return true; }
+    bool HoldsGame() const override { return box_.holds_game; }
+    bool Key(FrontEnd& fe, int key) override;
+    bool Pad(FrontEnd& fe, PadKey button, int& key) override;
+    bool MouseDown(FrontEnd& fe, int x, int y) override;
+    void Draw(FrontEnd& fe, Canvas& c) override;
+
+private:
+    MessageBox box_;
+};
 
 }  // namespace karnea

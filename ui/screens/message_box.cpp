@@ -1,9 +1,13 @@
 // message_box.cpp -- a centred box in the game's green look, with its text and buttons.
-#include "ui/message_box.hpp"
+#include "ui/screens/message_box.hpp"
 
 #include <algorithm>
 
+#include "platform/sdl/sdl_gamepad.hpp"
+#include "ui/actions.hpp"
+#include "ui/front_end.hpp"
 #include "ui/screen_draw.hpp"
+#include "ui/screens/screen_look.hpp"
 
 namespace karnea {
 
@@ -38,7 +42,7 @@ std::vector<std::string> ButtonLabels(MessageButtons buttons) {
 
 MessageLayout LayOutMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
     MessageLayout m;
-    SetWindowFont(c, kTextPx, 0xFFFFFF);
+    SetWindowFont(c, kTextPx, kWhite);
     m.lines = LayoutLines(c, box.text, true, client_w - 4 * kPad);
     int text_w = 0;
     for (const std::string& line : m.lines) text_w = std::max(text_w, c.TextWidth(line));
@@ -68,8 +72,8 @@ MessageLayout LayOutMessage(Canvas& c, const MessageBox& box, int client_w, int 
 
 void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
     const MessageLayout m = LayOutMessage(c, box, client_w, client_h);
-    RoundRect(c, m.x1, m.y1, m.x2, m.y2, 0x00A800, 3, 0x102914);
-    SetWindowFont(c, kTextPx, 0xFFFFFF);
+    RoundRect(c, m.x1, m.y1, m.x2, m.y2, kFrameGreen, 3, kPanelGreen);
+    SetWindowFont(c, kTextPx, kWhite);
     const int line_h = c.TextHeight();
     int y = m.y1 + kPad;
     for (const std::string& line : m.lines) {
@@ -80,12 +84,57 @@ void DrawMessage(Canvas& c, const MessageBox& box, int client_w, int client_h) {
         const ButtonBox& b = m.buttons[i];
         // The focused button, the one Enter presses, is lit and framed twice.
         const bool lit = static_cast<int>(i) == box.focus;
-        RoundRect(c, b.x1, b.y1, b.x2, b.y2, 0x00FF00, 1, lit ? 0x006000 : 0x002000);
-        if (lit) RoundRect(c, b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, 0xFFFF00, 1, 0x006000);
-        SetWindowFont(c, kTextPx, lit ? 0xFFFF00 : 0x00FF00);
+        RoundRect(c, b.x1, b.y1, b.x2, b.y2, kLime, 1, lit ? kBoxButtonLit : kPageGreen);
+        if (lit) {
+            RoundRect(c, b.x1 + 2, b.y1 + 2, b.x2 - 2, b.y2 - 2, kChosenYellow, 1, kBoxButtonLit);
+        }
+        SetWindowFont(c, kTextPx, lit ? kChosenYellow : kLime);
         c.TextOut(b.x1 + (kButtonW - c.TextWidth(m.labels[i])) / 2,
                   b.y1 + (kButtonH - c.TextHeight()) / 2, m.labels[i]);
     }
+}
+
+bool MessageScreen::Key(FrontEnd& fe, int key) {
+    const bool yes_no = box_.buttons == MessageButtons::kYesNo;
+    if (key == kKeyEnter) {
+        fe.Answer(box_.Focused());
+    } else if (yes_no && (key == kKeyLeft || key == kKeyRight)) {
+        box_.focus = key == kKeyLeft ? 0 : 1;
+    } else if (yes_no && key == kKeyTab) {
+        box_.focus = 1 - box_.focus;
+    } else if (yes_no && key == kKeyY) {
+        fe.Answer(MessageAnswer::kYes);
+    } else if (yes_no && (key == kKeyN || key == kKeyEscape)) {
+        fe.Answer(MessageAnswer::kNo);
+    }
+    return true;
+}
+
+bool MessageScreen::Pad(FrontEnd& fe, PadKey button, int& key) {
+    switch (button) {
+        case PadKey::kZ:
+            fe.Answer(box_.Focused());
+            key = 0;
+            return true;
+        case PadKey::kX:
+            fe.Answer(box_.buttons == MessageButtons::kOk ? MessageAnswer::kOk
+                                                          : MessageAnswer::kNo);
+            key = 0;
+            return true;
+        case PadKey::kStart: key = kKeyEnter; return true;
+        default: return false;
+    }
+}
+
+bool MessageScreen::MouseDown(FrontEnd& fe, int x, int y) {
+    const MessageLayout layout = LayOutMessage(fe.canvas(), box_, kWindowWidth, kWindowHeight);
+    const int button = layout.ButtonAt(x, y);
+    if (button >= 0) fe.Answer(layout.answers[static_cast<std::size_t>(button)]);
+    return true;
+}
+
+void MessageScreen::Draw(FrontEnd&, Canvas& c) {
+    DrawMessage(c, box_, kWindowWidth, kWindowHeight);
 }
 
 }  // namespace karnea

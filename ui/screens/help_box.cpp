@@ -1,11 +1,14 @@
 // help_box.cpp -- the key list in the game's green box, and the title's hint line.
-#include "ui/help_box.hpp"
+#include "ui/screens/help_box.hpp"
 
 #include <algorithm>
 #include <string>
 
+#include "platform/sdl/sdl_gamepad.hpp"
+#include "ui/actions.hpp"
 #include "ui/key_guide.hpp"
 #include "ui/screen_draw.hpp"
+#include "ui/screens/screen_look.hpp"
 #include "ui/state_notes.hpp"
 
 namespace karnea {
@@ -28,17 +31,17 @@ constexpr int kColumnGap = 12;  // between the widest key and the descriptions
 void DrawTitleHints(Canvas& c) {
     int x = kHintLeft;
     for (const KeyGuideEntry& e : TitleHints()) {
-        SetWindowFont(c, kHintPx, 0xFFFFFF, true);
+        SetWindowFont(c, kHintPx, kWhite, true);
         c.TextOut(x, kHintTop, e.keys);
         x += c.TextWidth(e.keys) + 3;
-        SetWindowFont(c, kHintPx, 0x00C600, true);
+        SetWindowFont(c, kHintPx, kHintGreen, true);
         c.TextOut(x, kHintTop, e.what);
         x += c.TextWidth(e.what) + kHintGap;
     }
 }
 
 void DrawHelpBox(Canvas& c) {
-    SetWindowFont(c, kLinePx, 0xFFFFFF, true);
+    SetWindowFont(c, kLinePx, kWhite, true);
     const int line_h = c.TextHeight() + 2;
     constexpr int kHeadH = 26;
     int body_h = 0;
@@ -52,33 +55,52 @@ void DrawHelpBox(Canvas& c) {
     const int left = x1 + kPad + 16;
     const int right = x2 - kPad - 16;
     DarkenBox(c, 0, 0, c.width(), c.height(), 96);
-    RoundRect(c, x1, y1, x2, y2, 0x00A800, 3, 0x102914);
+    RoundRect(c, x1, y1, x2, y2, kFrameGreen, 3, kPanelGreen);
     int y = y1 + kPad + 4;
-    SetWindowFont(c, 16, 0x00FF00, true);
+    SetWindowFont(c, 16, kLime, true);
     c.TextOut(left, y, "操作方法");
-    SetWindowFont(c, kLinePx, 0x00C600, true);
+    SetWindowFont(c, kLinePx, kHintGreen, true);
     const std::string_view close = "F1 / Esc / Enter で閉じる";
     c.TextOut(right - c.TextWidth(close), y + 3, close);
     y += kHeadH;
-    SetWindowFont(c, kLinePx, 0xFFFFFF, true);
+    SetWindowFont(c, kLinePx, kWhite, true);
     int keys_w = 0;
     for (const KeyGuideEntry& e : HelpEntries()) keys_w = std::max(keys_w, c.TextWidth(e.keys));
     for (const KeyGuideEntry& e : HelpEntries()) {
         if (e.keys.empty()) {
             y += 4;
-            SetWindowFont(c, kLinePx, 0x00FF00, true);
+            SetWindowFont(c, kLinePx, kLime, true);
             c.TextOut(left, y, e.what);
-            c.SetBrushColor(0x00A800);
+            c.SetBrushColor(kFrameGreen);
             c.FillRect(left + c.TextWidth(e.what) + 6, y + line_h / 2, right, y + line_h / 2 + 1);
             y += line_h;
             continue;
         }
-        SetWindowFont(c, kLinePx, 0xFFFFFF, true);
+        SetWindowFont(c, kLinePx, kWhite, true);
         c.TextOut(left + 8, y, e.keys);
-        SetWindowFont(c, kLinePx, 0xC8FFC8, false);
+        SetWindowFont(c, kLinePx, kPaleGreen, false);
         c.TextOut(left + 8 + keys_w + kColumnGap, y, e.what);
         y += line_h;
     }
+}
+
+bool HelpScreen::Key(FrontEnd&, int key) {
+    if (key == kKeyF1 || key == kKeyEscape || key == kKeyEnter) Close();
+    return true;
+}
+
+bool HelpScreen::Pad(FrontEnd&, PadKey button, int& key) {
+    switch (button) {
+        case PadKey::kZ: key = 0; return true;
+        case PadKey::kX: key = kKeyEscape; return true;
+        case PadKey::kStart: key = kKeyEnter; return true;
+        default: return false;
+    }
+}
+
+bool HelpScreen::MouseDown(FrontEnd&, int, int) {
+    Close();  // a click anywhere closes the help
+    return true;
 }
 
 }  // namespace karnea

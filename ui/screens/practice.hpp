@@ -3,16 +3,20 @@
 #pragma once
 
 #include "core/game.hpp"
-#include "ui/extra_draw.hpp"
+#include "ui/screens/screen_look.hpp"
+#include "ui/screens/window_screen.hpp"
 
 namespace karnea {
 
 constexpr int kPracticeStages = 7;
 
-class Practice {
+// Always on the front end's stack, under the boxes: it acts only on the select screen and in a
+// practice run.
+class Practice final : public WindowScreen {
 public:
-    // Practice chosen on the select screen (P), and the stage chosen, 1..MaxStage.
-    bool on() const { return on_; }
+    // Practice chosen on the select screen (P): the next start is a practice run. And the
+    // stage chosen, 1..MaxStage.
+    bool chosen() const { return chosen_; }
     int stage() const { return stage_; }
     // A practice run is under way.
     bool running() const { return running_; }
@@ -28,19 +32,22 @@ public:
     // At the start of a tick: a practice run ends when its stage's tally is over.
     void BeforeTick(Game& g);
     // The practice line under the portraits, while the select screen shows.
-    void Draw(const Game& g, Canvas& c) const;
+    void DrawLine(const Game& g, Canvas& c) const;
+
+    // On the stack: the same for the front end's game.
+    bool Key(FrontEnd& fe, int key) override;
+    bool MouseDown(FrontEnd& fe, int x, int y) override;
+    void Tick(FrontEnd& fe) override;
+    void Draw(FrontEnd& fe, Canvas& c) override;
 
     // Starts a practice run of stage() with this cat (public for tests).
     void Start(Game& g, int cat);
-
-    static constexpr ExtraBox kToggle{44, 245, 190, 262};
-    static constexpr ExtraBox kStageLine{200, 245, 417, 262};
 
 private:
     void End(Game& g);
     bool OnSelectScreen(const Game& g) const;
     void StepStage(Game& g, int step);
-    bool on_ = false;
+    bool chosen_ = false;
     bool stage_line_ = false;  // Left/Right pick the stage instead of the cat
     int stage_ = 1;
     bool running_ = false;
