@@ -30,6 +30,7 @@ enum Key : int {
     kKeyH = 72,  // title: the table of best runs
     kKeyP = 80,  // select screen: stage practice
     kKeyR = 82,  // title: the replay theatre
+    kKeyO = 79,  // title, or a paused run: the options
     kKey1 = 49,  // replay speeds
     kKey2 = 50,
     kKey4 = 52,
@@ -54,6 +55,7 @@ enum class SdlButton : int {
     kY = 3,
     kBack = 4,
     kStart = 6,
+    kLeftShoulder = 9,
     kRightShoulder = 10,
     kDpadUp = 11,
     kDpadDown = 12,
@@ -98,6 +100,7 @@ struct Action {
     // The name of its binding, the keys and button the player chose for it (ui/bindings.hpp),
     // in settings.txt; empty on a second row of a key, which shares the first row's.
     std::string_view bind{};
+    std::string_view label{};           // its name on the options screen (with `bind`)
     int key = 0;                        // the game's code, as replays record it (0: the window's)
     int sdl = 0;                        // the SDL keycode that presses it
     int sdl_also = 0;                   // another one (0: none)

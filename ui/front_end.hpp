@@ -19,6 +19,7 @@
 #include "ui/screen_painter.hpp"
 #include "ui/screens/help_box.hpp"
 #include "ui/screens/message_box.hpp"
+#include "ui/screens/options_screen.hpp"
 #include "ui/screens/practice.hpp"
 #include "ui/screens/window_screen.hpp"
 #include "ui/title.hpp"
@@ -49,16 +50,6 @@ public:
     virtual void OnAnswer(MessageAnswer answer) = 0;
     virtual void OnClose() = 0;
     virtual void AfterTick() = 0;
-};
-
-// Takes the next key or controller button pressed, whatever it is bound to: the options screen
-// waiting for a new binding. Keys as SDL keycodes, buttons as SDL's numbers.
-class KeyCatcher {
-public:
-    virtual ~KeyCatcher() = default;
-    virtual bool Catching() const = 0;
-    virtual void CatchKey(int sdl) = 0;
-    virtual void CatchButton(int button) = 0;
 };
 
 class FrontEnd final : public Host {
@@ -248,6 +239,7 @@ private:
     OptionsHost* options_host_ = nullptr;
     KeyCatcher* catcher_ = nullptr;
     Practice practice_;
+    OptionsOpener options_opener_;  // the title's OPTIONS label and the O key
     HelpScreen help_;
     std::vector<Stacked> screens_;  // the oldest first
     int input_depth_ = 0;           // > 0 inside an input handler: nested calls are not reported

@@ -36,4 +36,14 @@ public:
     virtual std::string SetBindings(const Bindings& bindings) = 0;
 };
 
+// Takes the next key or controller button pressed, whatever it is bound to: the options screen
+// waiting for a new binding. Keys as SDL keycodes, buttons as SDL's numbers.
+class KeyCatcher {
+public:
+    virtual ~KeyCatcher() = default;
+    virtual bool Catching() const = 0;
+    virtual void CatchKey(int sdl) = 0;
+    virtual void CatchButton(int button) = 0;
+};
+
 }  // namespace karnea

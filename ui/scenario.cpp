@@ -9,6 +9,7 @@
 #include "ui/actions.hpp"
 #include "ui/bindings.hpp"
 #include "ui/key_names.hpp"
+#include "ui/screens/options_screen.hpp"
 #include "ui/text_scan.hpp"
 
 namespace karnea {
@@ -160,6 +161,7 @@ struct Scenario {
 
     std::string Run(std::string_view line);
     std::string PressKey(std::string_view name, bool down);
+    std::string Options(std::string_view rest);
     std::string Key(std::string_view rest);
     std::string PadButton(std::string_view rest);
     std::string Mouse(std::string_view verb, std::string_view rest);
@@ -204,6 +206,28 @@ std::string Scenario::PressKey(std::string_view name, bool down) {
         fe.KeyDown(code);
     } else {
         fe.KeyUp(code);
+    }
+    return {};
+}
+
+// "options open" opens the options over whatever shows, as O does on the title; "options row
+// NAME [CELL]" chooses a row of it (ui/screens/options_screen.hpp).
+std::string Scenario::Options(std::string_view rest) {
+    const std::string_view what = NextWord(rest);
+    if (what == "open") {
+        if (!rest.empty()) return "unexpected text after options open";
+        if (fe.options_host() == nullptr) return "this run has no options";
+        OptionsScreen::OpenOn(fe);
+        return {};
+    }
+    if (what != "row") return "expected options open or options row NAME";
+    OptionsScreen* options = OptionsScreen::Find(fe);
+    if (options == nullptr) return "the options are not open";
+    const std::string_view row = NextWord(rest);
+    const std::string_view cell = NextWord(rest);
+    if (!rest.empty()) return "unexpected text after the row";
+    if (!options->Choose(row, cell.empty() ? "key1" : cell)) {
+        return "no options row " + std::string(row) + (cell.empty() ? "" : " " + std::string(cell));
     }
     return {};
 }
@@ -318,6 +342,7 @@ std::string Scenario::Run(std::string_view line) {
         if (std::string e = PressKey(rest, true); !e.empty()) return e;
         return PressKey(rest, false);
     }
+    if (verb == "options") return Options(rest);
     if (verb == "click" || verb == "move") return Mouse(verb, rest);
     if (verb == "answer") return AnswerBox(rest);
     if (verb == "set") {

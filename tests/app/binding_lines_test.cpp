@@ -39,9 +39,13 @@ TEST(BindLines, ALineSetsTheWholeBindingKeepingItsFixedKey) {
         {"bind shot C", "shot", {SdlKeyOf('c'), 0}, kNoButton},
         {"bind shot pad X", "shot", {0, 0}, static_cast<int>(SdlButton::kX)},
         {"bind left A", "left", {left, SdlKeyOf('a')}, static_cast<int>(SdlButton::kDpadLeft)},
-        {"bind left Left A pad Left", "left", {left, SdlKeyOf('a')},
+        {"bind left Left A pad Left",
+         "left",
+         {left, SdlKeyOf('a')},
          static_cast<int>(SdlButton::kDpadLeft)},
-        {"bind mute F3 LeftShift", "mute", {SdlKeyOfScancode(60), SdlKeyOfScancode(225)},
+        {"bind mute F3 LeftShift",
+         "mute",
+         {SdlKeyOfScancode(60), SdlKeyOfScancode(225)},
          kNoButton},
     };
     for (const Case& c : cases) {

@@ -16,16 +16,16 @@ namespace fs = std::filesystem;
 
 // Into a run, then the key held for a while, dumped, and the other key held, dumped.
 std::string HoldScript(const std::string& first, const std::string& second) {
-    return "tick 2\npress Enter\ntick 2\npress Enter\ntick 20\ndump start.json\nkey down " +
-           first + "\ntick 6\nkey up " + first + "\ndump first.json\nkey down " + second +
+    return "tick 2\npress Enter\ntick 2\npress Enter\ntick 20\ndump start.json\nkey down " + first +
+           "\ntick 6\nkey up " + first + "\ndump first.json\nkey down " + second +
            "\ntick 6\nkey up " + second + "\ndump second.json\nclose\n";
 }
 
 RunResult RunWith(const GameFolder& folder, const std::string& script,
                   const std::vector<std::string>& more) {
     const fs::path file = folder.Write("scenario.txt", script);
-    std::vector<std::string> args{"--headless", "--root", folder.path().string(), "--seed", "7",
-                                  "--script",   file.string()};
+    std::vector<std::string> args{"--headless", "--root",   folder.path().string(), "--seed",
+                                  "7",          "--script", file.string()};
     args.insert(args.end(), more.begin(), more.end());
     return RunGame(args, "cd " + ShellQuote(folder.path().string()) + " &&");
 }

@@ -19,7 +19,8 @@ namespace {
 // Logs what reaches it; the flags say what kind of screen it is and what it takes.
 class LogScreen : public WindowScreen {
 public:
-    LogScreen(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    LogScreen(std::string name, std::vector<std::string>& log)
+        : name_(std::move(name)), log_(log) {}
     bool beside = false;
     bool covers = false;
     bool takes_keys = true;
