@@ -95,15 +95,12 @@ OptionsScreen* OptionsScreen::Find(FrontEnd& fe) {
 }
 
 std::string_view OptionsScreen::MainRowName(int row) {
-    constexpr std::string_view kNames[kMainRows] = {"music",    "effects",  "mute",
-                                                    "scale",    "fullscreen", "language",
-                                                    "bindings", "reset"};
+    constexpr std::string_view kNames[kMainRows] = {"music",      "effects",  "mute",     "scale",
+                                                    "fullscreen", "language", "bindings", "reset"};
     return row >= 0 && row < kMainRows ? kNames[row] : std::string_view();
 }
 
-int OptionsScreen::BindingCount() const {
-    return static_cast<int>(BindingsInForce().all().size());
-}
+int OptionsScreen::BindingCount() const { return static_cast<int>(BindingsInForce().all().size()); }
 
 std::string OptionsScreen::RowName() const {
     if (page_ == Page::kMain) return std::string(MainRowName(row_));
@@ -403,8 +400,8 @@ void OptionsScreen::Draw(FrontEnd&, Canvas& c) {
 
 void OptionsScreen::DrawMain(Canvas& c) {
     constexpr std::string_view kLabels[kMainRows] = {
-        "BGM の音量", "効果音の音量", "ミュート", "表示の倍率", "フルスクリーン",
-        "言語",       "キー設定",     "キー設定を初期値に戻す"};
+        "BGM の音量",     "効果音の音量", "ミュート", "表示の倍率",
+        "フルスクリーン", "言語",         "キー設定", "キー設定を初期値に戻す"};
     const OptionValues v = host_.Values();
     for (int row = 0; row < kMainRows; ++row) {
         const int y = kMainTop + row * kMainRowHeight;
@@ -440,7 +437,8 @@ void OptionsScreen::DrawMain(Canvas& c) {
             PlainText(c, kArrowRight, y + 7, "▶", colour, 14);
         }
         PlainText(c, kValueLeft + 20, y + 7, value, colour, 14);
-        if (row == kMusic && v.muted) ScreenText(c, kValueLeft + 90, y + 9, "(ミュート中)", kDimGreen, 11);
+        if (row == kMusic && v.muted)
+            ScreenText(c, kValueLeft + 90, y + 9, "(ミュート中)", kDimGreen, 11);
     }
     ScreenText(c, 24, kHintTop, "↑↓: 選ぶ  ←→: 変える  Enter: 決める", kDimGreen, 12, false);
 }
@@ -452,8 +450,7 @@ void OptionsScreen::DrawBindings(Canvas& c) {
     ScreenText(c, kCellLeft[1] + 4, kBindTop - 18, "キー 2", kDimGreen, 12, false);
     ScreenText(c, kCellLeft[2] + 4, kBindTop - 18, "パッド", kDimGreen, 12, false);
     const auto all = BindingsInForce().all();
-    for (int shown = 0; shown < kBindRows && top_ + shown < static_cast<int>(all.size());
-         ++shown) {
+    for (int shown = 0; shown < kBindRows && top_ + shown < static_cast<int>(all.size()); ++shown) {
         const int row = top_ + shown;
         const Binding& b = all[static_cast<std::size_t>(row)];
         const int y = kBindTop + shown * kBindRowHeight;
@@ -467,9 +464,8 @@ void OptionsScreen::DrawBindings(Canvas& c) {
                 c.SetBrushColor(waiting_ != Waiting::kNone ? kBoxButtonLit : kButtonGreen);
                 c.FillRect(kCellLeft[cell], y, kCellLeft[cell + 1] - 2, y + kBindRowHeight - 2);
             }
-            const std::string text =
-                cell < 2 ? KeysText(b, b.keys[static_cast<std::size_t>(cell)])
-                         : ButtonText(b.button);
+            const std::string text = cell < 2 ? KeysText(b, b.keys[static_cast<std::size_t>(cell)])
+                                              : ButtonText(b.button);
             const Color colour = CellFixed(row, cell) ? kDimGreen : here ? kChosenYellow : kLime;
             PlainText(c, kCellLeft[cell] + 4, y + 3, text, colour, 12);
         }

@@ -96,9 +96,9 @@ private:
     FrontEnd& fe_;
     OptionsHost& host_;
     Page page_ = Page::kMain;
-    int row_ = 0;      // on the page shown
-    int cell_ = 0;     // on the bindings page
-    int top_ = 0;      // the first binding shown
+    int row_ = 0;   // on the page shown
+    int cell_ = 0;  // on the bindings page
+    int top_ = 0;   // the first binding shown
     Waiting waiting_ = Waiting::kNone;
     int wait_ticks_ = 0;
     std::string message_;
