@@ -8,7 +8,7 @@
 
 #include "app/signals.hpp"
 #include "app/ticks.hpp"
-#include "app/window_extras.hpp"
+#include "app/window_controls.hpp"
 #include "app/window_ports.hpp"
 #include "media/asset_media.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -39,13 +39,13 @@ double NowMs() {
 
 }  // namespace
 
-EventLoop::EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras, SdlGamepads* pads,
-                     bool playback)
+EventLoop::EventLoop(AssetMedia& media, WindowPort& window, WindowControls* controls,
+                     SdlGamepads* pads, bool playback)
     : media_(media),
       window_(window),
       notes_(dynamic_cast<RealWindow*>(&window)),
       wait_(notes_ != nullptr ? notes_->sdl().handle() : nullptr),
-      extras_(extras),
+      controls_(controls),
       pads_(pads),
       playback_(playback) {}
 
@@ -125,7 +125,7 @@ bool EventLoop::CloseForSignal(FrontEnd& fe) {
     return false;
 }
 
-bool EventLoop::TakeExtraKey(FrontEnd& fe, const SDL_Event& e) {
+bool EventLoop::TakeWindowKey(FrontEnd& fe, const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
     const SDL_Keycode sym = e.key.keysym.sym;
     const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
@@ -134,13 +134,13 @@ bool EventLoop::TakeExtraKey(FrontEnd& fe, const SDL_Event& e) {
         alt_enter_down_ = false;
         return true;
     }
-    const ExtraKey key = ExtraKeyFor(sym, e.key.keysym.mod);
-    if (key == ExtraKey::kNone) return false;
+    const WindowKey key = WindowKeyFor(sym, e.key.keysym.mod);
+    if (key == WindowKey::kNone) return false;
     if (enter) alt_enter_down_ = e.type == SDL_KEYDOWN;
     const bool toggle =
-        key == ExtraKey::kFullscreen || key == ExtraKey::kMute || key == ExtraKey::kScreenshot;
-    if (extras_ != nullptr && e.type == SDL_KEYDOWN && !(toggle && e.key.repeat != 0)) {
-        std::string note = extras_->Do(key, fe);
+        key == WindowKey::kFullscreen || key == WindowKey::kMute || key == WindowKey::kScreenshot;
+    if (controls_ != nullptr && e.type == SDL_KEYDOWN && !(toggle && e.key.repeat != 0)) {
+        std::string note = controls_->Do(key, fe);
         if (notes_ != nullptr) notes_->Note(std::move(note));
     }
     return true;
@@ -191,7 +191,7 @@ bool EventLoop::Handle(FrontEnd& fe, const SDL_Event& e) {
             return true;
         }
     }
-    if (TakeExtraKey(fe, e)) return true;
+    if (TakeWindowKey(fe, e)) return true;
     // A controller's buttons arrive as the keys they stand for.
     pad_keys_.clear();
     if (pads_ != nullptr && pads_->Handle(e, pad_keys_)) {

@@ -18,7 +18,7 @@ namespace karnea {
 class AssetMedia;
 class FrontEnd;
 class RealWindow;
-class WindowExtras;
+class WindowControls;
 class WindowPort;
 
 // The window's event loop: waits for events until the next tick is due, then ticks. A late
@@ -27,7 +27,7 @@ class EventLoop final : public TickSource {
 public:
     // playback: the window shows a replay; the player's keys and mouse do not reach the game,
     // and closing it writes nothing.
-    EventLoop(AssetMedia& media, WindowPort& window, WindowExtras* extras, SdlGamepads* pads,
+    EventLoop(AssetMedia& media, WindowPort& window, WindowControls* controls, SdlGamepads* pads,
               bool playback = false);
 
     // A script's pad press: on a virtual controller, then the events run until it arrived.
@@ -41,7 +41,7 @@ private:
     bool Pump(FrontEnd& fe);
     bool CloseForSignal(FrontEnd& fe);
     // The window's own keys go no further: the game's key handler never sees them.
-    bool TakeExtraKey(FrontEnd& fe, const SDL_Event& e);
+    bool TakeWindowKey(FrontEnd& fe, const SDL_Event& e);
     bool Handle(FrontEnd& fe, const SDL_Event& e);
     void Mouse(FrontEnd& fe, const SDL_Event& e);
 
@@ -49,7 +49,7 @@ private:
     WindowPort& window_;
     RealWindow* notes_ = nullptr;  // shows the window keys' notes
     EventWait wait_;
-    WindowExtras* extras_ = nullptr;
+    WindowControls* controls_ = nullptr;
     SdlGamepads* pads_ = nullptr;
     std::vector<PadKeyEvent> pad_keys_;
     PadRouter pad_router_;

@@ -89,7 +89,7 @@ int RunWindowed(const Options& opt, const RunFolders& folders, const std::string
     int status = 0;
     {
         s->ShowWindow();
-        EventLoop loop(s->media, s->port(), s->extras.get(), s->pads.get());
+        EventLoop loop(s->media, s->port(), s->window_controls.get(), s->pads.get());
         if (script.empty()) {
             loop.RunForever(*s->fe);
         } else {
@@ -133,7 +133,7 @@ int RunPlayback(const Options& opt, const RunFolders& folders, const Replay& rep
         result = PlayReplay(*s->fe, clock, ticks, replay);
     } else {
         s->ShowWindow();
-        EventLoop loop(s->media, s->port(), s->extras.get(), s->pads.get(), true);
+        EventLoop loop(s->media, s->port(), s->window_controls.get(), s->pads.get(), true);
         result = PlayReplay(*s->fe, clock, loop, replay);
     }
     return s->Leave(ReportCloseError(s->fe->close_error(), ReportPlayback(opt.replay, result)));

@@ -105,7 +105,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
       fe(std::make_unique<FrontEnd>(root, game_media, clock, &fonts, port())),
       recorder(*fe, !opt.headless),
       keeper(*fe, recorder, root),
-      title_extras(root, root, game_media, &fonts, port()) {
+      title_labels(root, root, game_media, &fonts, port()) {
     if (window && !audio.ok()) {
         std::fprintf(stderr, "karnea6: no sound device could be opened; playing without sound\n");
     }
@@ -129,7 +129,7 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
                      lock->error().c_str(), kBestRunsFile);
     }
     fe->SetPictureFolder(folders.assets);
-    title_extras.SetPictureFolder(folders.assets);
+    title_labels.SetPictureFolder(folders.assets);
     fe->FormCreate(seed);
     if (second) {
         const std::string why = "Another copy of the game is running with the records in " + root +
@@ -143,14 +143,15 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
         }
     }
     // A run without a window keeps settings only in a file it was given.
-    extras = std::make_unique<WindowExtras>(window.get(), audio, root, folders.found.settings,
-                                            window != nullptr || !opt.settings.empty());
-    extras->Apply();
-    fe->SetOptionsHost(extras.get());
+    window_controls =
+        std::make_unique<WindowControls>(window.get(), audio, root, folders.found.settings,
+                                         window != nullptr || !opt.settings.empty());
+    window_controls->Apply();
+    fe->SetOptionsHost(window_controls.get());
 }
 
 void Session::OfferLanguages(LanguageInUse& language) {
-    extras->SetLanguageSwitch(
+    window_controls->SetLanguageSwitch(
         [this, &language](const std::string& lang) {
             std::string note = language.Use(lang);
             if (!note.empty()) return note;
@@ -196,13 +197,13 @@ void Session::ShowWindow() {
 void Session::StartRecording() {
     recorder.Start(seed);
     fe->SetObserver(&keeper);
-    fe->Keep(title_extras);
+    fe->Keep(title_labels);
 }
 
 int Session::FinishRecording(int status) {
     keeper.Finish();
     fe->SetObserver(nullptr);
-    fe->Drop(title_extras);
+    fe->Drop(title_labels);
     recorder.Finish();
     // The last run's replay stays beside the records; failing to keep it is not an error.
     const std::filesystem::path replays = std::filesystem::path(root) / "replays";

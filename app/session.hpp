@@ -13,8 +13,7 @@
 #include "app/language_choice.hpp"
 #include "app/replay.hpp"
 #include "app/replay_store.hpp"
-#include "app/replay_theatre.hpp"
-#include "app/window_extras.hpp"
+#include "app/window_controls.hpp"
 #include "app/window_ports.hpp"
 #include "media/asset_media.hpp"
 #include "platform/font.hpp"
@@ -23,6 +22,7 @@
 #include "platform/sdl/sdl_window.hpp"
 #include "records/records_lock.hpp"
 #include "ui/front_end.hpp"
+#include "ui/screens/title_labels.hpp"
 
 namespace karnea {
 
@@ -46,8 +46,8 @@ struct Session {
     // The window's first frame, then the controllers: the first frame does not need them.
     // Those plugged in arrive as device-added events.
     void ShowWindow();
-    // The run is recorded from here on; the keeper watches it and the title's extras (the
-    // replay theatre, the table of best runs, practice) answer their keys.
+    // The run is recorded from here on; the keeper watches it and the title's labels (which
+    // open the replay theatre and the table of best runs) answer their keys.
     void StartRecording();
     // The keeper keeps the run under way; the replay goes to replays/last.rpy and to
     // --record's file. `status`, or 2 in place of a 0 when --record's file was not written.
@@ -70,12 +70,12 @@ struct Session {
     std::unique_ptr<FrontEnd> fe;
     std::optional<RecordsLock> lock;
     bool keeps_runs = false;  // this copy holds the records lock and keeps its runs
-    std::unique_ptr<WindowExtras> extras;
+    std::unique_ptr<WindowControls> window_controls;
     std::unique_ptr<SdlGamepads> pads;
     ReplayRecorder recorder;
     // Every run is kept in replays/ and, unless practised, in the table of best runs.
     RunKeeper keeper;
-    TitleExtras title_extras;
+    TitleLabels title_labels;
 };
 
 }  // namespace karnea

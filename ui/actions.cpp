@@ -18,7 +18,7 @@ constexpr int kSdlUp = SdlKeyOfScancode(82);
 constexpr int SdlF(int n) { return SdlKeyOfScancode(57 + n); }  // F1..F12
 
 using B = SdlButton;
-using E = ExtraKey;
+using E = WindowKey;
 constexpr HelpSection kWindow = HelpSection::kWindow;
 
 // In the help box's order; the hint line and the controller section say their own places.
@@ -240,7 +240,7 @@ constexpr std::array kActions{
            .sdl = SdlF(10),
            .window = E::kScaleUp,
            .section = kWindow},
-    // Alt+Enter too: app/extra_keys.cpp takes it before Enter is the game's.
+    // Alt+Enter too: app/window_keys.cpp takes it before Enter is the game's.
     Action{.name = "full screen",
            .bind = "fullscreen",
            .label = "フルスクリーン",
@@ -267,11 +267,11 @@ int KeyOfSdl(int sdl, bool ctrl) {
     return b->action->key;
 }
 
-ExtraKey ExtraKeyOfSdl(int sdl, bool shift) {
+WindowKey WindowKeyOfSdl(int sdl, bool shift) {
     const Binding* b = BindingsInForce().OfKey(sdl);
-    if (b == nullptr) return ExtraKey::kNone;
+    if (b == nullptr) return WindowKey::kNone;
     const Action& a = *b->action;
-    return shift && a.window_shift != ExtraKey::kNone ? a.window_shift : a.window;
+    return shift && a.window_shift != WindowKey::kNone ? a.window_shift : a.window;
 }
 
 int KeyOfScript(std::string_view name) {

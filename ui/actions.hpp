@@ -71,7 +71,7 @@ struct PadBinding {
 };
 
 // The window's own keys, taken before the game's (which never sees them) and not recorded.
-enum class ExtraKey {
+enum class WindowKey {
     kNone,
     kScreenshot,
     kFullscreen,
@@ -100,15 +100,15 @@ struct Action {
     // The name of its binding, the keys and button the player chose for it (ui/bindings.hpp),
     // in settings.txt; empty on a second row of a key, which shares the first row's.
     std::string_view bind{};
-    std::string_view label{};           // its name on the options screen (with `bind`)
-    int key = 0;                        // the game's code, as replays record it (0: the window's)
-    int sdl = 0;                        // the SDL keycode that presses it
-    int sdl_also = 0;                   // another one (0: none)
-    bool ctrl = false;                  // only with Ctrl held
-    ExtraKey window = ExtraKey::kNone;  // the window's own key it is
-    ExtraKey window_shift = ExtraKey::kNone;  // the same with Shift held (kNone: as without)
-    std::string_view script{};                // the scenario language's name ("key down Enter")
-    std::optional<PadBinding> pad{};          // the controller button that stands for it
+    std::string_view label{};             // its name on the options screen (with `bind`)
+    int key = 0;                          // the game's code, as replays record it (0: the window's)
+    int sdl = 0;                          // the SDL keycode that presses it
+    int sdl_also = 0;                     // another one (0: none)
+    bool ctrl = false;                    // only with Ctrl held
+    WindowKey window = WindowKey::kNone;  // the window's own key it is
+    WindowKey window_shift = WindowKey::kNone;  // the same with Shift held (kNone: as without)
+    std::string_view script{};                  // the scenario language's name ("key down Enter")
+    std::optional<PadBinding> pad{};            // the controller button that stands for it
     // Its line in the help box (empty keys: told in a neighbour's line), in its section.
     HelpSection section = HelpSection::kGame;
     KeyGuideEntry help{};
@@ -137,6 +137,6 @@ const PadBinding* PadOfSdl(int button);
 // SDL's number of a controller button; -1 for one no action has.
 int SdlButtonOf(PadKey pad);
 // The window's own key an SDL keycode is (shift: Shift is held); kNone for none.
-ExtraKey ExtraKeyOfSdl(int sdl, bool shift);
+WindowKey WindowKeyOfSdl(int sdl, bool shift);
 
 }  // namespace karnea

@@ -1,15 +1,12 @@
 // best_runs.hpp -- the table of best runs: highscores.txt (the ten best normal runs of each
-// cat) and the screen that shows one cat's table.
+// cat). Its screen is ui/screens/best_runs_table.hpp.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/canvas.hpp"
 #include "platform/files.hpp"
-#include "ui/screens/screen_look.hpp"
 
 namespace karnea {
 
@@ -67,37 +64,5 @@ bool AddBestRunToFile(FileOps& io, const std::string& folder, const BestRun& run
 // The note of the last AddBestRunToFile that had one, until the table's screen has shown it:
 // the window's player learns of a copy kept or a run left out the next time the table opens.
 std::string TakeUnseenBestRunsNote();
-
-// The screen of the table: Left/Right change the cat, Up/Down the row, Enter (or Z) watches
-// the row's replay, Escape (or X) goes back.
-class BestRunsScreen {
-public:
-    enum class Action { kNone, kBack, kWatch };
-    // has_replay: whether a kept replay of that file name exists; shown: whether cat i is
-    // unlocked (a locked cat's name stays hidden).
-    void Open(std::vector<BestRun> rows, int cat, std::string report,
-              std::function<bool(const std::string&)> has_replay, std::function<bool(int)> shown);
-    Action Key(int key);
-    Action Click(int x, int y);
-    void Wheel(int steps);
-    void Draw(Canvas& c) const;
-    // The replay file of the row under the cursor (kWatch).
-    std::string ChosenReplay() const;
-    int cat() const { return cat_; }
-    int row() const { return row_; }
-    int row_count() const { return static_cast<int>(shown_rows_.size()); }
-    void SetNote(std::string note) { note_ = std::move(note); }
-
-private:
-    void SelectCat(int cat);
-    std::vector<BestRun> rows_;
-    std::vector<BestRun> shown_rows_;
-    std::vector<bool> watchable_;
-    std::function<bool(const std::string&)> has_replay_;
-    std::function<bool(int)> shown_;
-    int cat_ = 0;
-    int row_ = 0;
-    std::string note_;  // the damaged-lines report, or why a replay could not be watched
-};
 
 }  // namespace karnea

@@ -134,7 +134,7 @@ public:
     void SetOptionsHost(OptionsHost* host) { options_host_ = host; }
     OptionsHost* options_host() const { return options_host_; }
     // The window's own key (volume, scale...) as a script presses it: what it did, or "".
-    std::string WindowKey(ExtraKey key) {
+    std::string PressWindowKey(WindowKey key) {
         return options_host_ != nullptr ? options_host_->Change(key) : std::string();
     }
     // While the catcher is catching, the keys and buttons go to it before any binding.

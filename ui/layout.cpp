@@ -169,7 +169,8 @@ void SelectScreen(Screen& s) {
     arrow.text = "▼";
 }
 
-void ExtraPages(Screen& s) {
+// The title's pages: the bestiary's two and the three cats' patterns.
+void PagePlaces(Screen& s) {
     Page(s[Ctl::help_box], 10, 10, 453, 421);
     Page(s[Ctl::help_box2], 12, 8, 453, 421);
     Page(s[Ctl::help_box3], 12, 8, 453, 421);
@@ -240,7 +241,7 @@ void BuildScreen(Screen& s) {
     RunScreen(s);
     TitleScreen(s);
     SelectScreen(s);
-    ExtraPages(s);
+    PagePlaces(s);
     BestiaryPages(s);
 }
 

@@ -1,5 +1,5 @@
 // options_host.hpp -- what the options screen changes and the window keeps: the volumes, mute,
-// scale, fullscreen, the texts' language and the key bindings (app/window_extras.hpp holds
+// scale, fullscreen, the texts' language and the key bindings (app/window_controls.hpp holds
 // them, with settings.txt). Each change takes effect at once.
 #pragma once
 
@@ -27,7 +27,7 @@ public:
     virtual ~OptionsHost() = default;
     virtual OptionValues Values() const = 0;
     // What the window's own key does (not the screenshot); the note that says what it did.
-    virtual std::string Change(ExtraKey key) = 0;
+    virtual std::string Change(WindowKey key) = 0;
     // The languages there are texts for, the game's own first.
     virtual std::vector<std::string> Languages() const = 0;
     // Shows the texts in `lang` from now on and keeps it; the note when it cannot.

@@ -196,8 +196,8 @@ std::string Scenario::PressKey(std::string_view name, bool down) {
         if (down) fe.CatchKey(sdl);
         return {};
     }
-    if (const ExtraKey window = ExtraKeyOfSdl(sdl, shift); window != ExtraKey::kNone) {
-        if (down) fe.WindowKey(window);
+    if (const WindowKey window = WindowKeyOfSdl(sdl, shift); window != WindowKey::kNone) {
+        if (down) fe.PressWindowKey(window);
         return {};
     }
     const int code = KeyOfSdl(sdl, ctrl);

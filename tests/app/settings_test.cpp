@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/window_extras.hpp"
+#include "app/window_controls.hpp"
 #include "platform/clock.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -122,11 +122,12 @@ TEST(Settings, TheWindowTellsAFailedSaveOnce) {
         FrontEnd fe(dir.path().string(), media, clock, nullptr, port);
         ::testing::internal::CaptureStderr();
         {
-            WindowExtras extras(*window, audio, dir.path(), dir / "config/karnea6/settings.txt");
-            extras.Apply();
-            extras.Do(ExtraKey::kMute, fe);
-            extras.Do(ExtraKey::kMusicDown, fe);
-            extras.Do(ExtraKey::kMute, fe);
+            WindowControls controls(*window, audio, dir.path(),
+                                    dir / "config/karnea6/settings.txt");
+            controls.Apply();
+            controls.Do(WindowKey::kMute, fe);
+            controls.Do(WindowKey::kMusicDown, fe);
+            controls.Do(WindowKey::kMute, fe);
         }
         const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(told.find("cannot save the settings"), std::string::npos) << told;

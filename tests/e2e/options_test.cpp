@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 RunResult RunWith(const GameFolder& folder, const std::string& script,
                   const std::vector<std::string>& more = {}) {
     const fs::path file = folder.Write("scenario.txt", script);
-    std::vector<std::string> args{"--headless", "--root", folder.path().string(), "--seed", "7",
-                                  "--script",   file.string()};
+    std::vector<std::string> args{"--headless", "--root",   folder.path().string(), "--seed",
+                                  "7",          "--script", file.string()};
     args.insert(args.end(), more.begin(), more.end());
     return RunGame(args, "cd " + ShellQuote(folder.path().string()) + " &&");
 }
@@ -102,11 +102,11 @@ TEST(OptionsScreen, AKeyTakenFromAnotherActionSaysWhichAndWaitingEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameFolder folder;
-        const RunResult r = RunWith(
-            folder,
-            std::string("tick 1\noptions open\noptions row shot key1\npress Enter\n") +
-                c.presses + "dump after.json\nclose\n",
-            {"--settings", (folder / "s.txt").string()});
+        const RunResult r =
+            RunWith(folder,
+                    std::string("tick 1\noptions open\noptions row shot key1\npress Enter\n") +
+                        c.presses + "dump after.json\nclose\n",
+                    {"--settings", (folder / "s.txt").string()});
         ASSERT_EQ(r.status, 0) << r.output;
         const Json j = Dump(folder, "after.json");
         EXPECT_TRUE(j["options"]["waiting"].is_null());

@@ -62,7 +62,8 @@ TEST(Actions, EachKeyboardKeyPressesOneKey) {
             EXPECT_EQ(it->second, a.key) << a.script << " names two keys";
         }
         EXPECT_NE(a.sdl, 0) << a.name;
-        EXPECT_EQ(a.key == 0, a.window != ExtraKey::kNone) << a.name;  // the game's or the window's
+        EXPECT_EQ(a.key == 0, a.window != WindowKey::kNone)
+            << a.name;  // the game's or the window's
         EXPECT_EQ(a.key == 0, a.script.empty()) << a.name;
         if (a.key != 0) {
             const auto [it, first] = by_code.emplace(a.key, &a);
@@ -83,11 +84,11 @@ TEST(Actions, EachKeyboardKeyPressesOneKey) {
 
 TEST(Actions, WindowKeysTakeShiftOnlyWhereTheyHaveAShiftedMeaning) {
     const int f7 = SdlKeyOfScancode(64);
-    EXPECT_EQ(ExtraKeyOfSdl(f7, false), ExtraKey::kMusicDown);
-    EXPECT_EQ(ExtraKeyOfSdl(f7, true), ExtraKey::kEffectsDown);
-    EXPECT_EQ(ExtraKeyOfSdl(SdlKeyOf('m'), true), ExtraKey::kMute);
-    EXPECT_EQ(ExtraKeyOfSdl(SdlKeyOf('\r'), false), ExtraKey::kNone);  // the game's Enter
-    EXPECT_EQ(ExtraKeyOfSdl(SdlKeyOf('z'), false), ExtraKey::kNone);
+    EXPECT_EQ(WindowKeyOfSdl(f7, false), WindowKey::kMusicDown);
+    EXPECT_EQ(WindowKeyOfSdl(f7, true), WindowKey::kEffectsDown);
+    EXPECT_EQ(WindowKeyOfSdl(SdlKeyOf('m'), true), WindowKey::kMute);
+    EXPECT_EQ(WindowKeyOfSdl(SdlKeyOf('\r'), false), WindowKey::kNone);  // the game's Enter
+    EXPECT_EQ(WindowKeyOfSdl(SdlKeyOf('z'), false), WindowKey::kNone);
 }
 
 // Every controller input the window knows has one button and one name, and each look-up finds

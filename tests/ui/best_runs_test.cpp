@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ui/front_end.hpp"
+#include "ui/screens/best_runs_table.hpp"
 
 namespace karnea {
 namespace {

@@ -79,8 +79,8 @@ TEST(Bindings, TheLookUpsGoThroughTheBindingsInForce) {
     SetBindingsInForce(b);
     EXPECT_EQ(KeyOfSdl(kC, false), kKeyZ);
     EXPECT_EQ(KeyOfSdl(kZ, false), 0);
-    EXPECT_EQ(ExtraKeyOfSdl(SdlKeyOf('v'), false), ExtraKey::kMute);
-    EXPECT_EQ(ExtraKeyOfSdl(SdlKeyOf('m'), false), ExtraKey::kNone);
+    EXPECT_EQ(WindowKeyOfSdl(SdlKeyOf('v'), false), WindowKey::kMute);
+    EXPECT_EQ(WindowKeyOfSdl(SdlKeyOf('m'), false), WindowKey::kNone);
     ASSERT_NE(PadOfSdl(static_cast<int>(SdlButton::kX)), nullptr);
     EXPECT_EQ(PadOfSdl(static_cast<int>(SdlButton::kX))->pad, PadKey::kZ);
     EXPECT_EQ(PadOfSdl(static_cast<int>(SdlButton::kA)), nullptr);

@@ -66,7 +66,7 @@ std::vector<Language> Catalogues() {
 }
 
 // The texts of the theatre, the table and practice in their places: from x, up to `right`, at
-// px (bold italic, as ExtraText and ExtraButton draw them); a button's text is centred in it.
+// px (bold italic, as ScreenText and ScreenButton draw them); a button's text is centred in it.
 struct PlacedText {
     std::string_view text;
     int x, right, px;

@@ -151,17 +151,17 @@ void OptionsScreen::Change(int direction) {
     const bool up = direction > 0;
     switch (row_) {
         case kMusic:
-            Say(host_.Change(up ? ExtraKey::kMusicUp : ExtraKey::kMusicDown));
+            Say(host_.Change(up ? WindowKey::kMusicUp : WindowKey::kMusicDown));
             PlaySound();
             break;
         case kEffects:
-            Say(host_.Change(up ? ExtraKey::kEffectsUp : ExtraKey::kEffectsDown));
+            Say(host_.Change(up ? WindowKey::kEffectsUp : WindowKey::kEffectsDown));
             // The sound at the new level.
             PlaySound();
             break;
-        case kScale: Say(host_.Change(up ? ExtraKey::kScaleUp : ExtraKey::kScaleDown)); break;
-        case kMute: Say(host_.Change(ExtraKey::kMute)); break;
-        case kFullscreen: Say(host_.Change(ExtraKey::kFullscreen)); break;
+        case kScale: Say(host_.Change(up ? WindowKey::kScaleUp : WindowKey::kScaleDown)); break;
+        case kMute: Say(host_.Change(WindowKey::kMute)); break;
+        case kFullscreen: Say(host_.Change(WindowKey::kFullscreen)); break;
         case kLanguage: {
             const std::vector<std::string> langs = host_.Languages();
             if (langs.size() < 2) return;

@@ -52,8 +52,11 @@ constexpr ScreenBox kNextCatButton{410, 18, 450, 40};
 constexpr ScreenBox kSpeedButtons[3] = {{150, 2, 178, 18}, {180, 2, 208, 18}, {210, 2, 238, 18}};
 constexpr ScreenBox kPauseButton{240, 2, 268, 18};
 constexpr ScreenBox kEndButton{270, 2, 298, 18};
+constexpr int kWatchNoteLeft = 2;
 constexpr int kWatchNoteTop = 2;
 constexpr int kWatchNoteBottom = 18;
+// Once the replay is over, a click under the row of buttons ends the watch.
+constexpr int kWatchBarBottom = 20;
 constexpr int kWatchMessageTop = 180;
 constexpr int kWatchMessageBottom = 208;
 

@@ -1,4 +1,4 @@
-// window_extras.hpp -- what the window's own keys and the options screen change: screenshots,
+// window_controls.hpp -- what the window's own keys and the options screen change: screenshots,
 // fullscreen, scale, volumes, the language and the key bindings, kept in settings.txt.
 #pragma once
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "app/extra_keys.hpp"
 #include "app/settings.hpp"
+#include "app/window_keys.hpp"
 #include "ui/options_host.hpp"
 
 namespace karnea {
@@ -16,7 +16,7 @@ class FrontEnd;
 class SdlAudio;
 class SdlWindow;
 
-class WindowExtras final : public OptionsHost {
+class WindowControls final : public OptionsHost {
 public:
     // Shows the texts in a language; the note when it cannot.
     using LanguageSwitch = std::function<std::string(const std::string& lang)>;
@@ -26,15 +26,15 @@ public:
     // (data_dir/settings.txt when empty), read clamped and written back clamped, the damaged
     // lines named once on stderr. keep = false: nothing is read or written (a headless run
     // without a settings file of its own).
-    WindowExtras(SdlWindow* window, SdlAudio& audio, std::filesystem::path data_dir,
-                 std::filesystem::path settings_file = {}, bool keep = true);
-    WindowExtras(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
-                 std::filesystem::path settings_file = {})
-        : WindowExtras(&window, audio, std::move(data_dir), std::move(settings_file)) {}
+    WindowControls(SdlWindow* window, SdlAudio& audio, std::filesystem::path data_dir,
+                   std::filesystem::path settings_file = {}, bool keep = true);
+    WindowControls(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
+                   std::filesystem::path settings_file = {})
+        : WindowControls(&window, audio, std::move(data_dir), std::move(settings_file)) {}
     // Puts the saved scale, fullscreen, volumes and bindings into effect.
     void Apply();
     // Does what the key asks; returns the note that says what it did ("BGM 60%"), or "".
-    std::string Do(ExtraKey key, FrontEnd& fe);
+    std::string Do(WindowKey key, FrontEnd& fe);
     // How the language is changed, the languages there are and the one shown now.
     void SetLanguageSwitch(LanguageSwitch change, std::vector<std::string> languages,
                            std::string current) {
@@ -46,7 +46,7 @@ public:
 
     // OptionsHost
     OptionValues Values() const override;
-    std::string Change(ExtraKey key) override;
+    std::string Change(WindowKey key) override;
     std::vector<std::string> Languages() const override { return languages_; }
     std::string SetLanguage(const std::string& lang) override;
     std::string SetBindings(const Bindings& bindings) override;

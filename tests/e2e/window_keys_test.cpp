@@ -1,4 +1,4 @@
-// extras_test.cpp -- the window's own keys under Xvfb: screenshots, volumes, mute, scale and
+// window_keys_test.cpp -- the window's own keys under Xvfb: screenshots, volumes, mute, scale and
 // fullscreen, and that none of them reaches the game's key handler.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
-// extra_keys.cpp -- which SDL key is which of the window's own keys; screenshot file names.
-#include "app/extra_keys.hpp"
+// window_keys.cpp -- which SDL key is which of the window's own keys; screenshot file names.
+#include "app/window_keys.hpp"
 
 #include <cstdio>
 
@@ -9,12 +9,12 @@ namespace karnea {
 static_assert(SdlKeyOfScancode(64) == SDLK_F7 && SdlKeyOfScancode(69) == SDLK_F12 &&
               SdlKeyOf('m') == SDLK_m);
 
-ExtraKey ExtraKeyFor(SDL_Keycode key, Uint16 mod) {
+WindowKey WindowKeyFor(SDL_Keycode key, Uint16 mod) {
     // Alt+Enter is the window's before the table's Enter is the game's.
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0) {
-        return ExtraKey::kFullscreen;
+        return WindowKey::kFullscreen;
     }
-    return ExtraKeyOfSdl(static_cast<int>(key), (mod & KMOD_SHIFT) != 0);
+    return WindowKeyOfSdl(static_cast<int>(key), (mod & KMOD_SHIFT) != 0);
 }
 
 std::string ScreenshotName(const std::tm& local, int n) {

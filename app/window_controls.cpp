@@ -1,6 +1,6 @@
-// window_extras.cpp -- screenshots, fullscreen, scale steps, volume steps, mute, the language
+// window_controls.cpp -- screenshots, fullscreen, scale steps, volume steps, mute, the language
 // and the bindings, and their saving.
-#include "app/window_extras.hpp"
+#include "app/window_controls.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +14,8 @@
 
 namespace karnea {
 
-WindowExtras::WindowExtras(SdlWindow* window, SdlAudio& audio, std::filesystem::path data_dir,
-                           std::filesystem::path settings_file, bool keep)
+WindowControls::WindowControls(SdlWindow* window, SdlAudio& audio, std::filesystem::path data_dir,
+                               std::filesystem::path settings_file, bool keep)
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),
@@ -31,7 +31,7 @@ WindowExtras::WindowExtras(SdlWindow* window, SdlAudio& audio, std::filesystem::
     }
 }
 
-std::string WindowExtras::TellSaveFailure(const std::string& error) {
+std::string WindowControls::TellSaveFailure(const std::string& error) {
     if (save_failure_told_) return "";
     save_failure_told_ = true;
     std::fprintf(stderr, "karnea6: cannot save the settings in %s: %s\n", settings_file_.c_str(),
@@ -39,19 +39,19 @@ std::string WindowExtras::TellSaveFailure(const std::string& error) {
     return "設定を保存できません";
 }
 
-void WindowExtras::Apply() {
+void WindowControls::Apply() {
     if (window_ != nullptr && settings_.scale > 0) window_->SetScale(settings_.scale);
     if (window_ != nullptr && settings_.fullscreen) window_->SetFullscreen(true);
     ApplyVolumes();
     SetBindingsInForce(settings_.bindings);
 }
 
-void WindowExtras::ApplyVolumes() {
+void WindowControls::ApplyVolumes() {
     audio_.SetVolumes(settings_.muted ? 0 : settings_.music,
                       settings_.muted ? 0 : settings_.effects);
 }
 
-std::string WindowExtras::Screenshot(FrontEnd& fe) {
+std::string WindowControls::Screenshot(FrontEnd& fe) {
     const std::filesystem::path dir = data_dir_ / "screenshots";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -72,27 +72,27 @@ std::string WindowExtras::Screenshot(FrontEnd& fe) {
     return "スクリーンショット: screenshots/" + file.filename().string();
 }
 
-std::string WindowExtras::Do(ExtraKey key, FrontEnd& fe) {
-    if (key == ExtraKey::kScreenshot) return window_ != nullptr ? Screenshot(fe) : "";
+std::string WindowControls::Do(WindowKey key, FrontEnd& fe) {
+    if (key == WindowKey::kScreenshot) return window_ != nullptr ? Screenshot(fe) : "";
     return Change(key);
 }
 
-std::string WindowExtras::Change(ExtraKey key) {
+std::string WindowControls::Change(WindowKey key) {
     std::string note;
     // Without a window the scale and fullscreen are only numbers kept.
     const bool fullscreen = window_ != nullptr ? window_->fullscreen() : settings_.fullscreen;
     switch (key) {
-        case ExtraKey::kNone:
-        case ExtraKey::kScreenshot: return note;
-        case ExtraKey::kFullscreen:
+        case WindowKey::kNone:
+        case WindowKey::kScreenshot: return note;
+        case WindowKey::kFullscreen:
             if (window_ != nullptr) window_->SetFullscreen(!fullscreen);
             settings_.fullscreen = window_ != nullptr ? window_->fullscreen() : !fullscreen;
             note = settings_.fullscreen ? "フルスクリーン" : "ウィンドウ表示";
             break;
-        case ExtraKey::kScaleDown:
-        case ExtraKey::kScaleUp: {
+        case WindowKey::kScaleDown:
+        case WindowKey::kScaleUp: {
             if (fullscreen) return "フルスクリーン中は倍率を変えられません";
-            const int step = key == ExtraKey::kScaleUp ? 1 : -1;
+            const int step = key == WindowKey::kScaleUp ? 1 : -1;
             const OptionValues now = Values();
             if (window_ != nullptr) {
                 window_->SetScale(now.scale + step);
@@ -103,38 +103,39 @@ std::string WindowExtras::Change(ExtraKey key) {
             note = "×" + std::to_string(settings_.scale);
             break;
         }
-        case ExtraKey::kMusicDown:
-        case ExtraKey::kMusicUp:
-            settings_.music = StepVolume(settings_.music, key == ExtraKey::kMusicUp ? 1 : -1);
+        case WindowKey::kMusicDown:
+        case WindowKey::kMusicUp:
+            settings_.music = StepVolume(settings_.music, key == WindowKey::kMusicUp ? 1 : -1);
             ApplyVolumes();
             note = "BGM " + std::to_string(settings_.music) + "%";
             break;
-        case ExtraKey::kEffectsDown:
-        case ExtraKey::kEffectsUp:
-            settings_.effects = StepVolume(settings_.effects, key == ExtraKey::kEffectsUp ? 1 : -1);
+        case WindowKey::kEffectsDown:
+        case WindowKey::kEffectsUp:
+            settings_.effects =
+                StepVolume(settings_.effects, key == WindowKey::kEffectsUp ? 1 : -1);
             ApplyVolumes();
             note = "SE " + std::to_string(settings_.effects) + "%";
             break;
-        case ExtraKey::kMute:
+        case WindowKey::kMute:
             settings_.muted = !settings_.muted;
             ApplyVolumes();
             note = settings_.muted ? "ミュート" : "ミュート解除";
             break;
     }
-    const bool volume = key == ExtraKey::kMusicDown || key == ExtraKey::kMusicUp ||
-                        key == ExtraKey::kEffectsDown || key == ExtraKey::kEffectsUp;
+    const bool volume = key == WindowKey::kMusicDown || key == WindowKey::kMusicUp ||
+                        key == WindowKey::kEffectsDown || key == WindowKey::kEffectsUp;
     if (volume && settings_.muted) note += " (ミュート中)";
     if (std::string failed = Save(); !failed.empty()) note = std::move(failed);
     return note;
 }
 
-std::string WindowExtras::Save() {
+std::string WindowControls::Save() {
     if (!keep_) return "";
     std::string error;
     return SaveSettings(settings_file_, settings_, error) ? "" : TellSaveFailure(error);
 }
 
-OptionValues WindowExtras::Values() const {
+OptionValues WindowControls::Values() const {
     OptionValues v;
     v.music = settings_.music;
     v.effects = settings_.effects;
@@ -146,7 +147,7 @@ OptionValues WindowExtras::Values() const {
     return v;
 }
 
-std::string WindowExtras::SetLanguage(const std::string& lang) {
+std::string WindowControls::SetLanguage(const std::string& lang) {
     if (!language_switch_) return "";
     std::string note = language_switch_(lang);
     if (!note.empty()) return note;
@@ -154,7 +155,7 @@ std::string WindowExtras::SetLanguage(const std::string& lang) {
     return Save();
 }
 
-std::string WindowExtras::SetBindings(const Bindings& bindings) {
+std::string WindowControls::SetBindings(const Bindings& bindings) {
     settings_.bindings = bindings;
     SetBindingsInForce(bindings);
     return Save();
