@@ -185,6 +185,7 @@ private:
     void LoadPortraits();
     // The game waits: the help box or a box of the window's own shows over it.
     bool Held() const;
+    // The newest open screen that covers the window, or nullptr.
     WindowScreen* Covering() const;
     // The newest open message box, or nullptr.
     MessageScreen* TopMessage() const;
@@ -224,7 +225,7 @@ private:
     Canvas client_;
     CanvasJournal drawn_over_;
     ScreenPainter painter_;
-    bool paint_whole_ = true;  // something else drew the whole client (the overlay's screens)
+    bool paint_whole_ = true;  // something else drew the whole client (a covering screen)
     FrameDamage damage_;       // since the last TakeDamage
     Ctl pressed_ = Ctl::None;  // the control a mouse press landed on, for its click
     InputObserver* observer_ = nullptr;

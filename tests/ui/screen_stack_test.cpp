@@ -11,6 +11,7 @@
 #include "tests/support/fakes.hpp"
 #include "tests/support/null_window.hpp"
 #include "ui/front_end.hpp"
+#include "ui/pad_router.hpp"
 #include "ui/screens/window_screen.hpp"
 
 namespace karnea {
@@ -173,6 +174,29 @@ TEST_F(ScreenStackTest, TheHelpGoesOnTopAndHoldsTheGameAndTheTicksOfTheScreensUn
     fe.KeyDown(kKeyZ);
     EXPECT_EQ(log, std::vector<std::string>{"line key " + std::to_string(kKeyZ)});
     fe.Drop(line);
+}
+
+TEST_F(ScreenStackTest, TheHelpTurnsTheControllersButtonsIntoItsOwnKeys) {
+    struct Case {
+        PadKey button;
+        int key;  // the key the recorder hears, 0 for none
+        bool stays_open;
+    };
+    for (const Case c : {Case{PadKey::kZ, 0, true}, Case{PadKey::kX, kKeyEscape, false},
+                         Case{PadKey::kStart, kKeyEnter, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.button));
+        fe.KeyDown(kKeyF1);
+        ASSERT_TRUE(fe.HelpOpen());
+        heard.keys.clear();
+        PadRouter pad;
+        pad.Feed(fe, {true, c.button});
+        pad.Feed(fe, {false, c.button});
+        EXPECT_EQ(fe.HelpOpen(), c.stays_open);
+        EXPECT_EQ(heard.keys, c.key == 0 ? std::vector<int>{} : std::vector<int>{c.key});
+        if (fe.HelpOpen()) fe.KeyDown(kKeyEscape);
+    }
+    EXPECT_TRUE(fe.screen().Visible(Ctl::start_box)) << "nothing reached the title";
+    EXPECT_FALSE(fe.screen().Visible(Ctl::start_box2));
 }
 
 }  // namespace

@@ -13,11 +13,6 @@ namespace {
 
 std::string StageText(int stage) { return stage >= 8 ? "ALL" : "ST." + std::to_string(stage); }
 
-std::string Shorten(std::string s, std::size_t n) {
-    if (s.size() > n) s = s.substr(0, n) + "...";
-    return s;
-}
-
 }  // namespace
 
 ReplayTheatre::ReplayTheatre(TheatreShelf& shelf) : shelf_(shelf) {

@@ -18,11 +18,6 @@ namespace {
 constexpr int kSkipChunk = 4000;
 constexpr int kSpeeds[3] = {1, 2, 4};
 
-std::string Shorten(std::string s, std::size_t n) {
-    if (s.size() > n) s = s.substr(0, n) + "...";
-    return s;
-}
-
 // A replay played into a front end of its own: its window is the theatre's view of the real
 // one, with a note of the speed on the field.
 class ReplayWatch final : public WindowPort, public WindowScreen {

@@ -32,6 +32,11 @@ void ScreenPage(Canvas& c) {
     c.FillRect(kPagePanel.x1, kPagePanel.y1, kPagePanel.x2, kPagePanel.y2);
 }
 
+std::string Shorten(std::string s, std::size_t n) {
+    if (s.size() > n) s = s.substr(0, n) + "...";
+    return s;
+}
+
 void ChosenRow(Canvas& c, int top, int height) {
     c.SetBrushStyle(BrushStyle::kSolid);
     c.SetBrushColor(kLitGreen);

@@ -2,6 +2,7 @@
 // green, and every place on them: their texts, buttons and pages are drawn and hit from here.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/canvas.hpp"
@@ -72,6 +73,8 @@ int ScreenTextWidth(Canvas& c, std::string_view text, int px, bool italic = true
 void ScreenButton(Canvas& c, const ScreenBox& b, std::string_view text, int px, bool lit = false);
 // The whole window as a page: black, with a green panel inside.
 void ScreenPage(Canvas& c);
+// The first n bytes of a text and "...", when it is longer.
+std::string Shorten(std::string s, std::size_t n);
 // The chosen row of a page's list.
 void ChosenRow(Canvas& c, int top, int height);
 

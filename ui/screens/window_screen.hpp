@@ -14,8 +14,9 @@ class WindowScreen {
 public:
     virtual ~WindowScreen() = default;
 
-    // On the front end's stack. FrontEnd::Open puts a screen there; Close takes it off once
-    // the handler that closed it has returned, so a screen may close itself from any handler.
+    // On the front end's stack. FrontEnd::Open or Keep puts a screen there; Close takes it off
+    // once the handler that closed it has returned, so a screen may close itself from any
+    // handler.
     bool open() const { return open_; }
     void Close() { open_ = false; }
 
