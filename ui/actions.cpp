@@ -122,7 +122,7 @@ constexpr std::array kActions{
            .script = "CtrlQ"},
     Action{.name = "replay theatre",
            .bind = "replays",
-           .label = "リプレイ",
+           .label = "リプレイ一覧",
            .key = kKeyR,
            .sdl = SdlKeyOf('r'),
            .script = "R",

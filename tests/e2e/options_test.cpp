@@ -64,7 +64,7 @@ TEST(OptionsScreen, FireReboundToCThereFiresOnCSurvivesARestartAndItsReplayKeeps
     EXPECT_EQ(Dump(folder, "waiting.json")["options"]["waiting"].text, "key");
     const Json bound = Dump(folder, "bound.json");
     EXPECT_EQ(bound["bindings"]["shot"]["keys"][0].text, "C");
-    EXPECT_EQ(bound["options"]["message"].text, "ショット: C にしました");
+    EXPECT_EQ(bound["options"]["message"].text, "ショット のキーを C にしました");
     EXPECT_TRUE(Dump(folder, "closed.json")["options"].is_null());
     const long long before = Dump(folder, "start.json")["my"]["shot_count"].number;
     const long long after_c = Dump(folder, "after_c.json")["my"]["shot_count"].number;

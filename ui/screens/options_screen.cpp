@@ -269,7 +269,7 @@ void OptionsScreen::PutKey(int sdl) {
         StoreBindings(b, KeyName(sdl) + " は " + std::string(b.Find(lost)->action->label) +
                              " から外れました");
     } else {
-        StoreBindings(b, label + ": " + KeyName(sdl) + " にしました");
+        StoreBindings(b, label + " のキーを " + KeyName(sdl) + " にしました");
     }
 }
 
@@ -288,7 +288,7 @@ void OptionsScreen::PutButton(int button) {
         StoreBindings(b, std::string(ButtonName(button)) + " は " +
                              std::string(b.Find(lost)->action->label) + " から外れました");
     } else {
-        StoreBindings(b, label + ": " + std::string(ButtonName(button)) + " にしました");
+        StoreBindings(b, label + " のボタンを " + std::string(ButtonName(button)) + " にしました");
     }
 }
 
