@@ -4,6 +4,7 @@
 // on Escape or after 5 s, and a paused run stays paused under the screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -154,6 +155,35 @@ TEST(OptionsScreen, OIsOnlyTheOptionsOnTheTitleAndInAPause) {
     const Json j = Dump(folder, "running.json");
     EXPECT_TRUE(j["options"].is_null()) << "a run under way is not interrupted";
     EXPECT_FALSE(j["paused"].boolean);
+}
+
+// In a real window a virtual controller drives it: LB opens it, A opens the bindings page and a
+// cell, and the next button pressed (SDL's own event, bound to another action) is taken as it is.
+TEST(OptionsScreen, AVirtualControllerUnderXvfbBindsAButton) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    GameFolder folder;
+    const fs::path settings = folder / "s.txt";
+    const fs::path script = folder.Write(
+        "pad.txt",
+        "tick 3\npad press LB\ntick 1\ndump open.json\noptions row bindings\npad press A\n"
+        "options row shot pad\npad press A\ndump waiting.json\npad press Y\ntick 1\n"
+        "dump bound.json\npad press B\npad press B\ntick 1\ndump closed.json\n");
+    const RunResult r = RunGame({"--root", folder.path().string(), "--seed", "3", "--settings",
+                                 settings.string(), "--script", script.string()},
+                                "cd '" + folder.path().string() +
+                                    "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "
+                                    "'-screen 0 1024x768x24'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Dump(folder, "open.json")["options"]["page"].text, "main");
+    EXPECT_EQ(Dump(folder, "waiting.json")["options"]["waiting"].text, "button");
+    const Json bound = Dump(folder, "bound.json");
+    EXPECT_EQ(bound["bindings"]["shot"]["pad"].text, "Y");
+    EXPECT_TRUE(bound["bindings"]["best-runs"]["pad"].is_null());
+    EXPECT_EQ(bound["options"]["message"].text, "Y は ベストラン表 から外れました");
+    EXPECT_TRUE(Dump(folder, "closed.json")["options"].is_null());
+    EXPECT_NE(ReadFile(settings).find("\nbind shot Z pad Y\n"), std::string::npos);
 }
 
 }  // namespace
