@@ -147,7 +147,9 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
         std::make_unique<WindowControls>(window.get(), audio, root, folders.found.settings,
                                          window != nullptr || !opt.settings.empty());
     window_controls->Apply();
-    fe->SetOptionsHost(window_controls.get());
+    // A playback never opens the options: a click or an O it replays went to the game when it
+    // was recorded (an older version had no options there).
+    if (opt.replay.empty()) fe->SetOptionsHost(window_controls.get());
 }
 
 void Session::OfferLanguages(LanguageInUse& language) {

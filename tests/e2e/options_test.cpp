@@ -157,6 +157,23 @@ TEST(OptionsScreen, OIsOnlyTheOptionsOnTheTitleAndInAPause) {
     EXPECT_FALSE(j["paused"].boolean);
 }
 
+// An O on the title went to the game when an older version recorded it (which ignored it):
+// played back, it opens nothing and the run stays in step.
+TEST(OptionsScreen, APlaybackNeverOpensTheOptions) {
+    GameFolder folder;
+    const fs::path data = fs::path(KARNEA_SOURCE_DIR) / "tests" / "e2e" / "data";
+    std::string replay = ReadFile(data / "stage1.rpy");
+    const std::string first_enter = "\n5 key down 13\n";
+    const std::size_t at = replay.find(first_enter);
+    ASSERT_NE(at, std::string::npos);
+    replay.insert(at + 1, "4 key down 79\n4 key up 79\n");
+    const fs::path file = folder.Write("old.rpy", replay);
+    const RunResult r = RunGame({"--headless", "--root", folder.path().string(), "--replay",
+                                 file.string(), "--settings", (folder / "s.txt").string()});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("matched to its end"), std::string::npos) << r.output;
+}
+
 // In a real window a virtual controller drives it: LB opens it, A opens the bindings page and a
 // cell, and the next button pressed (SDL's own event, bound to another action) is taken as it is.
 TEST(OptionsScreen, AVirtualControllerUnderXvfbBindsAButton) {
