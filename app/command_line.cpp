@@ -191,6 +191,7 @@ std::string UsageText() {
     return "usage: karnea6 [--script FILE] [--root DIR] [--seed N] [--record FILE]\n"
            "       karnea6 --headless --script FILE [--root DIR] [--seed N] [--record FILE]\n"
            "       karnea6 [--headless] --replay FILE [--root DIR]\n"
+           "       (each may also take --settings FILE and --lang LANG)\n"
            "Plays the game in a window; --headless runs a script or checks a replay without "
            "one.\n"
            "\n"
