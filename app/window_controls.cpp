@@ -42,7 +42,8 @@ std::string WindowControls::TellSaveFailure(const std::string& error) {
 void WindowControls::Apply() {
     if (window_ != nullptr && settings_.scale > 0) window_->SetScale(settings_.scale);
     if (window_ != nullptr && settings_.fullscreen) window_->SetFullscreen(true);
-    ApplyVolumes();
+    // Nothing kept, nothing to change: the mixer is left as it starts.
+    if (keep_) ApplyVolumes();
     SetBindingsInForce(settings_.bindings);
 }
 
