@@ -145,6 +145,18 @@ TEST(OptionsScreen, APausedRunStaysPausedUnderneathAndAVolumeStepSoundsAtOnce) {
     EXPECT_NE(ReadFile(folder / "s.txt").find("\neffects 90\n"), std::string::npos);
 }
 
+TEST(OptionsScreen, CtrlQClosesThemAndAsksToQuit) {
+    GameFolder folder;
+    const RunResult r = RunWith(folder,
+                                "tick 1\noptions open\npress CtrlQ\ndump asked.json\n"
+                                "answer yes\ndump never.json\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const Json j = Dump(folder, "asked.json");
+    EXPECT_TRUE(j["options"].is_null());
+    EXPECT_NE(j["dialog"]["text"].text.find("終了"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "never.json")) << "Yes closed the game";
+}
+
 TEST(OptionsScreen, OIsOnlyTheOptionsOnTheTitleAndInAPause) {
     GameFolder folder;
     const RunResult r = RunWith(folder,

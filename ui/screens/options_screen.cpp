@@ -224,6 +224,12 @@ bool OptionsScreen::Key(FrontEnd&, int key) {
         case kKeyEnter: Activate(); break;
         case kKeyEscape:
         case kKeyO: Back(); break;
+        case kKeyCtrlQ:
+            // Quit anywhere: the box asks over what the options covered.
+            waiting_ = Waiting::kNone;
+            Close();
+            fe_.AskQuit();
+            break;
         default: break;
     }
     return true;
