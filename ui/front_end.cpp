@@ -160,7 +160,7 @@ void FrontEnd::Push(WindowScreen& screen, bool on_top) {
     if (!on_top) {
         // Under every screen opened on top, over those kept before it.
         at = std::find_if(screens_.begin(), screens_.end(),
-                          [](const Stacked& e) { return e.owned != nullptr || !e.kept; });
+                          [](const Stacked& e) { return !e.kept; });
     }
     screens_.insert(at, {&screen, nullptr, !on_top});
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/layout.hpp"
 #include "ui/screen_draw.hpp"
 
 namespace karnea {
@@ -65,17 +66,17 @@ void DrawStateNote(Canvas& c, StateNote note) {
     const int top = ending ? 340 : kBandTop;
     const int bottom = ending ? 372 : kBandBottom;
     DarkenBox(c, 0, top, kNoteFieldWidth, bottom, 88);
-    c.SetPenColor(0x00A800);
-    c.SetBrushColor(0x00A800);
+    c.SetPenColor(kFrameGreen);
+    c.SetBrushColor(kFrameGreen);
     c.FillRect(0, top, kNoteFieldWidth, top + 1);
     c.FillRect(0, bottom - 1, kNoteFieldWidth, bottom);
     const char* title = note == StateNote::kPause ? "PAUSE" : "GAME OVER";
     const char* hint = note == StateNote::kPause ? "Space で再開 / O で設定" : "X でタイトルへ";
     if (!ending) {
-        SetWindowFont(c, 26, 0x00FF00, true, true);
+        SetWindowFont(c, 26, kLime, true, true);
         Centred(c, top + 7, title);
     }
-    SetWindowFont(c, 13, 0xFFFFFF, true, false);
+    SetWindowFont(c, 13, kWhite, true, false);
     Centred(c, ending ? top + 9 : bottom - 22, hint);
 }
 

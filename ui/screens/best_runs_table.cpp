@@ -112,8 +112,9 @@ void BestRunsScreen::Draw(Canvas& c) const {
         ScreenText(c, cols[4], y + 5, r.date.substr(0, 16), colour, 12, false);
         if (watchable_[i]) ScreenText(c, 436, y + 4, "▶", colour, 12);
     }
-    if (!note_.empty()) ScreenText(c, 28, 370, note_, kChosenYellow, 12, false);
-    ScreenText(c, 28, 398, "←→ 猫  ↑↓ 選ぶ", kDimGreen, 12);
+    if (!note_.empty())
+        ScreenText(c, kPageTextLeft, kTableNoteTop, note_, kChosenYellow, 12, false);
+    ScreenText(c, kPageTextLeft, kPageHintTop, "←→ 猫  ↑↓ 選ぶ", kDimGreen, 12);
     ScreenButton(c, kPageWatchButton, "▶ 再生 Enter", 13);
     ScreenButton(c, kPageBackButton, "BACK  Esc", 13);
 }

@@ -5,26 +5,14 @@
 
 namespace karnea {
 
-namespace {
-
-class QuitScreen final : public MessageScreen {
-public:
-    explicit QuitScreen(std::function<void()> quit)
-        : MessageScreen(MessageBox{"終了しますか？", MessageButtons::kYesNo,
-                                   [quit = std::move(quit)](MessageAnswer a) {
-                                       if (a == MessageAnswer::kYes && quit) quit();
-                                   },
-                                   1, true}) {}
-};
-
-}  // namespace
-
 std::unique_ptr<MessageScreen> QuitBox(std::function<void()> quit) {
-    return std::make_unique<QuitScreen>(std::move(quit));
-}
-
-bool IsQuitBox(const WindowScreen& screen) {
-    return dynamic_cast<const QuitScreen*>(&screen) != nullptr;
+    MessageBox box{"終了しますか？", MessageButtons::kYesNo,
+                   [quit = std::move(quit)](MessageAnswer a) {
+                       if (a == MessageAnswer::kYes && quit) quit();
+                   }};
+    box.focus = 1;  // on No
+    box.holds_game = true;
+    return std::make_unique<MessageScreen>(std::move(box));
 }
 
 }  // namespace karnea

@@ -11,7 +11,5 @@ namespace karnea {
 
 // The box; `quit` runs when the player answers Yes.
 std::unique_ptr<MessageScreen> QuitBox(std::function<void()> quit);
-// Whether the screen is a quit box.
-bool IsQuitBox(const WindowScreen& screen);
 
 }  // namespace karnea

@@ -68,7 +68,7 @@ bool ReplayTheatre::Wheel(FrontEnd& fe, int steps) {
 
 void ReplayTheatre::Draw(FrontEnd&, Canvas& c) {
     ScreenPage(c);
-    ScreenText(c, 28, 18, "REPLAY THEATRE", kLime, 18);
+    ScreenText(c, kPageTextLeft, 18, "REPLAY THEATRE", kLime, 18);
     ScreenText(c, 250, 22, std::to_string(list_.size()) + " 本", kDimGreen, 13);
     if (list_.empty()) ScreenText(c, 60, kListTop + 4, "リプレイはまだありません", kDimGreen, 14);
     for (int row = shelf_.list_top;
@@ -80,14 +80,14 @@ void ReplayTheatre::Draw(FrontEnd&, Canvas& c) {
         const Color colour = chosen ? kChosenYellow : kLime;
         const std::string date = k.info.date.empty() ? k.stamp : k.info.date.substr(0, 16);
         if (!k.readable) {
-            ScreenText(c, 28, y + 4, Shorten(k.file, 24), colour, 12, false);
+            ScreenText(c, kPageTextLeft, y + 4, Shorten(k.file, 24), colour, 12, false);
             const bool other = k.problem.find("format version") != std::string::npos;
             ScreenText(c, 220, y + 4,
                        other ? "× 別の版の形式 (再生不可)" : "× 読めません (再生不可)", kDimGreen,
                        12);
             continue;
         }
-        ScreenText(c, 28, y + 4, date, colour, 12, false);
+        ScreenText(c, kPageTextLeft, y + 4, date, colour, 12, false);
         if (!k.info.present || k.info.cat < 0) {
             ScreenText(c, 160, y + 4, "(記録なし)", kDimGreen, 12);
             continue;
@@ -117,8 +117,8 @@ void ReplayTheatre::Draw(FrontEnd&, Canvas& c) {
                    shelf_.list_top + kListRows < static_cast<int>(list_.size()) ? "▼" : "",
                    kDimGreen, 11);
     }
-    if (!note_.empty()) ScreenText(c, 28, 372, note_, kChosenYellow, 12, false);
-    ScreenText(c, 28, 398, "↑↓ 選ぶ", kDimGreen, 12);
+    if (!note_.empty()) ScreenText(c, kPageTextLeft, kListNoteTop, note_, kChosenYellow, 12, false);
+    ScreenText(c, kPageTextLeft, kPageHintTop, "↑↓ 選ぶ", kDimGreen, 12);
     ScreenButton(c, kPageWatchButton, "▶ 再生 Enter", 13);
     ScreenButton(c, kPageBackButton, "BACK  Esc", 13);
 }

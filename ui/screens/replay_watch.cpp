@@ -10,8 +10,6 @@
 
 namespace karnea {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // Ticks run per timer tick while a watch skips what came before its run.
@@ -110,9 +108,6 @@ public:
     // The replay is over and its run ended on the title, whose labels show then as they do
     // on the window's own title.
     bool EndedOnTitle() { return state_ != State::kPlaying && TitleScreenShowing(fe_.screen()); }
-
-    FrontEnd& fe() { return fe_; }
-    State state() const { return state_; }
 
     // On the stack.
     bool BesideGame() const override { return true; }

@@ -27,9 +27,12 @@ struct ScreenBox {
 
 // The page over the whole window, and the panel inside it.
 constexpr ScreenBox kPagePanel{12, 11, 465, 432};
-// A page's list rows run from x 24 to 452; its two buttons along the bottom.
+// A page's list rows run from x 24 to 452, its texts start at x 28; the line of its keys and
+// its two buttons run along the bottom.
 constexpr int kPageRowLeft = 24;
 constexpr int kPageRowRight = 452;
+constexpr int kPageTextLeft = 28;
+constexpr int kPageHintTop = 398;
 constexpr ScreenBox kPageWatchButton{164, 396, 304, 414};
 constexpr ScreenBox kPageBackButton{316, 396, 452, 414};
 
@@ -41,12 +44,14 @@ constexpr ScreenBox kTableLabel{16, 352, 154, 385};
 constexpr int kListTop = 58;
 constexpr int kListRowHeight = 22;
 constexpr int kListRows = 13;
+constexpr int kListNoteTop = 372;  // why the replay chosen cannot be watched
 
 // The table of best runs.
 constexpr int kTableRowTop = 76;
 constexpr int kTableRowHeight = 26;
 constexpr ScreenBox kPrevCatButton{24, 18, 64, 40};
 constexpr ScreenBox kNextCatButton{410, 18, 450, 40};
+constexpr int kTableNoteTop = 370;  // the file's damage, or why a replay cannot be watched
 
 // A watched replay's buttons over the top of the field: the speeds, pause and back; its note
 // left of them and its message across the field's middle.
