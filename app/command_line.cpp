@@ -18,7 +18,17 @@ namespace karnea {
 
 namespace {
 
-enum LongOnly : int { kHeadless = 256, kScript, kReplay, kRecord, kRoot, kSeed, kVersion, kLang };
+enum LongOnly : int {
+    kHeadless = 256,
+    kScript,
+    kReplay,
+    kRecord,
+    kRoot,
+    kSeed,
+    kVersion,
+    kLang,
+    kSettings
+};
 
 const option kOptions[] = {
     {"headless", no_argument, nullptr, kHeadless},
@@ -28,6 +38,7 @@ const option kOptions[] = {
     {"root", required_argument, nullptr, kRoot},
     {"seed", required_argument, nullptr, kSeed},
     {"lang", required_argument, nullptr, kLang},
+    {"settings", required_argument, nullptr, kSettings},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -65,6 +76,9 @@ std::string Check(const Options& o) {
     if (!o.replay.empty() && !o.record.empty()) return "--replay takes no --record";
     if (o.headless && o.script.empty() && o.replay.empty()) {
         return "--headless needs --script FILE or --replay FILE";
+    }
+    if (!o.settings.empty() && IsFolder(o.settings)) {
+        return "--settings " + o.settings + ": is a folder, not a file";
     }
     if (!o.record.empty()) {
         const std::size_t slash = o.record.rfind('/');
@@ -128,6 +142,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 }
                 o.lang = optarg;
                 break;
+            case kSettings:
+                if (*optarg == '\0') return fail("--settings needs a file name");
+                o.settings = optarg;
+                break;
             case 'h': help = true; break;
             case kVersion: version = true; break;
             case ':': return fail("option " + Written(word) + " needs a value");
@@ -173,6 +191,7 @@ std::string UsageText() {
     return "usage: karnea6 [--script FILE] [--root DIR] [--seed N] [--record FILE]\n"
            "       karnea6 --headless --script FILE [--root DIR] [--seed N] [--record FILE]\n"
            "       karnea6 [--headless] --replay FILE [--root DIR]\n"
+           "       (each may also take --settings FILE and --lang LANG)\n"
            "Plays the game in a window; --headless runs a script or checks a replay without "
            "one.\n"
            "\n"
@@ -186,6 +205,9 @@ std::string UsageText() {
            "clock)\n"
            "  --lang LANG      show the texts in LANG: ja (Japanese) or en (English); the\n"
            "                   default is the desktop's language, Japanese for --headless\n"
+           "  --settings FILE  keep the settings and key bindings in FILE instead of the\n"
+           "                   usual settings.txt (without it a --headless run reads and\n"
+           "                   writes none)\n"
            "  -h, --help       print this help and exit\n"
            "  --version        print the version and exit\n"
            "An option's value may also follow an equals sign: --seed=5.\n"

@@ -12,9 +12,10 @@ struct Options {
     std::string script;
     std::string root;
     std::optional<std::uint64_t> seed;
-    std::string replay;  // play this replay back
-    std::string record;  // also write the run's replay here
-    std::string lang;    // the texts' language; empty: settings.txt, then the environment
+    std::string replay;    // play this replay back
+    std::string record;    // also write the run's replay here
+    std::string lang;      // the texts' language; empty: settings.txt, then the environment
+    std::string settings;  // settings.txt to use instead of the usual one (headless: of none)
 };
 
 struct CommandLine {

@@ -49,7 +49,7 @@ EventLoop::EventLoop(AssetMedia& media, WindowPort& window, WindowControls* cont
       pads_(pads),
       playback_(playback) {}
 
-std::string EventLoop::Pad(FrontEnd& fe, PadKey key, bool down) {
+std::string EventLoop::Pad(FrontEnd& fe, int button, bool down) {
     if (!virtual_pad_) {
         virtual_pad_ = std::make_unique<VirtualPad>();
         if (!virtual_pad_->error().empty())
@@ -60,7 +60,7 @@ std::string EventLoop::Pad(FrontEnd& fe, PadKey key, bool down) {
         }
         if (!pads_opened_) return "the virtual controller was not opened";
     }
-    if (!virtual_pad_->Set(key, down))
+    if (!virtual_pad_->Set(button, down))
         return std::string("cannot press the virtual controller: ") + SDL_GetError();
     const int before = pad_events_;
     for (int i = 0; i < 100 && pad_events_ == before; ++i) {
@@ -179,13 +179,26 @@ void EventLoop::Mouse(FrontEnd& fe, const SDL_Event& e) {
 }
 
 bool EventLoop::Handle(FrontEnd& fe, const SDL_Event& e) {
+    // A new binding being chosen takes the next key or button as it is, bound or not.
+    if (!playback_ && fe.CatchingKeys()) {
+        if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+            fe.CatchKey(static_cast<int>(e.key.keysym.sym));
+            return true;
+        }
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            ++pad_events_;
+            fe.CatchButton(e.cbutton.button);
+            return true;
+        }
+    }
     if (TakeWindowKey(fe, e)) return true;
     // A controller's buttons arrive as the keys they stand for.
     pad_keys_.clear();
     if (pads_ != nullptr && pads_->Handle(e, pad_keys_)) {
         if (e.type == SDL_CONTROLLERDEVICEADDED) pads_opened_ = true;
+        // A button arrived, whether or not it is bound to anything.
+        if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) ++pad_events_;
         for (const PadKeyEvent& k : pad_keys_) {
-            ++pad_events_;
             if (!playback_) pad_router_.Feed(fe, k);
         }
         return true;

@@ -31,7 +31,7 @@ public:
               bool playback = false);
 
     // A script's pad press: on a virtual controller, then the events run until it arrived.
-    std::string Pad(FrontEnd& fe, PadKey key, bool down) override;
+    std::string Pad(FrontEnd& fe, int button, bool down) override;
     bool RunTicks(FrontEnd& fe, int n) override;
     // Runs until the window closes.
     void RunForever(FrontEnd& fe);

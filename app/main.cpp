@@ -65,6 +65,7 @@ std::optional<RunFolders> FindFolders(const Options& opt) {
         std::fprintf(stderr, "karnea6: cannot start: %s.\n", error.c_str());
         return std::nullopt;
     }
+    if (!opt.settings.empty()) f.found.settings = opt.settings;
     f.assets = opt.root.empty() ? f.found.data.string() : opt.root;
     f.root = opt.root.empty() ? f.found.player.string() : opt.root;
     return f;
@@ -75,12 +76,14 @@ std::uint64_t ClockSeed() {
 }
 
 // The window on the real clock, each reading recorded; a script's commands, or the player's.
-int RunWindowed(const Options& opt, const RunFolders& folders, const std::string& script) {
+int RunWindowed(const Options& opt, const RunFolders& folders, const std::string& script,
+                LanguageInUse& language) {
     SteadyClock steady;
     RecordingClock clock(steady);
     const std::unique_ptr<Session> s =
         Session::Open(opt, folders, clock, opt.seed.value_or(ClockSeed()));
     if (!s) return 1;
+    s->OfferLanguages(language);
     s->StartRecording();
     clock.Attach(&s->recorder);
     int status = 0;
@@ -99,11 +102,13 @@ int RunWindowed(const Options& opt, const RunFolders& folders, const std::string
 }
 
 // No window: a script's commands in virtual time.
-int RunHeadless(const Options& opt, const RunFolders& folders, const std::string& script) {
+int RunHeadless(const Options& opt, const RunFolders& folders, const std::string& script,
+                LanguageInUse& language) {
     VirtualClock clock;
     const std::unique_ptr<Session> s =
         Session::Open(opt, folders, clock, opt.seed.value_or(ClockSeed()));
     if (!s) return 1;
+    s->OfferLanguages(language);
     s->StartRecording();
     VirtualTicks ticks(clock);
     int status = ReportScenario(opt.script, RunScenario(*s->fe, ticks, script));
@@ -116,10 +121,12 @@ int RunHeadless(const Options& opt, const RunFolders& folders, const std::string
 }
 
 // A replay played back, in the window or headless; it records and keeps nothing.
-int RunPlayback(const Options& opt, const RunFolders& folders, const Replay& replay) {
+int RunPlayback(const Options& opt, const RunFolders& folders, const Replay& replay,
+                LanguageInUse& language) {
     ReplayClock clock(replay);
     const std::unique_ptr<Session> s = Session::Open(opt, folders, clock, replay.seed);
     if (!s) return 1;
+    s->OfferLanguages(language);
     PlaybackResult result;
     if (opt.headless) {
         BareTicks ticks;
@@ -141,22 +148,18 @@ int Run(const Options& opt) {
     const std::optional<RunFolders> folders = FindFolders(opt);
     if (!folders) return 1;
     // The window draws its texts in the chosen language; the game itself is the same in each.
-    std::string note;
-    const std::unique_ptr<CatalogueTranslator> language =
-        LoadLanguage(ChooseLanguage(opt, folders->found,
-                                    [](const char* v) -> const char* { return std::getenv(v); }),
-                     folders->found.data, note);
+    LanguageInUse language(folders->found.data);
+    const std::string note = language.Use(ChooseLanguage(
+        opt, folders->found, [](const char* v) -> const char* { return std::getenv(v); }));
     if (!note.empty() && !opt.lang.empty()) std::fprintf(stderr, "karnea6: %s\n", note.c_str());
-    Canvas::SetTextTranslator(language.get());
     int status = 0;
     if (!opt.replay.empty()) {
-        status = RunPlayback(opt, *folders, replay);
+        status = RunPlayback(opt, *folders, replay, language);
     } else if (opt.headless) {
-        status = RunHeadless(opt, *folders, script);
+        status = RunHeadless(opt, *folders, script, language);
     } else {
-        status = RunWindowed(opt, *folders, script);
+        status = RunWindowed(opt, *folders, script, language);
     }
-    Canvas::SetTextTranslator(nullptr);
     return status;
 }
 

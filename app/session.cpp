@@ -118,11 +118,31 @@ Session::Session(const Options& opt, const RunFolders& folders, Clock& clock,
             fe->ShowMessage(why, MessageButtons::kOk, nullptr);
         }
     }
-    if (window) {
-        window_controls =
-            std::make_unique<WindowControls>(*window, audio, root, folders.found.settings);
-        window_controls->Apply();
-    }
+    // A run without a window keeps settings only in a file it was given.
+    window_controls =
+        std::make_unique<WindowControls>(window.get(), audio, root, folders.found.settings,
+                                         window != nullptr || !opt.settings.empty());
+    window_controls->Apply();
+    // A playback never opens the options: a click or an O it replays went to the game when it
+    // was recorded (an older version had no options there).
+    if (opt.replay.empty()) fe->SetOptionsHost(window_controls.get());
+}
+
+void Session::OfferLanguages(LanguageInUse& language) {
+    window_controls->SetLanguageSwitch(
+        [this, &language](const std::string& lang) {
+            std::string note = language.Use(lang);
+            if (!note.empty()) return note;
+            if (window) {
+                std::string caption = kCaption;
+                if (const TextTranslator* t = Canvas::text_translator()) {
+                    t->Translate(kCaption, caption);
+                }
+                SDL_SetWindowTitle(window->handle(), caption.c_str());
+            }
+            return note;
+        },
+        language.Available(), language.current());
 }
 
 int Session::Leave(int status) {

@@ -10,6 +10,7 @@
 
 #include "app/command_line.hpp"
 #include "app/data_folders.hpp"
+#include "app/language_choice.hpp"
 #include "app/replay.hpp"
 #include "app/run_keeper.hpp"
 #include "app/window_controls.hpp"
@@ -38,6 +39,8 @@ struct Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    // The options screen may change the language through `language` (which outlives this).
+    void OfferLanguages(LanguageInUse& language);
     // The window, or nowhere headless.
     WindowPort& port();
     // The window's first frame, then the controllers: the first frame does not need them.

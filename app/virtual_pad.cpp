@@ -14,6 +14,7 @@ static_assert(static_cast<int>(SdlButton::kA) == SDL_CONTROLLER_BUTTON_A &&
               static_cast<int>(SdlButton::kY) == SDL_CONTROLLER_BUTTON_Y &&
               static_cast<int>(SdlButton::kBack) == SDL_CONTROLLER_BUTTON_BACK &&
               static_cast<int>(SdlButton::kStart) == SDL_CONTROLLER_BUTTON_START &&
+              static_cast<int>(SdlButton::kLeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
               static_cast<int>(SdlButton::kRightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER &&
               static_cast<int>(SdlButton::kDpadUp) == SDL_CONTROLLER_BUTTON_DPAD_UP &&
               static_cast<int>(SdlButton::kDpadDown) == SDL_CONTROLLER_BUTTON_DPAD_DOWN &&
@@ -43,9 +44,9 @@ VirtualPad::~VirtualPad() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool VirtualPad::Set(PadKey key, bool down) {
-    if (joystick_ == nullptr) return false;
-    return SDL_JoystickSetVirtualButton(joystick_, SdlButtonOf(key), down ? 1 : 0) == 0;
+bool VirtualPad::Set(int button, bool down) {
+    if (joystick_ == nullptr || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+    return SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0) == 0;
 }
 
 }  // namespace karnea

@@ -18,7 +18,8 @@ public:
     VirtualPad& operator=(const VirtualPad&) = delete;
     // Empty when the controller is attached, else SDL's reason.
     const std::string& error() const { return error_; }
-    bool Set(PadKey key, bool down);
+    // Presses or lets go of a button by SDL's number.
+    bool Set(int button, bool down);
 
 private:
     bool subsystem_ = false;

@@ -1,10 +1,13 @@
-// window_controls.cpp -- screenshots, fullscreen, scale steps, volume steps and mute.
+// window_controls.cpp -- screenshots, fullscreen, scale steps, volume steps, mute, the language
+// and the bindings, and their saving.
 #include "app/window_controls.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
+#include "app/binding_lines.hpp"
 #include "platform/image_io.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_window.hpp"
@@ -12,16 +15,23 @@
 
 namespace karnea {
 
-WindowControls::WindowControls(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
-                               std::filesystem::path settings_file)
+WindowControls::WindowControls(SdlWindow* window, SdlAudio& audio, std::filesystem::path data_dir,
+                               std::filesystem::path settings_file, bool keep)
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),
-      settings_file_(settings_file.empty() ? data_dir_ / "settings.txt"
-                                           : std::move(settings_file)) {
+      settings_file_(settings_file.empty() ? data_dir_ / "settings.txt" : std::move(settings_file)),
+      keep_(keep) {
+    if (!keep_) return;
     std::string error;
-    if (!LoadAndTidySettings(SystemFileOps(), settings_file_, settings_, error))
+    std::vector<std::string> damaged;
+    if (!LoadAndTidySettings(SystemFileOps(), settings_file_, settings_, error, &damaged,
+                             SettleBindLines))
         TellSaveFailure(error);
+    // Told once: the tidy-up above writes the file without them.
+    for (const std::string& line : damaged) {
+        std::fprintf(stderr, "karnea6: %s: skipped %s\n", settings_file_.c_str(), line.c_str());
+    }
 }
 
 std::string WindowControls::TellSaveFailure(const std::string& error) {
@@ -33,9 +43,11 @@ std::string WindowControls::TellSaveFailure(const std::string& error) {
 }
 
 void WindowControls::Apply() {
-    if (settings_.scale > 0) window_.SetScale(settings_.scale);
-    if (settings_.fullscreen) window_.SetFullscreen(true);
-    ApplyVolumes();
+    if (window_ != nullptr && settings_.scale > 0) window_->SetScale(settings_.scale);
+    if (window_ != nullptr && settings_.fullscreen) window_->SetFullscreen(true);
+    // Nothing kept, nothing to change: the mixer is left as it starts.
+    if (keep_) ApplyVolumes();
+    SetBindingsInForce(BindingsOf(settings_));
 }
 
 void WindowControls::ApplyVolumes() {
@@ -65,22 +77,36 @@ std::string WindowControls::Screenshot(FrontEnd& fe) {
 }
 
 std::string WindowControls::Do(WindowKey key, FrontEnd& fe) {
+    if (key == WindowKey::kScreenshot) return window_ != nullptr ? Screenshot(fe) : "";
+    return Change(key);
+}
+
+std::string WindowControls::Change(WindowKey key) {
     std::string note;
+    // Without a window the scale and fullscreen are only numbers kept.
+    const bool fullscreen = window_ != nullptr ? window_->fullscreen() : settings_.fullscreen;
     switch (key) {
-        case WindowKey::kNone: return note;
-        case WindowKey::kScreenshot: return Screenshot(fe);
+        case WindowKey::kNone:
+        case WindowKey::kScreenshot: return note;
         case WindowKey::kFullscreen:
-            window_.SetFullscreen(!window_.fullscreen());
-            settings_.fullscreen = window_.fullscreen();
-            note = window_.fullscreen() ? "フルスクリーン" : "ウィンドウ表示";
+            if (window_ != nullptr) window_->SetFullscreen(!fullscreen);
+            settings_.fullscreen = window_ != nullptr ? window_->fullscreen() : !fullscreen;
+            note = settings_.fullscreen ? "フルスクリーン" : "ウィンドウ表示";
             break;
         case WindowKey::kScaleDown:
-        case WindowKey::kScaleUp:
-            if (window_.fullscreen()) return "フルスクリーン中は倍率を変えられません";
-            window_.SetScale(window_.scale() + (key == WindowKey::kScaleUp ? 1 : -1));
-            settings_.scale = window_.scale();
-            note = "×" + std::to_string(window_.scale());
+        case WindowKey::kScaleUp: {
+            if (fullscreen) return "フルスクリーン中は倍率を変えられません";
+            const int step = key == WindowKey::kScaleUp ? 1 : -1;
+            const OptionValues now = Values();
+            if (window_ != nullptr) {
+                window_->SetScale(now.scale + step);
+                settings_.scale = window_->scale();
+            } else {
+                settings_.scale = std::clamp(now.scale + step, 1, now.max_scale);
+            }
+            note = "×" + std::to_string(settings_.scale);
             break;
+        }
         case WindowKey::kMusicDown:
         case WindowKey::kMusicUp:
             settings_.music = StepVolume(settings_.music, key == WindowKey::kMusicUp ? 1 : -1);
@@ -103,12 +129,41 @@ std::string WindowControls::Do(WindowKey key, FrontEnd& fe) {
     const bool volume = key == WindowKey::kMusicDown || key == WindowKey::kMusicUp ||
                         key == WindowKey::kEffectsDown || key == WindowKey::kEffectsUp;
     if (volume && settings_.muted) note += " (ミュート中)";
-    std::string error;
-    if (!SaveSettings(SystemFileOps(), settings_file_, settings_, error)) {
-        const std::string failed = TellSaveFailure(error);
-        if (!failed.empty()) note = failed;
-    }
+    if (std::string failed = Save(); !failed.empty()) note = std::move(failed);
     return note;
+}
+
+std::string WindowControls::Save() {
+    if (!keep_) return "";
+    std::string error;
+    return SaveSettings(SystemFileOps(), settings_file_, settings_, error) ? ""
+                                                                           : TellSaveFailure(error);
+}
+
+OptionValues WindowControls::Values() const {
+    OptionValues v;
+    v.music = settings_.music;
+    v.effects = settings_.effects;
+    v.muted = settings_.muted;
+    v.max_scale = window_ != nullptr ? window_->max_scale() : kMaxSavedScale;
+    v.scale = window_ != nullptr ? window_->scale() : std::clamp(settings_.scale, 1, v.max_scale);
+    v.fullscreen = window_ != nullptr ? window_->fullscreen() : settings_.fullscreen;
+    v.lang = lang_;
+    return v;
+}
+
+std::string WindowControls::SetLanguage(const std::string& lang) {
+    if (!language_switch_) return "";
+    std::string note = language_switch_(lang);
+    if (!note.empty()) return note;
+    settings_.lang = lang_ = lang;
+    return Save();
+}
+
+std::string WindowControls::SetBindings(const Bindings& bindings) {
+    settings_.binds = BindLinesOf(bindings);
+    SetBindingsInForce(bindings);
+    return Save();
 }
 
 }  // namespace karnea

@@ -30,6 +30,7 @@ enum Key : int {
     kKeyH = 72,  // title: the table of best runs
     kKeyP = 80,  // select screen: stage practice
     kKeyR = 82,  // title: the replay theatre
+    kKeyO = 79,  // title, or a paused run: the options
     kKey1 = 49,  // replay speeds
     kKey2 = 50,
     kKey4 = 52,
@@ -54,6 +55,7 @@ enum class SdlButton : int {
     kY = 3,
     kBack = 4,
     kStart = 6,
+    kLeftShoulder = 9,
     kRightShoulder = 10,
     kDpadUp = 11,
     kDpadDown = 12,
@@ -94,7 +96,11 @@ enum class HelpSection { kGame, kWindow };
 // One thing the player presses and everything that presses it. A key with two meanings has a
 // row for each, alike but for the name and the help line; the first is the one looked up.
 struct Action {
-    std::string_view name;                // what it does
+    std::string_view name;  // what it does
+    // The name of its binding, the keys and button the player chose for it (ui/bindings.hpp),
+    // in settings.txt; empty on a second row of a key, which shares the first row's.
+    std::string_view bind{};
+    std::string_view label{};             // its name on the options screen (with `bind`)
     int key = 0;                          // the game's code, as replays record it (0: the window's)
     int sdl = 0;                          // the SDL keycode that presses it
     int sdl_also = 0;                     // another one (0: none)
@@ -116,6 +122,8 @@ struct Action {
 
 // Every action, in the help box's order.
 std::span<const Action> Actions();
+// The look-ups below by keycode and by button go through the bindings in force
+// (ui/bindings.hpp), the table's own keys and buttons until the player changes them.
 // The game's key an SDL keycode presses (ctrl: Ctrl is held); 0 for none.
 int KeyOfSdl(int sdl, bool ctrl);
 // The game's key a scenario names ("Enter", "CtrlQ"); 0 for none.

@@ -52,6 +52,7 @@ FrontEnd::FrontEnd(std::string root, Media& media, Clock& clock, FontLibrary* fo
     AttachPortraits(screen_, portraits_);
     AttachBestiaryPictures(screen_, bestiary_);
     Keep(practice_);
+    Keep(options_opener_);
 }
 
 FrontEnd::~FrontEnd() = default;

@@ -15,9 +15,11 @@
 #include "ui/bestiary.hpp"
 #include "ui/layout.hpp"
 #include "ui/media_log.hpp"
+#include "ui/options_host.hpp"
 #include "ui/screen_painter.hpp"
 #include "ui/screens/help_box.hpp"
 #include "ui/screens/message_box.hpp"
+#include "ui/screens/options_screen.hpp"
 #include "ui/screens/practice.hpp"
 #include "ui/screens/window_screen.hpp"
 #include "ui/title.hpp"
@@ -128,6 +130,24 @@ public:
 
     // nullptr stops the reports.
     void SetObserver(InputObserver* observer) { observer_ = observer; }
+    // What the options screen changes (the window's settings); nullptr: nothing.
+    void SetOptionsHost(OptionsHost* host) { options_host_ = host; }
+    OptionsHost* options_host() const { return options_host_; }
+    // The window's own key (volume, scale...) as a script presses it: what it did, or "".
+    std::string PressWindowKey(WindowKey key) {
+        return options_host_ != nullptr ? options_host_->Change(key) : std::string();
+    }
+    // While the catcher is catching, the keys and buttons go to it before any binding.
+    void SetKeyCatcher(KeyCatcher* catcher) { catcher_ = catcher; }
+    bool CatchingKeys() const { return catcher_ != nullptr && catcher_->Catching(); }
+    void CatchKey(int sdl) {
+        if (CatchingKeys()) catcher_->CatchKey(sdl);
+    }
+    void CatchButton(int button) {
+        if (CatchingKeys()) catcher_->CatchButton(button);
+    }
+    // The next Render paints the whole window anew (its texts' language changed).
+    void PaintWhole() { paint_whole_ = true; }
     // The screens: Open puts one on top of the stack, for the front end to own; Keep puts one
     // that lives elsewhere and is always there (practice's line, the title's labels) on it
     // until Drop, under every screen opened on top and over those kept before it.
@@ -217,7 +237,10 @@ private:
     std::string close_error_;
     bool quit_requested_ = false;
     int over_ticks_ = 0;  // ticks since the run ended, for the GAME OVER note
+    OptionsHost* options_host_ = nullptr;
+    KeyCatcher* catcher_ = nullptr;
     Practice practice_;
+    OptionsOpener options_opener_;  // the title's OPTIONS label and the O key
     HelpScreen help_;
     std::vector<Stacked> screens_;  // the oldest first
     int input_depth_ = 0;           // > 0 inside an input handler: nested calls are not reported

@@ -8,6 +8,9 @@
 #include "platform/image_io.hpp"
 #include "platform/text_scan.hpp"
 #include "ui/actions.hpp"
+#include "ui/bindings.hpp"
+#include "ui/key_names.hpp"
+#include "ui/screens/options_screen.hpp"
 
 namespace karnea {
 
@@ -157,6 +160,8 @@ struct Scenario {
     bool check_every_tick = false;
 
     std::string Run(std::string_view line);
+    std::string PressKey(std::string_view name, bool down);
+    std::string Options(std::string_view rest);
     std::string Key(std::string_view rest);
     std::string PadButton(std::string_view rest);
     std::string Mouse(std::string_view verb, std::string_view rest);
@@ -164,36 +169,92 @@ struct Scenario {
     std::string WriteFile(std::string_view verb, std::string_view rest);
 };
 
-std::string Scenario::Key(std::string_view rest) {
-    const std::string_view action = NextWord(rest);
-    const std::string_view name = NextWord(rest);
-    const int code = KeyCode(name);
-    if (code == 0) return "unknown key " + std::string(name);
-    if (!rest.empty()) return "unexpected text after the key";
-    if (action == "down") {
+// A key as the player presses it, through the bindings in force: its name (ui/key_names.hpp),
+// after "Ctrl+" or "Shift+" when held with it ("CtrlQ" is Ctrl+Q). A key bound to nothing does
+// nothing; a window key does what it does in the window.
+std::string Scenario::PressKey(std::string_view name, bool down) {
+    bool ctrl = false;
+    bool shift = false;
+    for (;;) {
+        if (name.starts_with("Ctrl+")) {
+            ctrl = true;
+            name.remove_prefix(5);
+        } else if (name.starts_with("Shift+")) {
+            shift = true;
+            name.remove_prefix(6);
+        } else {
+            break;
+        }
+    }
+    if (name == "CtrlQ") {
+        ctrl = true;
+        name = "Q";
+    }
+    const int sdl = KeyOfName(name);
+    if (sdl == 0) return "unknown key " + std::string(name);
+    if (fe.CatchingKeys()) {
+        if (down) fe.CatchKey(sdl);
+        return {};
+    }
+    if (const WindowKey window = WindowKeyOfSdl(sdl, shift); window != WindowKey::kNone) {
+        if (down) fe.PressWindowKey(window);
+        return {};
+    }
+    const int code = KeyOfSdl(sdl, ctrl);
+    if (code == 0) return {};
+    if (down) {
         fe.KeyDown(code);
-    } else if (action == "up") {
-        fe.KeyUp(code);
     } else {
-        return "expected key down or key up";
+        fe.KeyUp(code);
     }
     return {};
 }
 
-// "pad down|up|press NAME": a controller's Start, Back, A, B or d-pad Left/Up/Right/Down.
+// "options open" opens the options over whatever shows, as O does on the title; "options row
+// NAME [CELL]" chooses a row of it (ui/screens/options_screen.hpp).
+std::string Scenario::Options(std::string_view rest) {
+    const std::string_view what = NextWord(rest);
+    if (what == "open") {
+        if (!rest.empty()) return "unexpected text after options open";
+        if (fe.options_host() == nullptr) return "this run has no options";
+        OptionsScreen::OpenOn(fe);
+        return {};
+    }
+    if (what != "row") return "expected options open or options row NAME";
+    OptionsScreen* options = OptionsScreen::Find(fe);
+    if (options == nullptr) return "the options are not open";
+    const std::string_view row = NextWord(rest);
+    const std::string_view cell = NextWord(rest);
+    if (!rest.empty()) return "unexpected text after the row";
+    if (!options->Choose(row, cell.empty() ? "key1" : cell)) {
+        return "no options row " + std::string(row) + (cell.empty() ? "" : " " + std::string(cell));
+    }
+    return {};
+}
+
+std::string Scenario::Key(std::string_view rest) {
+    const std::string_view action = NextWord(rest);
+    const std::string_view name = NextWord(rest);
+    if (!rest.empty()) return "unexpected text after the key";
+    if (action != "down" && action != "up") return "expected key down or key up";
+    return PressKey(name, action == "down");
+}
+
+// "pad down|up|press NAME": a controller's button by its name (ui/key_names.hpp), through the
+// bindings in force.
 std::string Scenario::PadButton(std::string_view rest) {
     const std::string_view action = NextWord(rest);
     const std::string_view name = NextWord(rest);
-    const PadBinding* button = PadOfScript(name);
-    if (button == nullptr) return "unknown pad button " + std::string(name);
+    const int button = ButtonOfName(name);
+    if (button == kNoButton) return "unknown pad button " + std::string(name);
     if (!rest.empty()) return "unexpected text after the button";
     if (action != "down" && action != "up" && action != "press") {
         return "expected pad down, pad up or pad press";
     }
     if (action != "up") {
-        if (std::string e = ticks.Pad(fe, button->pad, true); !e.empty()) return e;
+        if (std::string e = ticks.Pad(fe, button, true); !e.empty()) return e;
     }
-    if (action != "down") return ticks.Pad(fe, button->pad, false);
+    if (action != "down") return ticks.Pad(fe, button, false);
     return {};
 }
 
@@ -278,12 +339,10 @@ std::string Scenario::Run(std::string_view line) {
     if (verb == "key") return Key(rest);
     if (verb == "pad") return PadButton(rest);
     if (verb == "press") {
-        const int code = KeyCode(rest);
-        if (code == 0) return "unknown key " + std::string(rest);
-        fe.KeyDown(code);
-        fe.KeyUp(code);
-        return {};
+        if (std::string e = PressKey(rest, true); !e.empty()) return e;
+        return PressKey(rest, false);
     }
+    if (verb == "options") return Options(rest);
     if (verb == "click" || verb == "move") return Mouse(verb, rest);
     if (verb == "answer") return AnswerBox(rest);
     if (verb == "set") {
@@ -303,8 +362,6 @@ std::string Scenario::Run(std::string_view line) {
 }
 
 }  // namespace
-
-int KeyCode(std::string_view name) { return KeyOfScript(name); }
 
 std::string SetStatePath(FrontEnd& fe, std::string_view path, std::string_view value) {
     GameState& st = fe.game().st;

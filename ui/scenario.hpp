@@ -17,11 +17,17 @@ public:
     virtual ~TickSource() = default;
     // Runs n timer ticks; false when the window was closed meanwhile.
     virtual bool RunTicks(FrontEnd& fe, int n) = 0;
-    // A controller's button or d-pad direction pressed or let go. Headless it goes straight to
-    // the window's controller mapping; a window presses it on a virtual controller, which then
-    // arrives as any controller does. Empty on success, else what went wrong.
-    virtual std::string Pad(FrontEnd& fe, PadKey key, bool down) {
-        router_.Feed(fe, {down, key});
+    // A controller's button (SDL's number) pressed or let go. Headless it goes straight to the
+    // window's controller mapping through the bindings in force; a window presses it on a
+    // virtual controller, which then arrives as any controller does. Empty on success, else
+    // what went wrong.
+    virtual std::string Pad(FrontEnd& fe, int button, bool down) {
+        if (fe.CatchingKeys()) {
+            if (down) fe.CatchButton(button);
+            return {};
+        }
+        const PadBinding* bound = PadOfSdl(button);
+        if (bound != nullptr) router_.Feed(fe, {down, bound->pad});
         return {};
     }
 
@@ -46,8 +52,5 @@ std::string SetStatePath(FrontEnd& fe, std::string_view path, std::string_view v
 
 // The whole state as one JSON object.
 std::string DumpState(FrontEnd& fe);
-
-// The virtual-key code of a script key name, or 0.
-int KeyCode(std::string_view name);
 
 }  // namespace karnea

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "core/state_fields.hpp"
+#include "ui/bindings.hpp"
+#include "ui/key_names.hpp"
 #include "ui/scenario.hpp"
+#include "ui/screens/options_screen.hpp"
 
 namespace karnea {
 
@@ -184,6 +187,74 @@ void Dialog(Json& j, const FrontEnd& fe) {
     j.Close('}');
 }
 
+// The keys and controller button of every action, as the window takes them now.
+void BindingsInForceDump(Json& j) {
+    j.Key("bindings");
+    j.Open('{');
+    for (const Binding& b : BindingsInForce().all()) {
+        j.Key(b.name());
+        j.Open('{');
+        j.Key("keys");
+        j.Open('[');
+        for (const int key : b.keys) {
+            if (key != 0) j.String(KeyName(key));
+        }
+        j.Close(']');
+        j.Key("pad");
+        if (b.button == kNoButton) {
+            j.Null();
+        } else {
+            j.String(ButtonName(b.button));
+        }
+        j.Close('}');
+    }
+    j.Close('}');
+}
+
+// The options screen when it is open: its page, the chosen row and cell, what it waits for,
+// its message, and the values it shows.
+void OptionsDump(Json& j, FrontEnd& fe) {
+    j.Key("options");
+    const OptionsScreen* o = OptionsScreen::Find(fe);
+    if (o == nullptr) {
+        j.Null();
+        return;
+    }
+    j.Open('{');
+    j.Key("page");
+    j.String(o->page() == OptionsScreen::Page::kMain ? "main" : "bindings");
+    j.Key("row");
+    j.String(o->RowName());
+    j.Key("cell");
+    if (o->CellName().empty()) {
+        j.Null();
+    } else {
+        j.String(o->CellName());
+    }
+    j.Key("waiting");
+    switch (o->waiting()) {
+        case OptionsScreen::Waiting::kNone: j.Null(); break;
+        case OptionsScreen::Waiting::kKey: j.String("key"); break;
+        case OptionsScreen::Waiting::kButton: j.String("button"); break;
+    }
+    j.Key("message");
+    j.String(o->message());
+    const OptionValues v = fe.options_host()->Values();
+    j.Key("music");
+    j.Int(v.music);
+    j.Key("effects");
+    j.Int(v.effects);
+    j.Key("mute");
+    j.Bool(v.muted);
+    j.Key("scale");
+    j.Int(v.scale);
+    j.Key("fullscreen");
+    j.Bool(v.fullscreen);
+    j.Key("language");
+    j.String(v.lang);
+    j.Close('}');
+}
+
 // The music playing and the sounds started since the previous dump.
 void MediaCalls(Json& j, MediaLog& log) {
     j.Key("music");
@@ -235,6 +306,8 @@ std::string DumpState(FrontEnd& fe) {
     Effects(j, st);
     Controls(j, fe.screen());
     Dialog(j, fe);
+    OptionsDump(j, fe);
+    BindingsInForceDump(j);
     MediaCalls(j, fe.media_log());
     j.Close('}');
     j.out += '\n';

@@ -71,7 +71,7 @@ void DrawStateNote(Canvas& c, StateNote note) {
     c.FillRect(0, top, kNoteFieldWidth, top + 1);
     c.FillRect(0, bottom - 1, kNoteFieldWidth, bottom);
     const char* title = note == StateNote::kPause ? "PAUSE" : "GAME OVER";
-    const char* hint = note == StateNote::kPause ? "Space で再開" : "X でタイトルへ";
+    const char* hint = note == StateNote::kPause ? "Space で再開 / O で設定" : "X でタイトルへ";
     if (!ending) {
         SetWindowFont(c, 26, kLime, true, true);
         Centred(c, top + 7, title);

@@ -13,10 +13,10 @@ namespace karnea {
 
 // The controller's inputs the game uses: the arrows, A (kZ), B (kX), Start and Back; kR, kH
 // and kP (the X and Y buttons and the right shoulder) open the replay theatre and the table of
-// best runs and switch stage practice. Which SDL button is which the window's table of actions
-// says; SdlGamepads is given it.
-enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kStart, kBack, kR, kH, kP };
-constexpr int kPadKeys = 11;
+// best runs and switch stage practice; kO (the left shoulder) opens the options. Which SDL button
+// is which the window's table of actions says; SdlGamepads is given it.
+enum class PadKey { kLeft, kUp, kRight, kDown, kZ, kX, kStart, kBack, kR, kH, kP, kO };
+constexpr int kPadKeys = 12;
 
 struct PadKeyEvent {
     bool down = false;

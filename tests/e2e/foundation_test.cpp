@@ -101,7 +101,7 @@ TEST(HeadlessRun, ABadLineStopsTheRunNamingTheLine) {
     for (const Case c : {Case{"tick 1\njump 3\n", ":2:"}, Case{"set my.nothing 1\n", ":1:"},
                          Case{"tick 1\n\nset my.hp \"three\"\n", ":3:"},
                          Case{"click NoSuchControl\n", ":1:"}, Case{"answer ok\n", ":1:"},
-                         Case{"key down Q\n", ":1:"}}) {
+                         Case{"key down NoSuchKey\n", ":1:"}}) {
         // clang-format on
         GameFolder folder;
         const RunResult r = RunScript(folder, c.script);

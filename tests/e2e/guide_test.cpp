@@ -47,7 +47,7 @@ int TitleWidth(const Picture& p) {
     return right < 0 ? 0 : right - left + 1;
 }
 
-// White pixels on the band's hint row ("Space で再開", "X でタイトルへ").
+// White pixels on the band's hint row ("Space で再開 / O で設定", "X でタイトルへ").
 int HintPixels(const Picture& p) {
     int n = 0;
     for (int y = kBandBottom - 21; y < kBandBottom - 3; ++y) {
@@ -74,7 +74,7 @@ TEST(StateNotes, ARunStartedPausedSaysSoAndTheNoteLeavesNothingBehind) {
     ASSERT_FALSE(note.pixels.empty());
     EXPECT_TRUE(HasBand(note));
     EXPECT_GT(TitleWidth(note), 40) << "PAUSE";
-    EXPECT_GT(HintPixels(note), 30) << "Space で再開";
+    EXPECT_GT(HintPixels(note), 30) << "Space で再開 / O で設定";
 
     // The same run without the pause, at the same frame count.
     GameFolder plain;

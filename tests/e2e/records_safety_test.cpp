@@ -231,6 +231,9 @@ TEST(CommandLine, EachWrongUseIsNamedAndEndsWithStatus2) {
         {"--headless --root " + root + " --replay " + root + "/far.rpy", 2,
          "line 3: tick 1000000000000 is past the last one"},
         {"--replay " + root + "/far.rpy --seed 3", 2, "--replay takes no --seed"},
+        {"--headless --script " + script + " --settings=", 2, "--settings needs a file name"},
+        {"--headless --script " + script + " --settings " + root + "/adir", 2,
+         "--settings " + root + "/adir: is a folder, not a file"},
     };
     const std::string exe = ShellQuote(KARNEA_EXECUTABLE);
     for (const Case& c : cases) {

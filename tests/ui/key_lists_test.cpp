@@ -192,12 +192,12 @@ struct Row {
 
 std::map<std::string, std::vector<Row>> TableRows() {
     std::set<std::string> every_key;
-    for (const KeyGuideEntry& e : HelpEntries()) {
+    for (const GuideLine& e : HelpEntries()) {
         for (const std::string& key : Split(e.keys, "/")) every_key.insert(key);
     }
     std::map<std::string, std::vector<Row>> rows;
     std::string section;
-    for (const KeyGuideEntry& e : HelpEntries()) {
+    for (const GuideLine& e : HelpEntries()) {
         if (e.keys.empty()) {
             section = English(e.what);
             EXPECT_FALSE(section.empty())

@@ -240,7 +240,7 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
         }
         // The hint line under the title: one line across the window.
         int x = 4;
-        for (const KeyGuideEntry& e : TitleHints()) {
+        for (const GuideLine& e : TitleHints()) {
             SetWindowFont(c, 10, 0, true);
             std::string what = Shown(l, e.what);
             translated.insert(std::string(e.what));
@@ -251,7 +251,7 @@ TEST_F(TranslationFit, EveryTranslatedTextFitsItsPlace) {
         // The help box: 12 px, the keys' column 128 px, the box 14 + 28 px in from each side.
         constexpr int kHelpLeft = 14 + 12 + 16;
         constexpr int kHelpRight = kWindowColumns - 14 - 12 - 16;
-        for (const KeyGuideEntry& e : HelpEntries()) {
+        for (const GuideLine& e : HelpEntries()) {
             SetWindowFont(c, 12, 0, !e.keys.empty() ? false : true);
             ExpectLineFits(l, e.what, kHelpLeft + (e.keys.empty() ? 0 : 8 + 128), kHelpRight,
                            "the help box");

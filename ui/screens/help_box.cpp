@@ -19,7 +19,7 @@ namespace {
 constexpr int kHintLeft = 4;
 constexpr int kHintTop = 434;
 constexpr int kHintPx = 10;
-constexpr int kHintGap = 7;
+constexpr int kHintGap = 4;
 
 constexpr int kBoxMargin = 14;
 constexpr int kPad = 12;
@@ -30,10 +30,10 @@ constexpr int kColumnGap = 12;  // between the widest key and the descriptions
 
 void DrawTitleHints(Canvas& c) {
     int x = kHintLeft;
-    for (const KeyGuideEntry& e : TitleHints()) {
+    for (const GuideLine& e : TitleHints()) {
         SetWindowFont(c, kHintPx, kWhite, true);
         c.TextOut(x, kHintTop, e.keys);
-        x += c.TextWidth(e.keys) + 3;
+        x += c.TextWidth(e.keys) + 2;
         SetWindowFont(c, kHintPx, kHintGreen, true);
         c.TextOut(x, kHintTop, e.what);
         x += c.TextWidth(e.what) + kHintGap;
@@ -45,7 +45,7 @@ void DrawHelpBox(Canvas& c) {
     const int line_h = c.TextHeight() + 2;
     constexpr int kHeadH = 26;
     int body_h = 0;
-    for (const KeyGuideEntry& e : HelpEntries()) body_h += line_h + (e.keys.empty() ? 4 : 0);
+    for (const GuideLine& e : HelpEntries()) body_h += line_h + (e.keys.empty() ? 4 : 0);
     // Rounded corners take a quarter of the shorter side: the pad keeps the text off them.
     const int h = std::min(c.height() - 2 * kBoxMargin, kHeadH + body_h + 2 * kPad + 16);
     const int x1 = kBoxMargin;
@@ -65,8 +65,8 @@ void DrawHelpBox(Canvas& c) {
     y += kHeadH;
     SetWindowFont(c, kLinePx, kWhite, true);
     int keys_w = 0;
-    for (const KeyGuideEntry& e : HelpEntries()) keys_w = std::max(keys_w, c.TextWidth(e.keys));
-    for (const KeyGuideEntry& e : HelpEntries()) {
+    for (const GuideLine& e : HelpEntries()) keys_w = std::max(keys_w, c.TextWidth(e.keys));
+    for (const GuideLine& e : HelpEntries()) {
         if (e.keys.empty()) {
             y += 4;
             SetWindowFont(c, kLinePx, kLime, true);
