@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/command_line.hpp"
 #include "app/exit_report.hpp"
 #include "app/language_choice.hpp"
@@ -308,12 +310,18 @@ int Run(const Options& opt) {
         std::fprintf(stderr, "karnea6: SDL could not start: %s\n", SDL_GetError());
         return 1;
     }
+    // A script's screenshots and dumps go to /out, where the page reads them.
+    if (!opt.script.empty() && chdir("/out") != 0) {
+        std::fprintf(stderr, "karnea6: no folder for the script's files\n");
+        return 1;
+    }
     if (!opt.replay.empty()) {
         ReplayClock clock(replay);
         WebSession s(opt, root, clock, replay.seed, OpenWindow());
         ShownPlayback ticks;
         const int status = ReportPlayback(opt.replay, PlayReplay(*s.fe, clock, ticks, replay));
         s.Finish(opt);
+        s.window.release();  // the canvas keeps the last frame for the page
         return status;
     }
     if (!opt.script.empty()) {
@@ -323,6 +331,8 @@ int Run(const Options& opt) {
         int status = ReportScenario(opt.script, RunScenario(*s.fe, ticks, script));
         status = ReportCloseError(s.fe->close_error(), status);
         s.Finish(opt);
+        s.window.release();  // the canvas keeps the last frame for the page
+        if (root == "/records") TellPage("saved", 0);
         return status;
     }
     live = new Live();
@@ -334,6 +344,8 @@ int Run(const Options& opt) {
     live->pads = std::make_unique<SdlGamepads>(PadOfButton);
     live->saves_seen = LastSaveActivityMs();
     live->next_tick = emscripten_get_now();
+    // What the start wrote (the first records, a damaged file's copy) is stored at once.
+    TellPage("flush", 0);
     TellPage("started", 0);
     // The browser's frames drive the loop; main returns and the page lives on.
     emscripten_set_main_loop(LiveFrame, 0, 0);

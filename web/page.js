@@ -18,8 +18,11 @@
       args.push(option, '/in/' + param);
     }
   }
-  if (args.length) args.push('--root', '/scratch', '--record', '/out/run.rpy');
-  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  // records=stored: the script runs on the records kept in the browser instead.
+  const root = params.get('records') === 'stored' ? '/records' : '/scratch';
+  if (args.length) args.push('--root', root);
+  if (inputs.script !== undefined) args.push('--record', '/out/run.rpy');
+  if (params.has('seed') && inputs.replay === undefined) args.push('--seed', params.get('seed'));
   if (params.has('lang')) args.push('--lang', params.get('lang'));
 
   function scale() {
@@ -49,21 +52,32 @@
   window.addEventListener('keydown', firstGesture, true);
   window.addEventListener('mousedown', firstGesture, true);
 
-  // One flush at a time; a save made meanwhile is flushed by the next.
-  const page = window.karnea = { saved: 0, flushing: false, again: false, ended: null, frames: 0 };
-  function flush(done) {
-    if (page.flushing) { page.again = true; return; }
+  // One flush at a time; a save made meanwhile is flushed by the next. A save is reported
+  // only once the browser has stored it; a quiet flush (what the start wrote) is not reported.
+  const page = window.karnea = { saved: 0, flushes: 0, flushing: false, again: false,
+                                 ended: null, started: false };
+  let waiting = [];
+  function flush(done, quiet) {
+    if (done) waiting.push(done);
+    if (page.flushing) { page.again = page.again || !quiet; page.pending = true; return; }
     page.flushing = true;
+    const these = waiting;
+    waiting = [];
     FS.syncfs(false, (err) => {
       page.flushing = false;
+      page.flushes += 1;
       if (err) {
         status.textContent = '記録を保存できませんでした / The records could not be stored: ' + err;
-      } else {
+      } else if (!quiet) {
         page.saved += 1;
         status.textContent = '記録を保存しました / Records saved';
       }
-      if (done) done(err);
-      if (page.again) { page.again = false; flush(); }
+      for (const d of these) d(err);
+      if (page.pending) {
+        const loud = page.again;
+        page.pending = page.again = false;
+        flush(null, !loud);
+      }
     });
   }
   page.flush = flush;
@@ -124,6 +138,7 @@
     },
     karneaEvent(what, value) {
       if (what === 'saved') flush();
+      else if (what === 'flush') flush(null, true);
       else if (what === 'ended') page.ended = value;
       else if (what === 'started') page.started = true;
       else if (what === 'closed') status.textContent = 'ゲームを終了しました / The game has ended';

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace karnea {
 
@@ -38,13 +37,10 @@ void WebWindow::Present(const Canvas& client, const FrameDamage& damage) {
     const int w = std::min({w_, img.width, surface->w});
     const int h = std::min({h_, img.height, surface->h});
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    // The surface's pixels are 0x??RRGGBB words, as the canvas's are.
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                     static_cast<std::size_t>(y) * surface->pitch);
-        std::memcpy(row, img.pixels.data() + static_cast<std::size_t>(y) * img.width,
-                    static_cast<std::size_t>(w) * sizeof(Color));
-    }
+    // The canvas's words are 0x00RRGGBB; the surface has the page's byte order (RGBA).
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_XRGB8888, img.pixels.data(),
+                      img.width * static_cast<int>(sizeof(Color)), surface->format->format,
+                      surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
     ++frames_;
