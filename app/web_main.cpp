@@ -5,6 +5,7 @@
 // on its own clock, each tick shown on the canvas, and the page is told when either ends.
 #include <SDL.h>
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,8 +13,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/command_line.hpp"
 #include "app/exit_report.hpp"
@@ -47,13 +46,11 @@ constexpr int kMixerChannels = 5;
 constexpr std::size_t kMaxScriptBytes = 16 << 20;
 
 // The page's hooks (web/page.js): a run's end, a save written to the browser's storage.
-void TellPage(const char* what, int value) {
-    MAIN_THREAD_EM_ASM(
-        {
-            if (Module.karneaEvent) Module.karneaEvent(UTF8ToString($0), $1);
-        },
-        what, value);
-}
+EM_JS(void, TellPageJs, (const char* what, int value), {
+    if (Module.karneaEvent) Module.karneaEvent(UTF8ToString(what), value);
+});
+
+void TellPage(const char* what, int value) { TellPageJs(what, value); }
 
 // The records folder starts with the first records, as a new player's folder does.
 bool FirstRecords(const fs::path& root) {
