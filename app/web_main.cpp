@@ -322,10 +322,17 @@ int Run(const Options& opt) {
         return status;
     }
     if (!opt.script.empty()) {
+        // --headless: nothing is shown, as the native headless runner shows nothing.
         VirtualClock clock;
-        WebSession s(opt, root, clock, opt.seed.value_or(ClockSeed()), OpenWindow());
-        ShownTicks ticks(clock);
-        int status = ReportScenario(opt.script, RunScenario(*s.fe, ticks, script));
+        WebSession s(opt, root, clock, opt.seed.value_or(ClockSeed()),
+                     opt.headless ? nullptr : OpenWindow());
+        ShownTicks shown(clock);
+        VirtualTicks bare(clock);
+        TickSource& ticks = opt.headless ? static_cast<TickSource&>(bare) : shown;
+        const double start = emscripten_get_now();
+        const ScenarioResult result = RunScenario(*s.fe, ticks, script);
+        TellPage("runms", static_cast<int>(emscripten_get_now() - start));
+        int status = ReportScenario(opt.script, result);
         status = ReportCloseError(s.fe->close_error(), status);
         s.Finish(opt);
         s.window.release();  // the canvas keeps the last frame for the page

@@ -12,9 +12,13 @@
   // with the first records, as the desktop's headless runner does with a fresh --root.
   const args = [];
   const inputs = {};
+  // One too long for an address can be set by a test before the page loads
+  // (window.karneaInputs = { script: TEXT }).
+  const given = window.karneaInputs || {};
   for (const [param, option] of [['script', '--script'], ['replay', '--replay']]) {
-    if (params.has(param)) {
-      inputs[param] = params.get(param);
+    const text = params.has(param) ? params.get(param) : given[param];
+    if (text !== undefined) {
+      inputs[param] = text;
       args.push(option, '/in/' + param);
     }
   }
@@ -24,6 +28,7 @@
   if (inputs.script !== undefined) args.push('--record', '/out/run.rpy');
   if (params.has('seed') && inputs.replay === undefined) args.push('--seed', params.get('seed'));
   if (params.has('lang')) args.push('--lang', params.get('lang'));
+  if (params.get('show') === '0' && inputs.script !== undefined) args.push('--headless');
 
   function scale() {
     const full = document.fullscreenElement != null;
@@ -141,6 +146,7 @@
       else if (what === 'flush') flush(null, true);
       else if (what === 'ended') page.ended = value;
       else if (what === 'started') page.started = true;
+      else if (what === 'runms') page.runMs = value;
       else if (what === 'closed') status.textContent = 'ゲームを終了しました / The game has ended';
     },
   };
