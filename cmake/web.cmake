@@ -29,7 +29,9 @@ add_subdirectory(records ${CMAKE_BINARY_DIR}/records EXCLUDE_FROM_ALL)
 add_subdirectory(ui ${CMAKE_BINARY_DIR}/ui EXCLUDE_FROM_ALL)
 target_link_libraries(karnea_platform PRIVATE PkgConfig::ZLIB)
 target_sources(karnea_platform PRIVATE platform/web/compat.c)
-target_compile_options(karnea_options INTERFACE
+# WebAssembly SIMD (every current browser has it): the compiler vectorises the canvas's integer
+# loops as it does for the desktop's baseline.
+target_compile_options(karnea_options INTERFACE -msimd128
   "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/web/compat.h")
 
 add_library(karnea_platform_web STATIC

@@ -1,9 +1,11 @@
-// web_window.hpp -- the page's canvas as the game's window: SDL's window surface, one pixel per
-// game pixel; the page scales the canvas by a whole number with no smoothing.
+// web_window.hpp -- the page's canvas as the game's window, one pixel per game pixel; the page
+// scales the canvas by a whole number with no smoothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/canvas.hpp"
 #include "platform/pixel_box.hpp"
@@ -21,7 +23,7 @@ public:
     WebWindow(const WebWindow&) = delete;
     WebWindow& operator=(const WebWindow&) = delete;
 
-    // Copies the damaged boxes of `client` to the canvas.
+    // Puts the damaged boxes of `client` into the canvas.
     void Present(const Canvas& client, const FrameDamage& damage);
     // Frames presented so far.
     long frames() const { return frames_; }
@@ -32,6 +34,7 @@ private:
     int w_ = 0;
     int h_ = 0;
     long frames_ = 0;
+    std::vector<std::uint8_t> rgba_;  // one box's pixels as the page takes them
 };
 
 }  // namespace karnea
