@@ -39,6 +39,7 @@ add_library(karnea_platform_web STATIC
   platform/sdl/mix_limiter.cpp
   platform/sdl/sdl_bmp.cpp
   platform/sdl/sdl_gamepad.cpp
+  platform/web/rendered_song_synth.cpp
   platform/web/web_audio.cpp
   platform/web/web_window.cpp)
 target_link_libraries(karnea_platform_web PUBLIC karnea_platform PkgConfig::SDL2 karnea_web_mixer)
