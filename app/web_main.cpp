@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -155,6 +156,7 @@ private:
     VirtualClock& clock_;
 };
 
+// A replay's ticks on its own clock, each one shown.
 class ShownPlayback final : public TickSource {
 public:
     bool RunTicks(FrontEnd& fe, int n) override {
