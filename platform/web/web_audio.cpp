@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/files.hpp"
@@ -104,7 +105,12 @@ struct WebAudio::Music final : MidiPlayer {
         if (!active) return false;
         loop.Stop();
         const std::string name = SongName(path);
-        return Decode(name) && loop.Play(name);
+        if (!Decode(name)) {
+            std::fprintf(stderr, "karnea6: no rendering of the song %s in %s\n", name.c_str(),
+                         folder.c_str());
+            return false;
+        }
+        return loop.Play(name);
     }
     void Stop() override {
         if (active) loop.Stop();
