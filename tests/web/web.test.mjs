@@ -254,6 +254,12 @@ test('records survive a reload and a browser restart', async () => {
   await page.waitForFunction(() => window.karnea.saved > 0, null, { timeout: 20000 });
   const saved = await storedFile(page, 'dat/my.dat');
   assert.notEqual(saved, first, 'the run changed the records');
+  // The run played by hand on the real clock plays back in step natively.
+  const played = await storedFile(page, 'replays/last.rpy');
+  assert.ok(played && played.includes('clock'), 'the run\'s replay is kept');
+  const dir = nativeFolder('played');
+  fs.writeFileSync(path.join(dir, 'last.rpy'), played);
+  assert.equal(runNative(dir, ['--replay', 'last.rpy']), 0, 'the browser\'s run in step natively');
 
   await page.reload();
   await page.waitForFunction(() => window.karnea && window.karnea.started);
