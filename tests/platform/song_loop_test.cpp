@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/rendered_song_synth.hpp"
+
 namespace karnea {
 namespace {
 
@@ -348,6 +350,57 @@ TEST(SongLoop, ASongOfNoLengthOrOneTheSynthesiserRefusesDoesNotPlay) {
     // The next song plays as ever.
     ASSERT_TRUE(loop.Play(kSong));
     EXPECT_EQ(Check(loop, kSong, 4000), -1);
+}
+
+// Keeps every block the real synthesiser renders, as the songs' renderer does.
+class KeepingSynth final : public SongSynth {
+public:
+    explicit KeepingSynth(SongSynth& real) : real_(real) {}
+    bool Start(const std::string& song) override { return real_.Start(song); }
+    void Render(std::int16_t* out, int frames) override {
+        real_.Render(out, frames);
+        kept.insert(kept.end(), out, out + 2 * frames);
+    }
+    long EndFrame() const override { return real_.EndFrame(); }
+    bool Sounding() const override { return real_.Sounding(); }
+    void EndSong() override { real_.EndSong(); }
+    void Halt() override { real_.Halt(); }
+    Samples kept;
+
+private:
+    SongSynth& real_;
+};
+
+// The browser plays what the desktop's loop had its synthesiser render, through the same loop:
+// the same samples pass after pass, for songs whose tail is cut, fades or dies away early.
+TEST(RenderedSongSynth, TheLoopOverARenderingPlaysWhatTheLoopOverTheSynthesiserPlays) {
+    for (const std::string song : {"3200 900", "6400 20000", "1024 64 40", "640 1"}) {
+        SCOPED_TRACE(song);
+        FakeSynth real;
+        KeepingSynth keeping(real);
+        SongLoop desktop(keeping, Limits());
+        ASSERT_TRUE(desktop.Play(song));
+        const long frames = 5 * Parse(song).pass + 777;
+        const Samples want = MixFor(desktop, frames);
+        ASSERT_FALSE(desktop.Synthesising()) << "the rendering is whole";
+
+        RenderedSongSynth rendered;
+        rendered.Add(song, {keeping.kept, static_cast<long>(desktop.PassFrames())});
+        SongLoop browser(rendered, Limits());
+        ASSERT_TRUE(browser.Play(song));
+        EXPECT_EQ(FirstDifference(MixFor(browser, frames), want), -1);
+        // Started again, from memory: the first pass as before.
+        browser.Stop();
+        ASSERT_TRUE(browser.Play(song));
+        EXPECT_EQ(FirstDifference(MixFor(browser, frames), want), -1);
+    }
+}
+
+TEST(RenderedSongSynth, ASongNotRenderedDoesNotPlay) {
+    RenderedSongSynth rendered;
+    SongLoop loop(rendered, Limits());
+    EXPECT_FALSE(loop.Play("title"));
+    EXPECT_FALSE(loop.Playing());
 }
 
 }  // namespace
