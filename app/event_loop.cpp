@@ -218,13 +218,7 @@ bool EventLoop::Handle(FrontEnd& fe, const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (playback_) break;
             if (const int k = KeyFromSdl(e.key.keysym)) {
-                // The help, quit and box keys act once a press, not at the key's repeat: an
-                // arrow held through a run does not move the focus of the box it opens.
-                if (e.key.repeat != 0 && (k == kKeyF1 || k == kKeyCtrlQ || BoxOnlyKey(k) ||
-                                          fe.OpenMessage() != nullptr)) {
-                    break;
-                }
-                fe.KeyDown(k);
+                e.key.repeat != 0 ? fe.KeyRepeat(k) : fe.KeyDown(k);
             }
             break;
         case SDL_KEYUP:

@@ -19,8 +19,7 @@
 #include "app/exit_report.hpp"
 #include "app/language_choice.hpp"
 #include "app/replay.hpp"
-#include "app/replay_store.hpp"
-#include "app/replay_theatre.hpp"
+#include "app/run_keeper.hpp"
 #include "app/ticks.hpp"
 #include "media/asset_media.hpp"
 #include "platform/files.hpp"
@@ -35,6 +34,7 @@
 #include "ui/layout.hpp"
 #include "ui/pad_router.hpp"
 #include "ui/scenario.hpp"
+#include "ui/screens/title_labels.hpp"
 
 namespace karnea {
 namespace {
@@ -92,11 +92,11 @@ struct WebSession {
           fe(std::make_unique<FrontEnd>(root, game_media, clock, &fonts, port)),
           recorder(*fe, opt.script.empty() && opt.replay.empty()),
           keeper(*fe, recorder, root),
-          title_extras(root, root, game_media, &fonts, port),
+          title_labels(root, root, game_media, &fonts, port),
           run_seed(seed) {
         if (!opt.replay.empty()) fe->PlayBack();
         fe->SetPictureFolder(kData);
-        title_extras.SetPictureFolder(kData);
+        title_labels.SetPictureFolder(kData);
         fe->FormCreate(seed);
         if (!opt.replay.empty()) {
             keeper.KeepNothing();
@@ -104,7 +104,7 @@ struct WebSession {
         }
         recorder.Start(seed);
         fe->SetObserver(&keeper);
-        fe->SetOverlay(&title_extras);
+        fe->Keep(title_labels);
     }
 
     // The replay of the run: to replays/last.rpy and to --record's file.
@@ -112,7 +112,7 @@ struct WebSession {
         if (!opt.replay.empty()) return;
         keeper.Finish();
         fe->SetObserver(nullptr);
-        fe->SetOverlay(nullptr);
+        fe->Drop(title_labels);
         recorder.Finish();
         std::error_code ec;
         fs::create_directories(fs::path(root) / "replays", ec);
@@ -135,7 +135,7 @@ struct WebSession {
     std::unique_ptr<FrontEnd> fe;
     ReplayRecorder recorder;
     RunKeeper keeper;
-    TitleExtras title_extras;
+    TitleLabels title_labels;
     std::uint64_t run_seed;
 };
 
@@ -145,7 +145,7 @@ public:
     explicit ShownTicks(VirtualClock& c) : clock_(c) {}
     bool RunTicks(FrontEnd& fe, int n) override {
         for (int i = 0; i < n; ++i) {
-            if (!fe.OverlayOpen()) clock_.AdvanceMs(kTickMs);
+            if (!fe.ScreenCovers()) clock_.AdvanceMs(kTickMs);
             fe.Tick();
             fe.Repaint();
         }
@@ -203,11 +203,7 @@ struct Live {
         switch (e.type) {
             case SDL_KEYDOWN:
                 if (const int k = KeyFromSdl(e.key.keysym)) {
-                    if (e.key.repeat != 0 && (k == kKeyF1 || k == kKeyCtrlQ || BoxOnlyKey(k) ||
-                                              fe.OpenMessage() != nullptr)) {
-                        break;
-                    }
-                    fe.KeyDown(k);
+                    e.key.repeat != 0 ? fe.KeyRepeat(k) : fe.KeyDown(k);
                 }
                 break;
             case SDL_KEYUP:

@@ -20,12 +20,12 @@ set_target_properties(karnea_web_mixer PROPERTIES
 # the targets the page's program needs are.
 add_library(PkgConfig::FLUIDSYNTH INTERFACE IMPORTED)
 add_library(PkgConfig::SDL2_MIXER INTERFACE IMPORTED)
-add_library(PkgConfig::XRENDER INTERFACE IMPORTED)
+add_library(PkgConfig::X11 INTERFACE IMPORTED)
 
 add_subdirectory(platform ${CMAKE_BINARY_DIR}/platform EXCLUDE_FROM_ALL)
 add_subdirectory(media ${CMAKE_BINARY_DIR}/media EXCLUDE_FROM_ALL)
 add_subdirectory(core ${CMAKE_BINARY_DIR}/core EXCLUDE_FROM_ALL)
-add_subdirectory(records ${CMAKE_BINARY_DIR}/records EXCLUDE_FROM_ALL)
+add_subdirectory(keep ${CMAKE_BINARY_DIR}/keep EXCLUDE_FROM_ALL)
 add_subdirectory(ui ${CMAKE_BINARY_DIR}/ui EXCLUDE_FROM_ALL)
 target_link_libraries(karnea_platform PRIVATE PkgConfig::ZLIB)
 target_sources(karnea_platform PRIVATE platform/web/compat.c)
@@ -39,14 +39,15 @@ add_library(karnea_platform_web STATIC
   platform/sdl/mix_limiter.cpp
   platform/sdl/sdl_bmp.cpp
   platform/sdl/sdl_gamepad.cpp
+  platform/sdl/wave_chunk.cpp
   platform/web/rendered_song_synth.cpp
   platform/web/web_audio.cpp
   platform/web/web_window.cpp)
 target_link_libraries(karnea_platform_web PUBLIC karnea_platform PkgConfig::SDL2 karnea_web_mixer)
 
 add_library(karnea_app_web STATIC
-  app/command_line.cpp app/exit_report.cpp app/language_choice.cpp app/replay.cpp
-  app/replay_store.cpp app/replay_theatre.cpp app/settings.cpp app/signals.cpp)
+  app/binding_lines.cpp app/command_line.cpp app/exit_report.cpp app/language_choice.cpp
+  app/replay.cpp app/run_keeper.cpp app/signals.cpp ${KARNEA_REPLAY_SCREENS})
 target_link_libraries(karnea_app_web PUBLIC karnea_ui karnea_platform_web)
 set_source_files_properties(app/command_line.cpp PROPERTIES
   COMPILE_DEFINITIONS "KARNEA_VERSION=\"${PROJECT_VERSION}\";KARNEA_HOMEPAGE=\"${KARNEA_HOMEPAGE}\"")

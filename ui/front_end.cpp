@@ -262,6 +262,11 @@ void FrontEnd::Tick() {
     if (observer_ != nullptr) observer_->AfterTick();
 }
 
+void FrontEnd::KeyRepeat(int key) {
+    if (key == kKeyF1 || key == kKeyCtrlQ || BoxOnlyKey(key) || OpenMessage() != nullptr) return;
+    KeyDown(key);
+}
+
 void FrontEnd::KeyDown(int key) {
     Dispatch d(*this);
     if (WindowScreen* covering = Covering()) {

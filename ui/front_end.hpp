@@ -89,6 +89,9 @@ public:
 
     // Keyboard: to the open message box if there is one, else the game's handlers.
     void KeyDown(int key);
+    // The key's repeat while held: KeyDown, but the help, quit and box keys act once a press,
+    // so an arrow held through a run does not move the focus of the box it opens.
+    void KeyRepeat(int key);
     void KeyUp(int key);
     // Mouse at window client coordinates.
     void MouseDown(int x, int y);

@@ -23,6 +23,7 @@
 #include "platform/sdl/event_wait.hpp"
 #include "platform/sdl/mix_limiter.hpp"
 #include "platform/sdl/mixer_guard.hpp"
+#include "platform/sdl/wave_chunk.hpp"
 #include "platform/song_loop.hpp"
 #include "platform/soundfont.hpp"
 
@@ -71,7 +72,6 @@ constexpr int kKeptVolume = MIX_MAX_VOLUME / kMixHeadroomDivisor;
 constexpr float kSynthGain = 1.2F * kKeptVolume / MIX_MAX_VOLUME;
 
 // A wave the game plays is a short effect; past this it is refused unread.
-constexpr std::size_t kMaxWaveBytes = std::size_t{8} << 20;
 
 // The bytes of a MIDI file the synthesiser can play in bounded time (see PlayableMidi); empty
 // for a missing, special, oversized or unplayable file. A file it cannot parse to the end or a
@@ -97,12 +97,7 @@ struct SdlAudio::Mixer final : WaveMixer {
 
     WaveId Load(const std::string& path) override {
         if (!active) return kNoWave;
-        std::string bytes, error;
-        if (!ReadWholeFile(path, kMaxWaveBytes, bytes, error)) return kNoWave;
-        // The mixer decodes the wave into a buffer of its own: the bytes may go after the call.
-        SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (file == nullptr) return kNoWave;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+        Mix_Chunk* chunk = LoadWaveChunk(path);
         if (chunk == nullptr) return kNoWave;
         chunks.push_back(chunk);
         return static_cast<WaveId>(chunks.size());

@@ -11,13 +11,13 @@
 
 #include "platform/files.hpp"
 #include "platform/sdl/mix_limiter.hpp"
+#include "platform/sdl/wave_chunk.hpp"
 
 namespace karnea {
 namespace {
 
 constexpr int kMinChannels = 8;
 constexpr int kRate = 44100;
-constexpr std::size_t kMaxWaveBytes = std::size_t{8} << 20;
 constexpr std::size_t kMaxSongBytes = std::size_t{32} << 20;
 // The songs were rendered at the desktop's kept level: the mixer's half level for headroom.
 constexpr int kKeptVolume = MIX_MAX_VOLUME / kMixHeadroomDivisor;
@@ -50,11 +50,7 @@ struct WebAudio::Mixer final : WaveMixer {
 
     WaveId Load(const std::string& path) override {
         if (!active) return kNoWave;
-        std::string bytes, error;
-        if (!ReadWholeFile(path, kMaxWaveBytes, bytes, error)) return kNoWave;
-        SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        if (file == nullptr) return kNoWave;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+        Mix_Chunk* chunk = LoadWaveChunk(path);
         if (chunk == nullptr) return kNoWave;
         chunks.push_back(chunk);
         return static_cast<WaveId>(chunks.size());
