@@ -111,6 +111,24 @@ TEST_F(FrontEndTest, AnOpenBoxTakesKeysAndTicksGoOnUnderIt) {
     EXPECT_EQ(fe.OpenMessage(), nullptr);
 }
 
+// A key held down repeats, but the help, the quit box and a box's keys act once a press: F1
+// held does not shut the help it opened, and an arrow or Enter held does not answer a box.
+TEST_F(FrontEndTest, AHeldKeyOpensTheHelpAndAnswersABoxOnlyOnce) {
+    fe.KeyDown(kKeyF1);
+    ASSERT_TRUE(fe.HelpOpen());
+    fe.KeyRepeat(kKeyF1);
+    EXPECT_TRUE(fe.HelpOpen()) << "the repeat of F1 closed the help";
+    fe.KeyDown(kKeyF1);
+    ASSERT_FALSE(fe.HelpOpen());
+
+    int answered = 0;
+    fe.ShowMessage("box", MessageButtons::kYesNo, [&](MessageAnswer) { ++answered; });
+    for (const int key : {kKeyLeft, kKeyEnter, kKeyTab, kKeyY}) fe.KeyRepeat(key);
+    EXPECT_EQ(answered, 0) << "a repeat answered the box";
+    ASSERT_NE(fe.OpenMessage(), nullptr);
+    EXPECT_EQ(fe.OpenMessage()->Focused(), MessageAnswer::kNo) << "a repeat moved the focus";
+}
+
 TEST_F(FrontEndTest, EnterPressesTheFocusedButtonOfTheNewestBoxFirst) {
     std::vector<std::string> order;
     fe.ShowMessage("first", MessageButtons::kOk, [&](MessageAnswer) { order.push_back("first"); });
