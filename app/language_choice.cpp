@@ -80,7 +80,9 @@ std::vector<std::string> LanguageInUse::Available() const {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
             const std::string name = entry.path().filename().string();
-            if (!ValidLanguageName(name) || std::ranges::find(found, name) != found.end()) continue;
+            if (!ValidLanguageName(name) ||
+                std::find(found.begin(), found.end(), name) != found.end())
+                continue;
             if (std::filesystem::is_regular_file(CatalogueFile(dir, name), ec)) {
                 found.push_back(name);
             }

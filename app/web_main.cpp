@@ -21,6 +21,7 @@
 #include "app/replay.hpp"
 #include "app/run_keeper.hpp"
 #include "app/ticks.hpp"
+#include "app/window_controls.hpp"
 #include "media/asset_media.hpp"
 #include "platform/files.hpp"
 #include "platform/font.hpp"
@@ -78,6 +79,9 @@ private:
     WebWindow* window_;
 };
 
+// The language the page shows its texts in (set up by Run before any session).
+LanguageInUse* language_in_use = nullptr;
+
 // Every mode's set-up: the window, fonts, sound, media, the front end and what records runs.
 struct WebSession {
     WebSession(const Options& opt, const std::string& records, Clock& clock, std::uint64_t seed,
@@ -93,7 +97,17 @@ struct WebSession {
           recorder(*fe, opt.script.empty() && opt.replay.empty()),
           keeper(*fe, recorder, root),
           title_labels(root, root, game_media, &fonts, port),
+          // Only the page's own play keeps settings (in the records' storage): a script or a
+          // replay runs as the native runner does without a settings file.
+          controls(nullptr, audio, root, fs::path(root) / "settings.txt",
+                   opt.script.empty() && opt.replay.empty()),
           run_seed(seed) {
+        controls.Apply();
+        if (LanguageInUse* shown = language_in_use) {
+            controls.SetLanguageSwitch(
+                [shown](const std::string& lang) { return shown->Use(lang); }, shown->Available(),
+                shown->current());
+        }
         if (!opt.replay.empty()) fe->PlayBack();
         fe->SetPictureFolder(kData);
         title_labels.SetPictureFolder(kData);
@@ -102,6 +116,8 @@ struct WebSession {
             keeper.KeepNothing();
             return;
         }
+        // A playback never opens the options, as on the desktop.
+        fe->SetOptionsHost(&controls);
         recorder.Start(seed);
         fe->SetObserver(&keeper);
         fe->Keep(title_labels);
@@ -117,8 +133,10 @@ struct WebSession {
         std::error_code ec;
         fs::create_directories(fs::path(root) / "replays", ec);
         std::string error;
-        WriteReplay(fs::path(root) / "replays" / "last.rpy", recorder.text(), error);
-        if (!opt.record.empty() && !WriteReplay(opt.record, recorder.text(), error)) {
+        WriteReplay(SystemFileOps(), fs::path(root) / "replays" / "last.rpy", recorder.text(),
+                    error);
+        if (!opt.record.empty() &&
+            !WriteReplay(SystemFileOps(), opt.record, recorder.text(), error)) {
             std::fprintf(stderr, "karnea6: cannot write the replay %s: %s\n", opt.record.c_str(),
                          error.c_str());
         }
@@ -136,6 +154,7 @@ struct WebSession {
     ReplayRecorder recorder;
     RunKeeper keeper;
     TitleLabels title_labels;
+    WindowControls controls;
     std::uint64_t run_seed;
 };
 
@@ -281,7 +300,7 @@ int Run(const Options& opt) {
     Replay replay;
     if (!opt.replay.empty()) {
         std::string error;
-        if (LoadReplay(opt.replay, replay, error) != ReplayFile::kRead) {
+        if (LoadReplay(SystemFileOps(), opt.replay, replay, error) != ReplayFile::kRead) {
             std::fprintf(stderr, "karnea6: %s: %s\n", opt.replay.c_str(), error.c_str());
             return 2;
         }
@@ -295,12 +314,10 @@ int Run(const Options& opt) {
     found.data = kData;
     found.player = root;
     found.settings = fs::path(root) / "settings.txt";
-    std::string note;
-    static std::unique_ptr<CatalogueTranslator> language;
-    language = LoadLanguage(
-        ChooseLanguage(opt, found, [](const char* v) -> const char* { return std::getenv(v); }),
-        found.data, note);
-    Canvas::SetTextTranslator(language.get());
+    static LanguageInUse language(found.data);
+    language.Use(
+        ChooseLanguage(opt, found, [](const char* v) -> const char* { return std::getenv(v); }));
+    language_in_use = &language;
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "karnea6: SDL could not start: %s\n", SDL_GetError());
         return 1;

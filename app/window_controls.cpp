@@ -8,15 +8,16 @@
 #include <ctime>
 
 #include "app/binding_lines.hpp"
+#include "platform/audio.hpp"
 #include "platform/image_io.hpp"
-#include "platform/sdl/sdl_audio.hpp"
-#include "platform/sdl/sdl_window.hpp"
+#include "platform/window_size.hpp"
 #include "ui/front_end.hpp"
 
 namespace karnea {
 
-WindowControls::WindowControls(SdlWindow* window, SdlAudio& audio, std::filesystem::path data_dir,
-                               std::filesystem::path settings_file, bool keep)
+WindowControls::WindowControls(WindowSize* window, VolumeControl& audio,
+                               std::filesystem::path data_dir, std::filesystem::path settings_file,
+                               bool keep)
     : window_(window),
       audio_(audio),
       data_dir_(std::move(data_dir)),

@@ -13,22 +13,22 @@
 namespace karnea {
 
 class FrontEnd;
-class SdlAudio;
-class SdlWindow;
+class VolumeControl;
+class WindowSize;
 
 class WindowControls final : public OptionsHost {
 public:
     // Shows the texts in a language; the note when it cannot.
     using LanguageSwitch = std::function<std::string(const std::string& lang)>;
 
-    // window: null headless (the scale and fullscreen are then only kept); data_dir: the folder
-    // of the records, where screenshots/ live; settings_file: the saved settings
-    // (data_dir/settings.txt when empty), read clamped and written back clamped, the damaged
-    // lines named once on stderr. keep = false: nothing is read or written (a headless run
+    // window: null headless or in the browser (the scale and fullscreen are then only kept);
+    // data_dir: the folder of the records, where screenshots/ live; settings_file: the saved
+    // settings (data_dir/settings.txt when empty), read clamped and written back clamped, the
+    // damaged lines named once on stderr. keep = false: nothing is read or written (a headless run
     // without a settings file of its own).
-    WindowControls(SdlWindow* window, SdlAudio& audio, std::filesystem::path data_dir,
+    WindowControls(WindowSize* window, VolumeControl& audio, std::filesystem::path data_dir,
                    std::filesystem::path settings_file = {}, bool keep = true);
-    WindowControls(SdlWindow& window, SdlAudio& audio, std::filesystem::path data_dir,
+    WindowControls(WindowSize& window, VolumeControl& audio, std::filesystem::path data_dir,
                    std::filesystem::path settings_file = {})
         : WindowControls(&window, audio, std::move(data_dir), std::move(settings_file)) {}
     // Puts the saved scale, fullscreen, volumes and bindings into effect.
@@ -59,8 +59,8 @@ private:
     // A failed save is told once: the next saves try again quietly. Returns the note to show
     // the first time, "" after.
     std::string TellSaveFailure(const std::string& error);
-    SdlWindow* window_;
-    SdlAudio& audio_;
+    WindowSize* window_;
+    VolumeControl& audio_;
     std::filesystem::path data_dir_;
     std::filesystem::path settings_file_;
     bool keep_ = true;

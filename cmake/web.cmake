@@ -47,7 +47,8 @@ target_link_libraries(karnea_platform_web PUBLIC karnea_platform PkgConfig::SDL2
 
 add_library(karnea_app_web STATIC
   app/binding_lines.cpp app/command_line.cpp app/exit_report.cpp app/language_choice.cpp
-  app/replay.cpp app/run_keeper.cpp app/signals.cpp ${KARNEA_REPLAY_SCREENS})
+  app/replay.cpp app/run_keeper.cpp app/signals.cpp app/window_controls.cpp
+  app/window_keys.cpp ${KARNEA_REPLAY_SCREENS})
 target_link_libraries(karnea_app_web PUBLIC karnea_ui karnea_platform_web)
 set_source_files_properties(app/command_line.cpp PROPERTIES
   COMPILE_DEFINITIONS "KARNEA_VERSION=\"${PROJECT_VERSION}\";KARNEA_HOMEPAGE=\"${KARNEA_HOMEPAGE}\"")

@@ -1,4 +1,5 @@
-// audio.hpp -- what the game asks of a wave mixer and a MIDI player.
+// audio.hpp -- what the game asks of a wave mixer and a MIDI player, and the window of the
+// volumes.
 //
 // The SDL2_mixer implementations live in platform/sdl; tests use recording fakes.
 #pragma once
@@ -27,6 +28,13 @@ public:
     // Returns false when the file or the synthesiser is not usable; nothing plays then.
     virtual bool PlayLooping(const std::string& path) = 0;
     virtual void Stop() = 0;
+};
+
+// The player's volumes over the whole mix, in percent (0..100).
+class VolumeControl {
+public:
+    virtual ~VolumeControl() = default;
+    virtual void SetVolumes(int music, int effects) = 0;
 };
 
 }  // namespace karnea

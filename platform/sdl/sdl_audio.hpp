@@ -15,14 +15,14 @@ namespace karnea {
 // at once.
 enum class MusicLoading { kAtOnce, kInBackground };
 
-class SdlAudio {
+class SdlAudio final : public VolumeControl {
 public:
     // Opens the audio device with at least `channels` mixer channels; music needs a soundfont
     // that passes LooksLikeSoundfont (none with an empty path). When no device can be
     // opened the game runs silently: ok() is false and every call does nothing.
     SdlAudio(int channels, std::string soundfont_path,
              MusicLoading loading = MusicLoading::kAtOnce);
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
     bool ok() const { return ok_; }
@@ -31,7 +31,7 @@ public:
 
     // Volumes in percent (0..100) for the music and for every mixer channel; nothing without
     // a device.
-    void SetVolumes(int music, int effects);
+    void SetVolumes(int music, int effects) override;
 
     WaveMixer& mixer();
     MidiPlayer& midi();

@@ -9,6 +9,7 @@
 
 #include "platform/canvas.hpp"
 #include "platform/scaled_frame.hpp"
+#include "platform/window_size.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -16,28 +17,28 @@ struct SDL_Rect;
 
 namespace karnea {
 
-class SdlWindow {
+class SdlWindow final : public WindowSize {
 public:
     // Opens a centred window whose client area is w x h game pixels, at the largest integer
     // scale that fits the desktop. nullptr (with the reason) when no display can be used.
     static std::unique_ptr<SdlWindow> Open(const std::string& caption, int w, int h,
                                            std::string& error);
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Shows the picture, redrawing the window only inside the damage: the picture is known to
     // be the last one shown everywhere else.
     void Present(const Canvas& client, const FrameDamage& damage);
-    int scale() const { return scale_; }
+    int scale() const override { return scale_; }
     // The largest integer scale whose window fits the desktop.
-    int max_scale() const { return max_scale_; }
+    int max_scale() const override { return max_scale_; }
     // Resizes the window to a scale, clamped to 1..max_scale(); a fullscreen window keeps the
     // scale for when it leaves fullscreen.
-    void SetScale(int scale);
+    void SetScale(int scale) override;
     // Fullscreen on the desktop's mode: the largest integer scale that fits, centred on black.
-    void SetFullscreen(bool on);
-    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on) override;
+    bool fullscreen() const override { return fullscreen_; }
     SDL_Window* handle() const { return window_; }
     // A point of the window (as SDL's mouse events give it) in game pixels, by the scale and
     // the black margins the picture was last shown with. False outside the picture; the point

@@ -14,7 +14,7 @@
 
 namespace karnea {
 
-class WebAudio {
+class WebAudio final : public VolumeControl {
 public:
     // `music_folder` holds NAME.ogg and NAME.end for each dat/NAME.mid.
     WebAudio(int channels, std::string music_folder);
@@ -23,7 +23,7 @@ public:
     WebAudio& operator=(const WebAudio&) = delete;
     bool ok() const { return ok_; }
     static std::uint32_t ChannelFinishedEvent();
-    void SetVolumes(int music, int effects);
+    void SetVolumes(int music, int effects) override;
     WaveMixer& mixer();
     MidiPlayer& midi();
 

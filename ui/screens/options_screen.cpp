@@ -165,7 +165,7 @@ void OptionsScreen::Change(int direction) {
         case kLanguage: {
             const std::vector<std::string> langs = host_.Languages();
             if (langs.size() < 2) return;
-            const auto at = std::ranges::find(langs, host_.Values().lang);
+            const auto at = std::find(langs.begin(), langs.end(), host_.Values().lang);
             const int now = at == langs.end() ? 0 : static_cast<int>(at - langs.begin());
             const int n = static_cast<int>(langs.size());
             const std::string next = langs[static_cast<std::size_t>((now + direction + n) % n)];
