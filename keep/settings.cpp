@@ -57,7 +57,10 @@ Settings ParseSettings(std::string_view text, std::vector<std::string>* damaged)
     ForEachLine(text, [&](std::string_view line) {
         ++number;
         if (line == "bind" || line.starts_with("bind ") || line.starts_with("bind\t")) {
-            s.binds.push_back({std::string(line), number});
+            // Written back with one line break, so no carriage return of its own stays on it.
+            std::string_view text = line;
+            while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+            s.binds.push_back({std::string(text), number});
             return;
         }
         if (!GameLine(line)) return;

@@ -57,6 +57,22 @@ TEST(Settings, ValuesOutOfRangeAreClampedAndWrittenBackClamped) {
     }
 }
 
+// A bind line is kept as it stands for the window to read, and reads back as written: one with
+// carriage returns of its own (a file saved with "\r\r\n") lost them only at the second reading,
+// so the tidy-up would have rewritten it at every start.
+TEST(Settings, ABindLineReadsBackAsWrittenWhateverItsLineEnd) {
+    for (const char* text :
+         {"bind shot C\n", "bind shot C\r\n", "bind shot C\r\r\n", "bind q\x1d\r\r", "bind\n"}) {
+        SCOPED_TRACE(text);
+        const Settings s = ParseSettings(text);
+        ASSERT_EQ(s.binds.size(), 1u);
+        const std::string written = SettingsText(s);
+        const Settings back = ParseSettings(written);
+        EXPECT_EQ(back, s);
+        EXPECT_EQ(SettingsText(back), written);
+    }
+}
+
 TEST(Settings, AFileAlreadyInItsOwnFormIsLeftAloneAndAMissingOneIsNotMade) {
     Scratch dir;
     const Settings mine{40, 60, true, 2, false};
