@@ -58,9 +58,9 @@ Settings ParseSettings(std::string_view text, std::vector<std::string>* damaged)
         ++number;
         if (line == "bind" || line.starts_with("bind ") || line.starts_with("bind\t")) {
             // Written back with one line break, so no carriage return of its own stays on it.
-            std::string_view text = line;
-            while (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-            s.binds.push_back({std::string(text), number});
+            std::string_view kept = line;
+            while (!kept.empty() && kept.back() == '\r') kept.remove_suffix(1);
+            s.binds.push_back({std::string(kept), number});
             return;
         }
         if (!GameLine(line)) return;
