@@ -143,8 +143,16 @@ bool SaveSettings(FileOps& io, const std::filesystem::path& file, const Settings
                   std::string& error) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // A file that is there but cannot be read is left as it is: its own lines could not be kept.
     std::string old;
-    if (!ReadText(io, file, old)) old.clear();
+    std::string why;
+    if (!io.ReadAll(file.string(), kMaxSettingsBytes, old, why)) {
+        if (io.Exists(file.string())) {
+            error = why + "; it is left as it is";
+            return false;
+        }
+        old.clear();
+    }
     return ReplaceFile(io, file.string(), SettingsTextKeeping(s, old), error);
 }
 

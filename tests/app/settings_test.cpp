@@ -116,6 +116,23 @@ TEST(Settings, ASaveThatCannotWriteSaysWhy) {
     EXPECT_FALSE(error.empty());
 }
 
+// A settings file that is there but cannot be read (over the size cap, a FIFO) is never written
+// over: its comments and unknown lines could not be kept. A missing one is made.
+TEST(Settings, AFileThatCannotBeReadIsLeftAsItIs) {
+    Scratch dir;
+    const std::string big = "# " + std::string(70 * 1024, 'x') + "\n";
+    const auto file = dir.Write("settings.txt", big);
+    const auto fifo = dir / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(SaveSettings(SystemFileOps(), file, {}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Slurp(file), big);
+    EXPECT_FALSE(SaveSettings(SystemFileOps(), fifo, {}, error));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(SaveSettings(SystemFileOps(), dir / "new.txt", {}, error)) << error;
+}
+
 // The window's keys save the settings: a save that fails is told once on stderr, not at
 // every key.
 TEST(Settings, TheWindowTellsAFailedSaveOnce) {
